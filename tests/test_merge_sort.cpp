@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support.hpp"
+#include "tris.hpp"
+
+using support::Pattern;
+using support::Placement;
+
+namespace {
+
+class MergeSortMatchesStdSort : public testing::TestWithParam<support::SortCase> {};
+
+// Sorted like std::sort, with the trace of a table of n elements:
+// 2n - 1 "Sous Tri fusion" (two lines in all when n is 0), n - 1 pairs
+// "Malloc" then "CopySousTable", and "Tri fusion" last.
+TEST_P(MergeSortMatchesStdSort, SortsAndTraces) {
+  const Pattern pattern = std::get<0>(GetParam());
+  const std::size_t n = std::get<1>(GetParam());
+  const Placement placement = std::get<2>(GetParam());
+  const std::vector<long> input = support::makeInput(pattern, n);
+  std::vector<long> expected = input;
+  std::sort(expected.begin(), expected.end());
+
+  support::Table table(input, placement);
+  const std::string trace = support::captureStdout([&] { triFusion(table.data(), n); });
+  EXPECT_EQ(table.values(), expected);
+
+  const std::size_t merges = n == 0 ? 0 : n - 1;
+  const std::size_t calls = n == 0 ? 1 : 2 * n - 1;
+  EXPECT_EQ(support::countLines(trace, "Sous Tri fusion"), calls);
+  EXPECT_EQ(support::countLines(trace, "Malloc"), merges);
+  EXPECT_EQ(support::countLines(trace, "CopySousTable"), merges);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'),
+            static_cast<long>(calls + 2 * merges + 1));
+  const std::string pair = "Malloc\nCopySousTable\n";
+  std::size_t pairs = 0;
+  for (auto at = trace.find(pair); at != std::string::npos; at = trace.find(pair, at + 1)) {
+    ++pairs;
+  }
+  EXPECT_EQ(pairs, merges);
+  EXPECT_TRUE(trace.size() >= 11 && trace.compare(trace.size() - 11, 11, "Tri fusion\n") == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, MergeSortMatchesStdSort,
+                         testing::Combine(testing::ValuesIn(support::kAllPatterns),
+                                          testing::Values(0, 1, 2, 3, 5, 8, 13, 64, 127, 128, 129,
+                                                          1000, 1023),
+                                          testing::ValuesIn(support::kAllPlacements)),
+                         support::sortCaseName);
+
+TEST(MergeSort, EmptyAndSingleTablesWriteTwoLines) {
+  EXPECT_EQ(support::captureStdout([] { triFusion(nullptr, 0); }), "Sous Tri fusion\nTri fusion\n");
+  long one[] = {LONG_MIN};
+  EXPECT_EQ(support::captureStdout([&] { triFusion(one, 1); }), "Sous Tri fusion\nTri fusion\n");
+  EXPECT_EQ(one[0], LONG_MIN);
+}
+
+TEST(MergeSort, TwoElementRangeWritesFiveLinesInPostOrder) {
+  long t[] = {9, 8, 2, 1, 7};
+  EXPECT_EQ(support::captureStdout([&] { sousTriFusion(t, 2, 4); }),
+            "Sous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n");
+  EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{9, 8, 1, 2, 7}));
+}
+
+TEST(MergeSort, SubRangeLeavesItsNeighboursAlone) {
+  std::vector<long> t = {100, -100, 5, 4, 3, 2, 1, -5, 100, -100};
+  support::captureStdout([&] { sousTriFusion(t.data(), 2, 8); });
+  EXPECT_EQ(t, (std::vector<long>{100, -100, -5, 1, 2, 3, 4, 5, 100, -100}));
+}
+
+TEST(MergeSort, SampleTableGoesThroughTheExpectedMerges) {
+  long t[] = {3, 2, 5, 1, 4};
+  support::captureStdout([&] {
+    fusion(t, 0, 1, 2);
+    EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{2, 3, 5, 1, 4}));
+    fusion(t, 3, 4, 5);
+    EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{2, 3, 5, 1, 4}));
+    fusion(t, 2, 3, 5);
+    EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{2, 3, 1, 4, 5}));
+    fusion(t, 0, 2, 5);
+  });
+  EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{1, 2, 3, 4, 5}));
+}
+
+// An empty run is never read: the runs sit right against a guard page.
+TEST(Fusion, EmptyRunLeavesTheRangeAsItWas) {
+  const std::vector<long> run = {-3, 0, 0, LONG_MAX};
+  for (const Placement where : {Placement::BeforeGuard, Placement::AfterGuard}) {
+    support::Table table(run, where);
+    EXPECT_EQ(support::captureStdout([&] { fusion(table.data(), 0, 0, 4); }),
+              "Malloc\nCopySousTable\n");
+    EXPECT_EQ(table.values(), run);
+    EXPECT_EQ(support::captureStdout([&] { fusion(table.data(), 0, 4, 4); }),
+              "Malloc\nCopySousTable\n");
+    EXPECT_EQ(table.values(), run);
+  }
+}
+
+TEST(Fusion, MergesValuesBeyond32BitsWhole) {
+  std::vector<long> t = {LONG_MIN, -(1L << 40), 1L << 33, -(1L << 33), 7, LONG_MAX};
+  support::captureStdout([&] { fusion(t.data(), 0, 3, 6); });
+  EXPECT_EQ(t, (std::vector<long>{LONG_MIN, -(1L << 40), -(1L << 33), 7, 1L << 33, LONG_MAX}));
+}
+
+TEST(CopySousTable, CopiesTheSubTableAndNothingElse) {
+  const long mainT[] = {1, 2, 3, 4, 5};
+  long underT[] = {0, 0, 0, 0};
+  copySousTable(mainT, underT, 1, 3);
+  EXPECT_EQ(std::vector<long>(underT, underT + 4), (std::vector<long>{2, 3, 4, 0}));
+  copySousTable(mainT, underT, 5, 0);
+  copySousTable(mainT, nullptr, 0, 0);
+  EXPECT_EQ(std::vector<long>(underT, underT + 4), (std::vector<long>{2, 3, 4, 0}));
+}
+
+// A range past index 2^31 - 1: every index of the merge must be as wide as the
+// table. Only the pages around the range are touched.
+TEST(MergeSort, SortsARangePastIndexTwoToThe31) {
+  constexpr std::size_t kFirst = (std::size_t{1} << 31) - 4;
+  constexpr std::size_t kEnd = (std::size_t{1} << 31) + 4;
+  support::SparseTable sparse(kEnd + 1);
+  long* A = sparse.data();
+  if (A == nullptr) GTEST_SKIP() << "no room for a sparse mapping of 16 GiB";
+
+  A[kFirst - 1] = LONG_MIN;
+  A[kEnd] = LONG_MAX;
+  const std::vector<long> values = {8, -(1L << 35), 6, 5, 4, 3, 1L << 35, 1};
+  std::copy(values.begin(), values.end(), A + kFirst);
+  support::captureStdout([&] { sousTriFusion(A, kFirst, kEnd); });
+
+  std::vector<long> expected = values;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(std::vector<long>(A + kFirst, A + kEnd), expected);
+  EXPECT_EQ(A[kFirst - 1], LONG_MIN);
+  EXPECT_EQ(A[kEnd], LONG_MAX);
+}
+
+}  // namespace
