@@ -57,58 +57,94 @@ void mergeWithoutScratch(long* first, long* middle, long* last) noexcept {
   }
 }
 
-}  // namespace
+// Holds the lock of stdout for a scope. Each public entry of the merge sort
+// takes it once, so the trace lines inside need not lock one by one, and the
+// trace of one sort is never split by another thread's output.
+class StdoutLock {
+ public:
+  StdoutLock() noexcept { flockfile(stdout); }
+  ~StdoutLock() { funlockfile(stdout); }
+  StdoutLock(const StdoutLock&) = delete;
+  StdoutLock& operator=(const StdoutLock&) = delete;
+};
 
-void triFusion(long A[], std::size_t size) noexcept {
-  sousTriFusion(A, 0, size);
-  std::puts("Tri fusion");
+// Writes one trace line, given with its line feed, to stdout, whose lock the
+// caller holds: the bytes of puts(line without its line feed).
+template <std::size_t N>
+void trace(const char (&line)[N]) noexcept {
+  fwrite_unlocked(line, 1, N - 1, stdout);
 }
 
-void sousTriFusion(long A[], std::size_t first, std::size_t size) noexcept {
-  if (first + 1 < size) {
-    // Same split as (first + size) / 2, without the overflow of the sum.
-    const std::size_t middle = first + (size - first) / 2;
-    sousTriFusion(A, first, middle);
-    sousTriFusion(A, middle, size);
-    fusion(A, first, middle, size);
-  }
-  std::puts("Sous Tri fusion");
-}
-
-void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
+// fusion, with the stdout lock held.
+void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
   const std::size_t n1 = middle - first;
   const std::size_t n2 = size - middle;
   Scratch ag = allocScratch(n1);
   Scratch ad = allocScratch(n2);
-  std::puts("Malloc");
+  trace("Malloc\n");
 
   if (scratchFailed(ag, n1) || scratchFailed(ad, n2)) {
     ag.reset();
     ad.reset();
-    std::puts("CopySousTable");
+    trace("CopySousTable\n");
     mergeWithoutScratch(A + first, A + middle, A + size);
     return;
   }
 
   copySousTable(A, ag.get(), first, n1);
   copySousTable(A, ad.get(), middle, n2);
-  std::puts("CopySousTable");
+  trace("CopySousTable\n");
 
+  // The four rules, in their order: while both runs have elements, the left
+  // head goes first only if strictly less than the right one (rules 3 and 4),
+  // chosen without a branch. Once the left run is used up (rule 1), the rest of
+  // the right run is already in place: nothing has been written at or past
+  // A[middle + indd]. Once the right run is used up (rule 2), the rest of the
+  // left run follows in one copy.
   std::size_t indg = 0;
   std::size_t indd = 0;
-  for (std::size_t i = first; i < size; ++i) {
-    if (indg == n1) {
-      A[i] = ad[indd++];
-    } else if (indd == n2) {
-      A[i] = ag[indg++];
-    } else if (ag[indg] < ad[indd]) {
-      A[i] = ag[indg++];
-    } else {
-      A[i] = ad[indd++];
-    }
+  std::size_t i = first;
+  while (indg < n1 && indd < n2) {
+    const long left = ag[indg];
+    const long right = ad[indd];
+    const bool takeLeft = left < right;
+    A[i++] = takeLeft ? left : right;
+    indg += takeLeft;
+    indd += !takeLeft;
   }
+  std::copy_n(ag.get() + indg, n1 - indg, A + i);
   ag.reset();
   ad.reset();
+}
+
+// sousTriFusion, with the stdout lock held.
+void sortRange(long A[], std::size_t first, std::size_t size) noexcept {
+  if (first + 1 < size) {
+    // Same split as (first + size) / 2, without the overflow of the sum.
+    const std::size_t middle = first + (size - first) / 2;
+    sortRange(A, first, middle);
+    sortRange(A, middle, size);
+    mergeRuns(A, first, middle, size);
+  }
+  trace("Sous Tri fusion\n");
+}
+
+}  // namespace
+
+void triFusion(long A[], std::size_t size) noexcept {
+  const StdoutLock lock;
+  sortRange(A, 0, size);
+  trace("Tri fusion\n");
+}
+
+void sousTriFusion(long A[], std::size_t first, std::size_t size) noexcept {
+  const StdoutLock lock;
+  sortRange(A, first, size);
+}
+
+void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
+  const StdoutLock lock;
+  mergeRuns(A, first, middle, size);
 }
 
 void copySousTable(const long mainT[], long underT[], std::size_t id, std::size_t size) noexcept {
