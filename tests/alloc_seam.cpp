@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+// The linker's --wrap names: calls of malloc and free reach __wrap_malloc and
+// __wrap_free, which reach the C library through __real_malloc and __real_free.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void* __real_malloc(std::size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __real_free(void* p);
 
 namespace seam {
@@ -40,6 +44,7 @@ Stats stop() {
 
 }  // namespace seam
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void* __wrap_malloc(std::size_t size) {
   using namespace seam;
   if (!state.recording) return __real_malloc(size);
@@ -62,6 +67,7 @@ extern "C" void* __wrap_malloc(std::size_t size) {
   return p;
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __wrap_free(void* p) {
   using namespace seam;
   if (state.recording && p != nullptr) {

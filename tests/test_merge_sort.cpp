@@ -108,6 +108,17 @@ TEST(Fusion, MergesValuesBeyond32BitsWhole) {
   EXPECT_EQ(t, (std::vector<long>{LONG_MIN, -(1L << 40), -(1L << 33), 7, 1L << 33, LONG_MAX}));
 }
 
+// Runs that are not ascending give no sorted result, but the range still
+// holds the same values: nothing is lost or duplicated.
+TEST(Fusion, UnsortedRunsAreRearrangedNotCorrupted) {
+  std::vector<long> t = support::makeInput(Pattern::Random, 40);
+  std::vector<long> before = t;
+  support::captureStdout([&] { fusion(t.data(), 0, 17, 40); });
+  std::sort(before.begin(), before.end());
+  std::sort(t.begin(), t.end());
+  EXPECT_EQ(t, before);
+}
+
 TEST(CopySousTable, CopiesTheSubTableAndNothingElse) {
   const long mainT[] = {1, 2, 3, 4, 5};
   long underT[] = {0, 0, 0, 0};

@@ -1,0 +1,67 @@
+// Checks the sorts on arbitrary tables: triFusion and triInsertion against
+// std::sort, and fusion of two sorted runs against std::merge.
+//
+// Input: one control byte, then the table as 8-byte values. The control byte
+// picks where fusion splits the table and, with its top bit, makes every
+// scratch allocation fail, which drives the merge without scratch.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "alloc_seam.hpp"
+#include "tris.hpp"
+
+namespace {
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The merge sort's trace is not what is being checked.
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t control = data[0];
+  const std::size_t n = (size - 1) / sizeof(long);
+  std::vector<long> input(n);
+  if (n != 0) std::memcpy(input.data(), data + 1, n * sizeof(long));
+  const seam::Fail failure = (control & 0x80) != 0 ? seam::Fail::All : seam::Fail::None;
+
+  std::vector<long> expected = input;
+  std::sort(expected.begin(), expected.end());
+
+  // Exact-size copies, so that a stray access shows under AddressSanitizer.
+  std::vector<long> merged = input;
+  merged.shrink_to_fit();
+  const seam::Stats stats = seam::record([&] { triFusion(merged.data(), n); }, failure);
+  check(merged == expected);
+  check(stats.liveBlocks == 0);
+  check(stats.allocations == (n == 0 ? 0 : 2 * (n - 1)));
+
+  std::vector<long> inserted = input;
+  inserted.shrink_to_fit();
+  triInsertion(inserted.data(), n);
+  check(inserted == expected);
+
+  // Two sorted runs, split where the control byte says.
+  const std::size_t middle = n == 0 ? 0 : (control & 0x7f) % (n + 1);
+  std::vector<long> runs = input;
+  std::sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(middle));
+  std::sort(runs.begin() + static_cast<std::ptrdiff_t>(middle), runs.end());
+  std::vector<long> reference(n);
+  std::merge(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(middle),
+             runs.begin() + static_cast<std::ptrdiff_t>(middle), runs.end(), reference.begin());
+  const seam::Stats mergeStats = seam::record([&] { fusion(runs.data(), 0, middle, n); }, failure);
+  check(runs == reference);
+  check(mergeStats.liveBlocks == 0);
+  return 0;
+}
