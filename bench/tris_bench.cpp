@@ -218,26 +218,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // One table a sort: a row a pattern, a column a size, each cell the sort's
+  // time over std::stable_sort's and over std::sort's.
   void Finalize() override {
     std::ostream& out = GetOutputStream();
-    out << "\n| sort | pattern | n | vs std::stable_sort | vs std::sort |\n"
-        << "|---|---|---:|---:|---:|\n";
-    for (const char* sort : {"triFusion", "triInsertion"}) {
-      const bool isMerge = std::string(sort) == "triFusion";
-      for (const std::size_t n :
-           isMerge
-               ? std::vector<std::size_t>(std::begin(kMergeSizes), std::end(kMergeSizes))
-               : std::vector<std::size_t>(std::begin(kInsertionSizes), std::end(kInsertionSizes))) {
-        for (const Pattern p : kPatterns) {
-          const double own = time(key(sort, p, n));
-          const double stable = time(key("std::stable_sort", p, n));
-          const double plain = time(key("std::sort", p, n));
-          if (own <= 0 || stable <= 0 || plain <= 0) continue;
-          out << "| " << sort << " | " << name(p) << " | " << n << " | " << std::fixed
-              << std::setprecision(2) << own / stable << " | " << own / plain << " |\n";
-        }
-      }
-    }
+    out << std::fixed << std::setprecision(2);
+    table(out, "triFusion", kMergeSizes);
+    table(out, "triInsertion", kInsertionSizes);
+    out << "\n";
     goal(out, "triFusion on 10^6 shuffled vs std::stable_sort",
          key("triFusion", Pattern::Shuffled, 1000000),
          key("std::stable_sort", Pattern::Shuffled, 1000000), 2.0);
@@ -246,6 +234,31 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  template <std::size_t K>
+  void table(std::ostream& out, const char* sort, const std::size_t (&sizes)[K]) const {
+    out << "\n" << sort << " (time over std::stable_sort / over std::sort)\n\n| pattern |";
+    for (const std::size_t n : sizes)
+      out << " n = " << n << " |";
+    out << "\n|---|";
+    for (std::size_t k = 0; k < K; ++k)
+      out << "---:|";
+    out << "\n";
+    for (const Pattern p : kPatterns) {
+      out << "| " << name(p) << " |";
+      for (const std::size_t n : sizes) {
+        const double own = time(key(sort, p, n));
+        const double stable = time(key("std::stable_sort", p, n));
+        const double plain = time(key("std::sort", p, n));
+        if (own > 0 && stable > 0 && plain > 0) {
+          out << " " << own / stable << " / " << own / plain << " |";
+        } else {
+          out << " - |";
+        }
+      }
+      out << "\n";
+    }
+  }
+
   double time(const std::string& k) const {
     const auto it = times_.find(k);
     return it == times_.end() ? 0 : it->second;

@@ -2,8 +2,9 @@
 //
 // Ranges are half-open, [first, size): first is the first index inside the
 // range and size the first index past its end. The merge sort writes a trace
-// line to stdout at every step of its recursion and at every merge; the
-// insertion sort writes nothing.
+// line to stdout at every step of its recursion and at every merge, holding
+// the lock of stdout for the whole call, so that another thread's output never
+// lands inside one sort's trace; the insertion sort writes nothing.
 #pragma once
 
 #include <cstddef>
