@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,12 @@ inline std::vector<long> makeInput(Pattern p, std::size_t n, std::uint64_t seed 
       }
     }
   }
+  return v;
+}
+
+// The values in ascending order, as std::sort leaves them.
+inline std::vector<long> sorted(std::vector<long> v) {
+  std::sort(v.begin(), v.end());
   return v;
 }
 

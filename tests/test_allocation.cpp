@@ -27,11 +27,6 @@ SortRun runTriFusion(const std::vector<long>& input, seam::Fail mode, std::size_
   return run;
 }
 
-std::vector<long> sorted(std::vector<long> v) {
-  std::sort(v.begin(), v.end());
-  return v;
-}
-
 // Each scratch allocation of a sort fails in turn, then all of them: the table
 // still ends sorted, the trace is the normal one, and every block handed out
 // comes back.
@@ -40,7 +35,7 @@ TEST(AllocationFailure, SortStillSortsAndReleasesEverything) {
     const std::vector<long> input = support::makeInput(Pattern::Random, n);
     const SortRun normal = runTriFusion(input, seam::Fail::None, 0);
     ASSERT_EQ(normal.stats.allocations, 2 * (n - 1));
-    ASSERT_EQ(normal.table, sorted(input));
+    ASSERT_EQ(normal.table, support::sorted(input));
 
     for (std::size_t nth = 1; nth <= 2 * (n - 1); ++nth) {
       const SortRun run = runTriFusion(input, seam::Fail::Nth, nth);
@@ -64,7 +59,7 @@ TEST(AllocationFailure, InPlaceMergeSortsEveryPattern) {
     for (const std::size_t n : {64UL, 1000UL, 1001UL}) {
       const std::vector<long> input = support::makeInput(p, n);
       const SortRun run = runTriFusion(input, seam::Fail::All, 0);
-      EXPECT_EQ(run.table, sorted(input)) << support::name(p) << " " << n;
+      EXPECT_EQ(run.table, support::sorted(input)) << support::name(p) << " " << n;
     }
   }
 }

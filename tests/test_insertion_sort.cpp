@@ -21,8 +21,7 @@ TEST_P(InsertionSortMatchesStdSort, SortsSilently) {
   const std::size_t n = std::get<1>(GetParam());
   const Placement placement = std::get<2>(GetParam());
   const std::vector<long> input = support::makeInput(pattern, n);
-  std::vector<long> expected = input;
-  std::sort(expected.begin(), expected.end());
+  const std::vector<long> expected = support::sorted(input);
 
   support::Table table(input, placement);
   EXPECT_EQ(support::captureStdout([&] { triInsertion(table.data(), n); }), "");
@@ -68,8 +67,7 @@ TEST(InsertionSort, SortsTablesPastIndexTwoToThe31) {
   if (mapping == nullptr) GTEST_SKIP() << "no room for a sparse mapping of 16 GiB";
 
   const std::vector<long> values = {9, 1L << 40, 7, -6, 5, LONG_MIN, 3, 1};
-  std::vector<long> expected = values;
-  std::sort(expected.begin(), expected.end());
+  const std::vector<long> expected = support::sorted(values);
   for (const std::size_t first : {kMark - 4, kMark + 8}) {
     long* A = mapping + first;
     A[-1] = -5;

@@ -24,8 +24,7 @@ TEST_P(MergeSortMatchesStdSort, SortsAndTraces) {
   const std::size_t n = std::get<1>(GetParam());
   const Placement placement = std::get<2>(GetParam());
   const std::vector<long> input = support::makeInput(pattern, n);
-  std::vector<long> expected = input;
-  std::sort(expected.begin(), expected.end());
+  const std::vector<long> expected = support::sorted(input);
 
   support::Table table(input, placement);
   const std::string trace = support::captureStdout([&] { triFusion(table.data(), n); });
@@ -144,8 +143,7 @@ TEST(MergeSort, SortsARangePastIndexTwoToThe31) {
   std::copy(values.begin(), values.end(), A + kFirst);
   support::captureStdout([&] { sousTriFusion(A, kFirst, kEnd); });
 
-  std::vector<long> expected = values;
-  std::sort(expected.begin(), expected.end());
+  const std::vector<long> expected = support::sorted(values);
   EXPECT_EQ(std::vector<long>(A + kFirst, A + kEnd), expected);
   EXPECT_EQ(A[kFirst - 1], LONG_MIN);
   EXPECT_EQ(A[kEnd], LONG_MAX);
