@@ -119,7 +119,8 @@ void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size
 
 // sousTriFusion, with the stdout lock held.
 void sortRange(long A[], std::size_t first, std::size_t size) noexcept {
-  if (first + 1 < size) {
+  // At least two elements; written so that no bound can overflow.
+  if (first < size && size - first > 1) {
     // Same split as (first + size) / 2, without the overflow of the sum.
     const std::size_t middle = first + (size - first) / 2;
     sortRange(A, first, middle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,6 +59,13 @@ TEST(MergeSort, EmptyAndSingleTablesWriteTwoLines) {
   long one[] = {LONG_MIN};
   EXPECT_EQ(support::captureStdout([&] { triFusion(one, 1); }), "Sous Tri fusion\nTri fusion\n");
   EXPECT_EQ(one[0], LONG_MIN);
+}
+
+// An empty range at the very last index: no bound may wrap around.
+TEST(MergeSort, EmptyRangeAtTheLastIndexWritesOneLine) {
+  constexpr std::size_t kLast = SIZE_MAX;
+  EXPECT_EQ(support::captureStdout([] { sousTriFusion(nullptr, kLast, kLast); }),
+            "Sous Tri fusion\n");
 }
 
 TEST(MergeSort, TwoElementRangeWritesFiveLinesInPostOrder) {
