@@ -3,9 +3,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "observer.hpp"
+
+// The merge sort and the insertion sort are written once, over a sink that
+// sees every step: the public sorts use the sink that writes the trace to
+// stdout (or nothing, for the insertion sort), the observed ones a sink that
+// forwards each step to a TrisObserver. A sink provides
+//   rangeStarted(A, first, size), rangeSorted(A, first, size),
+//   mergeStarted(A, first, middle, size), mergeDone(A, first, middle, size),
+//   line(text), where text is a trace line with its line feed,
+//   keyInserted(A, n, i, cle, to).
 
 namespace {
+
+constexpr char kSousTriFusion[] = "Sous Tri fusion\n";
+constexpr char kMalloc[] = "Malloc\n";
+constexpr char kCopySousTable[] = "CopySousTable\n";
+constexpr char kTriFusion[] = "Tri fusion\n";
 
 struct FreeDeleter {
   void operator()(long* p) const noexcept { std::free(p); }
@@ -57,102 +75,80 @@ void mergeWithoutScratch(long* first, long* middle, long* last) noexcept {
   }
 }
 
-// Holds the lock of stdout for a scope. Each public entry of the merge sort
-// takes it once, so the trace lines inside need not lock one by one, and the
-// trace of one sort is never split by another thread's output.
-class StdoutLock {
- public:
-  StdoutLock() noexcept { flockfile(stdout); }
-  ~StdoutLock() { funlockfile(stdout); }
-  StdoutLock(const StdoutLock&) = delete;
-  StdoutLock& operator=(const StdoutLock&) = delete;
-};
-
-// Writes one trace line, given with its line feed, to stdout, whose lock the
-// caller holds: the bytes of puts(line without its line feed).
-template <std::size_t N>
-void trace(const char (&line)[N]) noexcept {
-  fwrite_unlocked(line, 1, N - 1, stdout);
-}
-
-// fusion, with the stdout lock held.
-void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
-  const std::size_t n1 = middle - first;
-  const std::size_t n2 = size - middle;
-  Scratch ag = allocScratch(n1);
-  Scratch ad = allocScratch(n2);
-  trace("Malloc\n");
-
-  if (scratchFailed(ag, n1) || scratchFailed(ad, n2)) {
-    ag.reset();
-    ad.reset();
-    trace("CopySousTable\n");
-    mergeWithoutScratch(A + first, A + middle, A + size);
-    return;
-  }
-
-  copySousTable(A, ag.get(), first, n1);
-  copySousTable(A, ad.get(), middle, n2);
-  trace("CopySousTable\n");
-
-  // The four rules, in their order: while both runs have elements, the left
-  // head goes first only if strictly less than the right one (rules 3 and 4),
-  // chosen without a branch. Once the left run is used up (rule 1), the rest of
-  // the right run is already in place: nothing has been written at or past
-  // A[middle + indd]. Once the right run is used up (rule 2), the rest of the
-  // left run follows in one copy.
+// Merges the ascending runs ag[0, n1) and ad[0, n2), both non-empty, into out
+// by the merge's rules: while both runs have elements, the left head goes
+// first only if strictly less than the right one, so equal heads give the
+// right run's element first. out + n1 + n2 may be ad's source: the right
+// run's tail is left where it is, already in place, once the left run is used
+// up.
+void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2,
+                  long* out) noexcept {
   std::size_t indg = 0;
   std::size_t indd = 0;
-  std::size_t i = first;
   while (indg < n1 && indd < n2) {
     const long left = ag[indg];
     const long right = ad[indd];
     const bool takeLeft = left < right;
-    A[i++] = takeLeft ? left : right;
+    *out++ = takeLeft ? left : right;
     indg += takeLeft;
     indd += !takeLeft;
   }
-  std::copy_n(ag.get() + indg, n1 - indg, A + i);
-  ag.reset();
-  ad.reset();
+  std::copy_n(ag + indg, n1 - indg, out);
 }
 
-// sousTriFusion, with the stdout lock held.
-void sortRange(long A[], std::size_t first, std::size_t size) noexcept {
+template <class Sink>
+void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size,
+               Sink& sink) noexcept {
+  sink.mergeStarted(A, first, middle, size);
+  const std::size_t n1 = middle - first;
+  const std::size_t n2 = size - middle;
+  Scratch ag = allocScratch(n1);
+  Scratch ad = allocScratch(n2);
+  sink.line(kMalloc);
+
+  if (scratchFailed(ag, n1) || scratchFailed(ad, n2)) {
+    ag.reset();
+    ad.reset();
+    sink.line(kCopySousTable);
+    mergeWithoutScratch(A + first, A + middle, A + size);
+  } else {
+    copySousTable(A, ag.get(), first, n1);
+    copySousTable(A, ad.get(), middle, n2);
+    sink.line(kCopySousTable);
+    // The four rules, in their order: once the left run is used up (rule 1)
+    // the rest of the right run is already in place, and with an empty run
+    // nothing moves; once the right run is used up (rule 2) the rest of the
+    // left run follows; rules 3 and 4 compare the heads.
+    if (n1 != 0 && n2 != 0) mergeScratch(ag.get(), n1, ad.get(), n2, A + first);
+    ag.reset();
+    ad.reset();
+  }
+  sink.mergeDone(A, first, middle, size);
+}
+
+template <class Sink>
+void sortRange(long A[], std::size_t first, std::size_t size, Sink& sink) noexcept {
+  sink.rangeStarted(A, first, size);
   // At least two elements; written so that no bound can overflow.
   if (first < size && size - first > 1) {
     // Same split as (first + size) / 2, without the overflow of the sum.
     const std::size_t middle = first + (size - first) / 2;
-    sortRange(A, first, middle);
-    sortRange(A, middle, size);
-    mergeRuns(A, first, middle, size);
+    sortRange(A, first, middle, sink);
+    sortRange(A, middle, size, sink);
+    mergeRuns(A, first, middle, size, sink);
   }
-  trace("Sous Tri fusion\n");
+  sink.rangeSorted(A, first, size);
+  sink.line(kSousTriFusion);
 }
 
-}  // namespace
-
-void triFusion(long A[], std::size_t size) noexcept {
-  const StdoutLock lock;
-  sortRange(A, 0, size);
-  trace("Tri fusion\n");
+template <class Sink>
+void sortTable(long A[], std::size_t size, Sink& sink) noexcept {
+  sortRange(A, 0, size, sink);
+  sink.line(kTriFusion);
 }
 
-void sousTriFusion(long A[], std::size_t first, std::size_t size) noexcept {
-  const StdoutLock lock;
-  sortRange(A, first, size);
-}
-
-void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
-  const StdoutLock lock;
-  mergeRuns(A, first, middle, size);
-}
-
-void copySousTable(const long mainT[], long underT[], std::size_t id, std::size_t size) noexcept {
-  std::copy_n(mainT + id, size, underT);
-}
-
-void triInsertion(long A[], std::size_t n) noexcept {
+template <class Sink>
+void insertionSort(long A[], std::size_t n, Sink& sink) noexcept {
   for (std::size_t i = 1; i < n; ++i) {
     const long cle = A[i];
     std::size_t j = i - 1;
@@ -163,5 +159,120 @@ void triInsertion(long A[], std::size_t n) noexcept {
       --j;
     }
     A[j + 1] = cle;
+    sink.keyInserted(A, n, i, cle, j + 1);
   }
+}
+
+// The sink of the public merge sort: holds the lock of stdout for the whole
+// call, so that another thread's output never lands inside its trace, and
+// gathers the trace lines in a buffer on the caller's stack, handed to stdout
+// whenever it fills and before the call returns. The bytes are those of puts,
+// on the same stream, in the same order.
+class StdoutTrace {
+ public:
+  StdoutTrace() noexcept { flockfile(stdout); }
+  ~StdoutTrace() {
+    flush();
+    funlockfile(stdout);
+  }
+  StdoutTrace(const StdoutTrace&) = delete;
+  StdoutTrace& operator=(const StdoutTrace&) = delete;
+
+  template <std::size_t N>
+  void line(const char (&text)[N]) noexcept {
+    constexpr std::size_t length = N - 1;
+    if (kCapacity - used_ < length) flush();
+    std::memcpy(buffer_ + used_, text, length);
+    used_ += length;
+  }
+
+  void rangeStarted(const long* /*A*/, std::size_t /*first*/, std::size_t /*size*/) noexcept {}
+  void rangeSorted(const long* /*A*/, std::size_t /*first*/, std::size_t /*size*/) noexcept {}
+  void mergeStarted(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
+                    std::size_t /*size*/) noexcept {}
+  void mergeDone(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
+                 std::size_t /*size*/) noexcept {}
+
+ private:
+  void flush() noexcept {
+    if (used_ != 0) fwrite_unlocked(buffer_, 1, used_, stdout);
+    used_ = 0;
+  }
+
+  static constexpr std::size_t kCapacity = 8192;
+  std::size_t used_ = 0;
+  char buffer_[kCapacity];
+};
+
+// The sink of the public insertion sort, which reports nothing.
+struct Silent {
+  void keyInserted(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/, long /*cle*/,
+                   std::size_t /*to*/) const noexcept {}
+};
+
+// The sink of the observed sorts: every step goes to the observer.
+class ToObserver {
+ public:
+  explicit ToObserver(TrisObserver& observer) noexcept : observer_(observer) {}
+
+  template <std::size_t N>
+  void line(const char (&text)[N]) noexcept {
+    observer_.traceLine(std::string_view(text, N - 2));
+  }
+  void rangeStarted(const long* A, std::size_t first, std::size_t size) noexcept {
+    observer_.rangeStarted(A, first, size);
+  }
+  void rangeSorted(const long* A, std::size_t first, std::size_t size) noexcept {
+    observer_.rangeSorted(A, first, size);
+  }
+  void mergeStarted(const long* A, std::size_t first, std::size_t middle,
+                    std::size_t size) noexcept {
+    observer_.mergeStarted(A, first, middle, size);
+  }
+  void mergeDone(const long* A, std::size_t first, std::size_t middle, std::size_t size) noexcept {
+    observer_.mergeDone(A, first, middle, size);
+  }
+  void keyInserted(const long* A, std::size_t n, std::size_t i, long cle,
+                   std::size_t to) noexcept {
+    observer_.keyInserted(A, n, i, cle, to);
+  }
+
+ private:
+  TrisObserver& observer_;
+};
+
+}  // namespace
+
+void triFusion(long A[], std::size_t size) noexcept {
+  StdoutTrace trace;
+  sortTable(A, size, trace);
+}
+
+void sousTriFusion(long A[], std::size_t first, std::size_t size) noexcept {
+  StdoutTrace trace;
+  sortRange(A, first, size, trace);
+}
+
+void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept {
+  StdoutTrace trace;
+  mergeRuns(A, first, middle, size, trace);
+}
+
+void copySousTable(const long mainT[], long underT[], std::size_t id, std::size_t size) noexcept {
+  std::copy_n(mainT + id, size, underT);
+}
+
+void triInsertion(long A[], std::size_t n) noexcept {
+  Silent silent;
+  insertionSort(A, n, silent);
+}
+
+void triFusionObserved(long A[], std::size_t size, TrisObserver& observer) noexcept {
+  ToObserver sink(observer);
+  sortTable(A, size, sink);
+}
+
+void triInsertionObserved(long A[], std::size_t n, TrisObserver& observer) noexcept {
+  ToObserver sink(observer);
+  insertionSort(A, n, sink);
 }
