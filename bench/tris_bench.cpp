@@ -129,6 +129,48 @@ void stdStableSort(long* a, std::size_t n) {
 void stdSort(long* a, std::size_t n) {
   std::sort(a, a + n);
 }
+// The usual textbook top-down merge sort, untraced, as a reference point:
+// closed ranges [l, r], two fresh arrays per merge, int indexes, and <= to
+// take the left head.
+void textbookMerge(long a[], int l, int m, int r) {
+  const int n1 = m - l + 1;
+  const int n2 = r - m;
+  long* L = new long[static_cast<std::size_t>(n1)];
+  long* R = new long[static_cast<std::size_t>(n2)];
+  for (int i = 0; i < n1; i++)
+    L[i] = a[l + i];
+  for (int j = 0; j < n2; j++)
+    R[j] = a[m + 1 + j];
+  int i = 0;
+  int j = 0;
+  int k = l;
+  while (i < n1 && j < n2) {
+    if (L[i] <= R[j]) {
+      a[k++] = L[i++];
+    } else {
+      a[k++] = R[j++];
+    }
+  }
+  while (i < n1)
+    a[k++] = L[i++];
+  while (j < n2)
+    a[k++] = R[j++];
+  delete[] L;
+  delete[] R;
+}
+
+void textbookMergeSort(long a[], int l, int r) {
+  if (l < r) {
+    const int m = l + (r - l) / 2;
+    textbookMergeSort(a, l, m);
+    textbookMergeSort(a, m + 1, r);
+    textbookMerge(a, l, m, r);
+  }
+}
+
+void textbook(long* a, std::size_t n) {
+  textbookMergeSort(a, 0, static_cast<int>(n) - 1);
+}
 void merge(long* a, std::size_t n) {
   triFusion(a, n);
 }
@@ -193,6 +235,7 @@ void registerAll() {
     }
     for (const std::size_t n : kMergeSizes) {
       add({"triFusion", merge}, p, n);
+      add({"textbook", textbook}, p, n);
       for (const Contender& c : references)
         add(c, p, n);
     }
@@ -224,11 +267,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::ostream& out = GetOutputStream();
     out << std::fixed << std::setprecision(2);
     table(out, "triFusion", kMergeSizes);
+    table(out, "textbook", kMergeSizes);
     table(out, "triInsertion", kInsertionSizes);
     out << "\n";
-    goal(out, "triFusion on 10^6 shuffled vs std::stable_sort",
-         key("triFusion", Pattern::Shuffled, 1000000),
-         key("std::stable_sort", Pattern::Shuffled, 1000000), 2.0);
+    const auto vsStable = [&](const char* what, Pattern p, std::size_t n, double limit) {
+      goal(out, what, key("triFusion", p, n), key("std::stable_sort", p, n), limit);
+    };
+    vsStable("triFusion on 10^6 shuffled vs std::stable_sort", Pattern::Shuffled, 1000000, 1.35);
+    vsStable("triFusion on 10^3 shuffled vs std::stable_sort", Pattern::Shuffled, 1000, 2.0);
+    vsStable("triFusion on 10^6 ascending vs std::stable_sort", Pattern::Ascending, 1000000, 7.0);
+    for (const std::size_t n : kMergeSizes) {
+      const std::string what = "triFusion on " + std::to_string(n) + " shuffled vs textbook";
+      goal(out, what.c_str(), key("triFusion", Pattern::Shuffled, n),
+           key("textbook", Pattern::Shuffled, n), 1.0);
+    }
     goal(out, "triInsertion on 32 shuffled vs std::sort",
          key("triInsertion", Pattern::Shuffled, 32), key("std::sort", Pattern::Shuffled, 32), 0.9);
   }

@@ -75,25 +75,68 @@ void mergeWithoutScratch(long* first, long* middle, long* last) noexcept {
   }
 }
 
-// Merges the ascending runs ag[0, n1) and ad[0, n2), both non-empty, into out
-// by the merge's rules: while both runs have elements, the left head goes
-// first only if strictly less than the right one, so equal heads give the
-// right run's element first. out + n1 + n2 may be ad's source: the right
-// run's tail is left where it is, already in place, once the left run is used
-// up.
+// Copies from[0, n) to to[0, n). Most runs of a merge sort are short, and
+// for them an inline loop costs less than the call of memmove.
+inline void copyLongs(const long* from, std::size_t n, long* to) noexcept {
+  if (n <= 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      to[i] = from[i];
+  } else {
+    std::memcpy(to, from, n * sizeof(long));
+  }
+}
+
+// Merges the ascending runs ag[0, n1) and ad[0, n2), both non-empty, into
+// out[0, n1 + n2), where they were copied from (ag from out, ad from
+// out + n1). The result is that of the merge's rules: while both runs have
+// elements, the left head goes first only if strictly less than the right
+// one, so of equal values those of the right run come first.
+//
+// The merge runs from both ends at once: the front takes the smaller head as
+// the rules do, the back the larger tail (on equal values, the left run's),
+// each for min(n1, n2) steps, which neither uses up a run nor meets the other
+// end. The two chains of dependent loads then overlap. Each choice compiles
+// to a conditional move, not a branch. What remains in the middle (nothing or
+// one element for the halves of sousTriFusion) is merged from the front.
 void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2,
                   long* out) noexcept {
-  std::size_t indg = 0;
-  std::size_t indd = 0;
-  while (indg < n1 && indd < n2) {
+  // Left run wholly below the right one: the rules take every left element,
+  // then every right one, which leaves out as it is.
+  if (ag[n1 - 1] < ad[0]) return;
+
+  const std::size_t steps = std::min(n1, n2);
+  std::size_t indg = 0;     // next left element from the front
+  std::size_t indd = 0;     // next right element from the front
+  std::size_t endg = n1;    // one past the next left element from the back
+  std::size_t endd = n2;    // one past the next right element from the back
+  long* front = out;
+  long* back = out + n1 + n2;
+  for (std::size_t step = 0; step < steps; ++step) {
     const long left = ag[indg];
     const long right = ad[indd];
     const bool takeLeft = left < right;
-    *out++ = takeLeft ? left : right;
+    *front++ = takeLeft ? left : right;
+    indg += takeLeft;
+    indd += !takeLeft;
+
+    const long lastLeft = ag[endg - 1];
+    const long lastRight = ad[endd - 1];
+    const bool takeLastRight = lastLeft < lastRight;
+    *--back = takeLastRight ? lastRight : lastLeft;
+    endd -= takeLastRight;
+    endg -= !takeLastRight;
+  }
+
+  while (indg < endg && indd < endd) {
+    const long left = ag[indg];
+    const long right = ad[indd];
+    const bool takeLeft = left < right;
+    *front++ = takeLeft ? left : right;
     indg += takeLeft;
     indd += !takeLeft;
   }
-  std::copy_n(ag + indg, n1 - indg, out);
+  copyLongs(ag + indg, endg - indg, front);
+  copyLongs(ad + indd, endd - indd, front + (endg - indg));
 }
 
 template <class Sink>
@@ -259,7 +302,7 @@ void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) n
 }
 
 void copySousTable(const long mainT[], long underT[], std::size_t id, std::size_t size) noexcept {
-  std::copy_n(mainT + id, size, underT);
+  copyLongs(mainT + id, size, underT);
 }
 
 void triInsertion(long A[], std::size_t n) noexcept {

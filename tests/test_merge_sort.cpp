@@ -158,3 +158,27 @@ TEST(MergeSort, SortsARangePastIndexTwoToThe31) {
 }
 
 }  // namespace
+
+namespace {
+
+// fusion at every split of tables of several patterns, against std::merge:
+// runs of unequal lengths, runs that are wholly ordered, repeated values.
+TEST(Fusion, MatchesStdMergeAtEverySplit) {
+  for (const Pattern p : support::kAllPatterns) {
+    for (const std::size_t n : {1UL, 2UL, 7UL, 40UL}) {
+      for (std::size_t middle = 0; middle <= n; ++middle) {
+        std::vector<long> t = support::makeInput(p, n, middle);
+        std::sort(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(middle));
+        std::sort(t.begin() + static_cast<std::ptrdiff_t>(middle), t.end());
+        std::vector<long> expected(n);
+        std::merge(t.begin(), t.begin() + static_cast<std::ptrdiff_t>(middle),
+                   t.begin() + static_cast<std::ptrdiff_t>(middle), t.end(), expected.begin());
+        support::Table table(t, Placement::BeforeGuard);
+        support::captureStdout([&] { fusion(table.data(), 0, middle, n); });
+        EXPECT_EQ(table.values(), expected) << support::name(p) << " " << n << " " << middle;
+      }
+    }
+  }
+}
+
+}  // namespace
