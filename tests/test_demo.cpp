@@ -1,19 +1,17 @@
 // The demonstration program, run as a separate process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "process.hpp"
+
 namespace {
 
-enum class Out { File, Pipe, DevFull, Closed };
+using process::Out;
 
 struct Launch {
   const char* label;
@@ -23,87 +21,14 @@ struct Launch {
   Out out = Out::File;
 };
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string readAll(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t got;
-  lseek(fd, 0, SEEK_SET);
-  while ((got = read(fd, chunk, sizeof chunk)) > 0)
-    text.append(chunk, static_cast<std::size_t>(got));
-  return text;
-}
-
-int tempFile() {
-  std::FILE* f = std::tmpfile();
-  if (f == nullptr) return -1;
-  const int fd = dup(fileno(f));
-  std::fclose(f);
-  return fd;
-}
-
-Result run(const Launch& launch) {
-  Result result;
-  const int errFd = tempFile();
-  int outFd = -1;
-  int pipeFds[2] = {-1, -1};
-  switch (launch.out) {
-    case Out::File:
-      outFd = tempFile();
-      break;
-    case Out::Pipe:
-      if (pipe(pipeFds) != 0) return result;
-      outFd = pipeFds[1];
-      break;
-    case Out::DevFull:
-      outFd = open("/dev/full", O_WRONLY);
-      break;
-    case Out::Closed:
-      break;
-  }
-
-  std::vector<char*> argv{const_cast<char*>(TRIS_DEMO_PATH)};
-  for (const std::string& a : launch.args)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  char* noEnvironment[] = {nullptr};
-
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(errFd, STDERR_FILENO);
-    if (launch.out == Out::Closed) {
-      close(STDOUT_FILENO);
-    } else {
-      dup2(outFd, STDOUT_FILENO);
-    }
-    if (launch.stdinClosed) close(STDIN_FILENO);
-    if (pipeFds[0] >= 0) close(pipeFds[0]);
-    execve(argv[0], argv.data(), launch.emptyEnvironment ? noEnvironment : environ);
-    _exit(127);
-  }
-  if (launch.out == Out::Pipe) {
-    close(pipeFds[1]);
-    char chunk[4096];
-    ssize_t got;
-    while ((got = read(pipeFds[0], chunk, sizeof chunk)) > 0) {
-      result.out.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(pipeFds[0]);
-  }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-  if (launch.out == Out::File) result.out = readAll(outFd);
-  if (outFd >= 0 && launch.out != Out::Pipe) close(outFd);
-  result.err = readAll(errFd);
-  close(errFd);
-  return result;
+process::Result run(const Launch& launch) {
+  process::Launch l;
+  l.program = TRIS_DEMO_PATH;
+  l.args = launch.args;
+  l.out = launch.out;
+  l.in = launch.stdinClosed ? process::In::Closed : process::In::Empty;
+  l.emptyEnvironment = launch.emptyEnvironment;
+  return process::run(l);
 }
 
 std::string expectedTranscript() {
@@ -130,7 +55,7 @@ TEST(Demo, WritesTheTranscriptAndExitsZero) {
   };
   const std::string expected = expectedTranscript();
   for (const Launch& launch : launches) {
-    const Result r = run(launch);
+    const process::Result r = run(launch);
     EXPECT_EQ(r.status, 0) << launch.label;
     EXPECT_EQ(r.out, expected) << launch.label;
     EXPECT_EQ(r.err, "") << launch.label;
@@ -139,11 +64,11 @@ TEST(Demo, WritesTheTranscriptAndExitsZero) {
 
 // A transcript that cannot be written is reported, not passed off as success.
 TEST(Demo, ReportsAWriteErrorWithStatusOne) {
-  const Result full = run({"full device", {}, false, false, Out::DevFull});
+  const process::Result full = run({"full device", {}, false, false, Out::DevFull});
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.err, "tris-demo: write error: No space left on device\n");
 
-  const Result closed = run({"closed", {}, false, false, Out::Closed});
+  const process::Result closed = run({"closed", {}, false, false, Out::Closed});
   EXPECT_EQ(closed.status, 1);
   EXPECT_EQ(closed.err, "tris-demo: write error: Bad file descriptor\n");
 }

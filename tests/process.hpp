@@ -1,0 +1,131 @@
+// Runs a program as a separate process, with chosen arguments, standard input
+// and standard output, and collects its status and both output streams.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace process {
+
+enum class Out { File, Pipe, DevFull, Closed };
+enum class In { Empty, Text, Closed };
+
+struct Launch {
+  std::string program;
+  std::vector<std::string> args;
+  Out out = Out::File;
+  In in = In::Empty;
+  std::string input;  // standard input, with In::Text
+  bool emptyEnvironment = false;
+  std::string workDir;  // where the program runs, if not here
+};
+
+struct Result {
+  int status = -1;  // exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+inline std::string readAll(int fd) {
+  std::string text;
+  char chunk[65536];
+  ssize_t got;
+  lseek(fd, 0, SEEK_SET);
+  while ((got = read(fd, chunk, sizeof chunk)) > 0)
+    text.append(chunk, static_cast<std::size_t>(got));
+  return text;
+}
+
+// A descriptor of an unnamed temporary file, or -1.
+inline int tempFile() {
+  std::FILE* f = std::tmpfile();
+  if (f == nullptr) return -1;
+  const int fd = dup(fileno(f));
+  std::fclose(f);
+  return fd;
+}
+
+inline Result run(const Launch& launch) {
+  Result result;
+  const int errFd = tempFile();
+  int inFd = -1;
+  if (launch.in == In::Text) {
+    inFd = tempFile();
+    std::size_t done = 0;
+    while (done < launch.input.size()) {
+      const ssize_t put = write(inFd, launch.input.data() + done, launch.input.size() - done);
+      if (put <= 0) return result;
+      done += static_cast<std::size_t>(put);
+    }
+    lseek(inFd, 0, SEEK_SET);
+  } else if (launch.in == In::Empty) {
+    inFd = open("/dev/null", O_RDONLY);
+  }
+  int outFd = -1;
+  int pipeFds[2] = {-1, -1};
+  switch (launch.out) {
+    case Out::File:
+      outFd = tempFile();
+      break;
+    case Out::Pipe:
+      if (pipe(pipeFds) != 0) return result;
+      outFd = pipeFds[1];
+      break;
+    case Out::DevFull:
+      outFd = open("/dev/full", O_WRONLY);
+      break;
+    case Out::Closed:
+      break;
+  }
+
+  std::vector<char*> argv{const_cast<char*>(launch.program.c_str())};
+  for (const std::string& a : launch.args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  char* noEnvironment[] = {nullptr};
+
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(errFd, STDERR_FILENO);
+    if (launch.out == Out::Closed) {
+      close(STDOUT_FILENO);
+    } else {
+      dup2(outFd, STDOUT_FILENO);
+    }
+    if (launch.in == In::Closed) {
+      close(STDIN_FILENO);
+    } else {
+      dup2(inFd, STDIN_FILENO);
+    }
+    if (pipeFds[0] >= 0) close(pipeFds[0]);
+    if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), launch.emptyEnvironment ? noEnvironment : environ);
+    _exit(127);
+  }
+  if (launch.out == Out::Pipe) {
+    close(pipeFds[1]);
+    char chunk[65536];
+    ssize_t got;
+    while ((got = read(pipeFds[0], chunk, sizeof chunk)) > 0) {
+      result.out.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+  }
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  if (launch.out == Out::File) result.out = readAll(outFd);
+  if (outFd >= 0 && launch.out != Out::Pipe) close(outFd);
+  if (inFd >= 0) close(inFd);
+  result.err = readAll(errFd);
+  close(errFd);
+  return result;
+}
+
+}  // namespace process
