@@ -1,0 +1,332 @@
+#include "svg.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "observer.hpp"
+
+namespace explain {
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kLabelWidth = 150;
+constexpr int kTitleHeight = 40;
+constexpr int kBoxHeight = 28;
+constexpr int kRowPitch = 64;
+constexpr int kGap = 14;
+constexpr int kCharWidth = 9;  // a generous width for a 14 px monospace digit
+
+constexpr const char* kSplitFill = "#dbe9f6";
+constexpr const char* kLeafFill = "#fdf1d0";
+constexpr const char* kMergedFill = "#d9f0d3";
+constexpr const char* kKeyFill = "#f8c471";
+constexpr const char* kMovedFill = "#fdebd0";
+constexpr const char* kPlainFill = "#ffffff";
+
+std::string number(long v) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, r.ptr);
+}
+
+std::string number(std::size_t v) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  return std::string(digits, r.ptr);
+}
+
+std::string number(int v) {
+  return number(static_cast<long>(v));
+}
+
+// An SVG document built in memory: a picture is at most kPictureLimit
+// values wide, so it stays small.
+class Svg {
+ public:
+  Svg(int width, int height, const std::string& title) {
+    text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+             number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " +
+             number(width) + " " + number(height) + "\">\n";
+    text_ += "<title>" + title + "</title>\n";
+    text_ += "<rect x=\"0\" y=\"0\" width=\"" + number(width) + "\" height=\"" + number(height) +
+             "\" fill=\"#ffffff\"/>\n";
+    text_ += "<text x=\"" + number(kMargin) + "\" y=\"26\" font-family=\"sans-serif\" " +
+             "font-size=\"16\" font-weight=\"bold\" fill=\"#222222\">" + title + "</text>\n";
+  }
+
+  void box(int x, int y, int width, const char* fill, long value) {
+    text_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) +
+             "\" height=\"" + number(kBoxHeight) + "\" fill=\"" + fill +
+             "\" stroke=\"#34495e\" stroke-width=\"1\"/>\n";
+    text_ += "<text x=\"" + number(x + width / 2) + "\" y=\"" + number(y + 19) +
+             "\" font-family=\"monospace\" font-size=\"14\" text-anchor=\"middle\" "
+             "fill=\"#111111\">" +
+             number(value) + "</text>\n";
+  }
+
+  void label(int y, const std::string& text) {
+    text_ += "<text x=\"" + number(kMargin) + "\" y=\"" + number(y + 19) +
+             "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#555555\">" + text +
+             "</text>\n";
+  }
+
+  void line(int x1, int y1, int x2, int y2) {
+    text_ += "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
+             "\" y2=\"" + number(y2) + "\" stroke=\"#7f8c8d\" stroke-width=\"1.5\"/>\n";
+  }
+
+  void dashedPath(const std::vector<std::pair<int, int>>& points) {
+    text_ += "<polyline points=\"";
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      if (k != 0) text_ += ' ';
+      text_ += number(points[k].first) + "," + number(points[k].second);
+    }
+    text_ += "\" fill=\"none\" stroke=\"#7f8c8d\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
+  }
+
+  void write() {
+    text_ += "</svg>\n";
+    std::fwrite(text_.data(), 1, text_.size(), stdout);
+  }
+
+ private:
+  std::string text_;
+};
+
+// The width of one box: room for the longest value of the table.
+int cellWidth(const long A[], std::size_t n) {
+  std::size_t longest = 1;
+  for (std::size_t k = 0; k < n; ++k)
+    longest = std::max(longest, number(A[k]).size());
+  return std::max(36, static_cast<int>(longest) * kCharWidth + 14);
+}
+
+// One call of the recursion, as the merge sort reported it.
+struct Range {
+  std::size_t first = 0;
+  std::size_t size = 0;
+  std::size_t depth = 0;
+  std::size_t parent = 0;  // index of the calling range; the top one names itself
+  std::vector<long> before;
+  std::vector<long> after;
+  std::size_t count() const { return size - first; }
+};
+
+class Recorder final : public TrisObserver {
+ public:
+  void rangeStarted(const long A[], std::size_t first, std::size_t size) noexcept override {
+    Range r;
+    r.first = first;
+    r.size = size;
+    r.depth = open_.size();
+    r.parent = open_.empty() ? ranges.size() : open_.back();
+    r.before.assign(A + first, A + size);
+    open_.push_back(ranges.size());
+    ranges.push_back(std::move(r));
+  }
+
+  void rangeSorted(const long A[], std::size_t first, std::size_t size) noexcept override {
+    ranges[open_.back()].after.assign(A + first, A + size);
+    open_.pop_back();
+  }
+
+  std::vector<Range> ranges;
+
+ private:
+  std::vector<std::size_t> open_;
+};
+
+// Where the boxes of each row go. Row r of the descent shows the ranges of
+// depth r; a range of one element that stopped higher keeps its place in the
+// rows below, so that every row is the whole table in parts, a gap between
+// two parts, each row centred on the widest.
+class Layout {
+ public:
+  Layout(const std::vector<Range>& ranges, std::size_t n, int cell) : n_(n), cell_(cell) {
+    for (const Range& r : ranges)
+      deepest_ = std::max(deepest_, r.depth);
+    part_.assign(deepest_ + 1, std::vector<std::size_t>(n, 0));
+    offset_.assign(deepest_ + 1, 0);
+    for (std::size_t d = 0; d <= deepest_; ++d) {
+      std::vector<std::size_t> starts;
+      for (const Range& r : ranges) {
+        const bool here = r.depth == d || (r.depth < d && r.count() <= 1);
+        if (here && r.count() != 0) starts.push_back(r.first);
+      }
+      std::sort(starts.begin(), starts.end());
+      std::size_t index = 0;
+      for (std::size_t k = 0; k < n; ++k) {
+        while (index + 1 < starts.size() && starts[index + 1] <= k)
+          ++index;
+        part_[d][k] = index;
+      }
+      const std::size_t parts = starts.empty() ? 1 : starts.size();
+      offset_[d] = static_cast<int>(parts - 1) * kGap;
+    }
+    widest_ = static_cast<int>(n) * cell_ + offset_[deepest_];
+  }
+
+  std::size_t deepest() const { return deepest_; }
+  std::size_t rows() const { return 2 * deepest_ + 1; }
+  int width() const { return kLabelWidth + widest_ + 2 * kMargin; }
+  int height() const { return kTitleHeight + static_cast<int>(rows()) * kRowPitch; }
+
+  // Row of the descent for a depth, and row of the way back up.
+  std::size_t splitRow(std::size_t depth) const { return depth; }
+  std::size_t mergeRow(std::size_t depth) const { return 2 * deepest_ - depth; }
+
+  // The boxes of a row are laid out as those of its depth on the way down.
+  std::size_t depthOf(std::size_t row) const { return row <= deepest_ ? row : 2 * deepest_ - row; }
+
+  int x(std::size_t k, std::size_t row) const {
+    const std::size_t d = depthOf(row);
+    const int rowWidth = static_cast<int>(n_) * cell_ + offset_[d];
+    return kMargin + kLabelWidth + (widest_ - rowWidth) / 2 + static_cast<int>(k) * cell_ +
+           static_cast<int>(part_[d][k]) * kGap;
+  }
+  int y(std::size_t row) const { return kTitleHeight + static_cast<int>(row) * kRowPitch + 10; }
+
+  // Centre of the boxes of [first, size) in a row.
+  int centre(std::size_t first, std::size_t size, std::size_t row) const {
+    return (x(first, row) + x(size - 1, row) + cell_) / 2;
+  }
+
+ private:
+  std::size_t n_;
+  int cell_;
+  std::size_t deepest_ = 0;
+  std::vector<std::vector<std::size_t>> part_;  // part of each element, a row per depth
+  std::vector<int> offset_;                     // room the gaps of a row take
+  int widest_ = 0;
+};
+
+void drawRun(Svg& svg, const Layout& layout, int cell, std::size_t first,
+             const std::vector<long>& values, std::size_t row, const char* fill) {
+  for (std::size_t k = 0; k < values.size(); ++k)
+    svg.box(layout.x(first + k, row), layout.y(row), cell, fill, values[k]);
+}
+
+}  // namespace
+
+void writeMergePicture(long A[], std::size_t n) {
+  const int cell = cellWidth(A, n);
+  Recorder recorder;
+  triFusionObserved(A, n, recorder);
+  const std::vector<Range>& ranges = recorder.ranges;
+
+  const Layout layout(ranges, n, cell);
+  const std::string title = "triFusion of " + number(n) + (n == 1 ? " value" : " values") +
+                            ": the splits going down, the merges coming back up";
+  Svg svg(std::max(layout.width(), 560), layout.height(), title);
+  const std::size_t deepest = layout.deepest();
+  for (std::size_t row = 0; row < layout.rows(); ++row) {
+    const std::size_t d = layout.depthOf(row);
+    if (row < deepest) {
+      svg.label(layout.y(row), "split, depth " + number(d));
+    } else if (row == deepest) {
+      svg.label(layout.y(row), "single values");
+    } else {
+      svg.label(layout.y(row), "merged, depth " + number(d));
+    }
+  }
+
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const Range& r = ranges[i];
+    if (r.count() == 0) continue;
+    const std::size_t down = layout.splitRow(r.depth);
+    const std::size_t up = layout.mergeRow(r.depth);
+    const bool leaf = r.count() == 1;
+    drawRun(svg, layout, cell, r.first, r.before, down, leaf ? kLeafFill : kSplitFill);
+    if (up != down) drawRun(svg, layout, cell, r.first, r.after, up, leaf ? kLeafFill : kMergedFill);
+    if (leaf && up != down) {
+      // Down through the place the value keeps in every row between.
+      std::vector<std::pair<int, int>> points;
+      points.emplace_back(layout.x(r.first, down) + cell / 2, layout.y(down) + kBoxHeight);
+      for (std::size_t row = down + 1; row < up; ++row) {
+        points.emplace_back(layout.x(r.first, row) + cell / 2, layout.y(row));
+        points.emplace_back(layout.x(r.first, row) + cell / 2, layout.y(row) + kBoxHeight);
+      }
+      points.emplace_back(layout.x(r.first, up) + cell / 2, layout.y(up));
+      svg.dashedPath(points);
+    }
+    if (r.parent != i) {
+      const Range& p = ranges[r.parent];
+      const std::size_t pDown = layout.splitRow(p.depth);
+      const std::size_t pUp = layout.mergeRow(p.depth);
+      svg.line(layout.centre(p.first, p.size, pDown), layout.y(pDown) + kBoxHeight,
+               layout.centre(r.first, r.size, down), layout.y(down));
+      svg.line(layout.centre(r.first, r.size, up), layout.y(up) + kBoxHeight,
+               layout.centre(p.first, p.size, pUp), layout.y(pUp));
+    }
+  }
+  svg.write();
+}
+
+namespace {
+
+// Records the table after each inserted key.
+class InsertionRecorder final : public TrisObserver {
+ public:
+  struct Step {
+    std::size_t i;
+    long cle;
+    std::size_t to;
+    std::vector<long> after;
+  };
+
+  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
+                   std::size_t to) noexcept override {
+    steps.push_back(Step{i, cle, to, std::vector<long>(A, A + n)});
+  }
+
+  std::vector<Step> steps;
+};
+
+}  // namespace
+
+void writeInsertionPicture(long A[], std::size_t n) {
+  const int cell = cellWidth(A, n);
+  const std::vector<long> before(A, A + n);
+  InsertionRecorder recorder;
+  triInsertionObserved(A, n, recorder);
+
+  const std::size_t rows = recorder.steps.size() + 1;
+  const int width = std::max(560, 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
+  const int height = kTitleHeight + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
+  const std::string title = "triInsertion of " + number(n) + (n == 1 ? " value" : " values") +
+                            ": the table after each key";
+  Svg svg(width, height, title);
+  const auto rowY = [](std::size_t row) {
+    return kTitleHeight + static_cast<int>(row) * (kBoxHeight + 12) + 10;
+  };
+  const auto boxX = [cell](std::size_t k) {
+    return kMargin + kLabelWidth + static_cast<int>(k) * cell;
+  };
+
+  svg.label(rowY(0), "before");
+  for (std::size_t k = 0; k < n; ++k)
+    svg.box(boxX(k), rowY(0), cell, kPlainFill, before[k]);
+  for (std::size_t s = 0; s < recorder.steps.size(); ++s) {
+    const InsertionRecorder::Step& step = recorder.steps[s];
+    svg.label(rowY(s + 1), "i " + number(step.i) + ", cle " + number(step.cle) + ", moved " +
+                               number(step.i - step.to));
+    for (std::size_t k = 0; k < n; ++k) {
+      const char* fill = kPlainFill;
+      if (k == step.to) {
+        fill = kKeyFill;
+      } else if (k > step.to && k <= step.i) {
+        fill = kMovedFill;
+      }
+      svg.box(boxX(k), rowY(s + 1), cell, fill, step.after[k]);
+    }
+  }
+  svg.write();
+}
+
+}  // namespace explain

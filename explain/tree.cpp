@@ -1,0 +1,228 @@
+#include "tree.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "observer.hpp"
+
+namespace explain {
+
+namespace {
+
+void appendNumber(std::string& text, unsigned long long v) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  text.append(digits, r.ptr);
+}
+
+void appendValue(std::string& text, long v) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v);
+  text.append(digits, r.ptr);
+}
+
+void appendRange(std::string& text, std::size_t first, std::size_t size) {
+  text += '[';
+  appendNumber(text, first);
+  text += ',';
+  appendNumber(text, size);
+  text += ')';
+}
+
+std::size_t digitCount(std::size_t v) {
+  std::size_t count = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++count;
+  }
+  return count;
+}
+
+void writeRow(const std::string& row) {
+  std::fwrite(row.data(), 1, row.size(), stdout);
+}
+
+// Lines of the trace that sousTriFusion writes for a range of m elements:
+// 2m - 1 calls and m - 1 merges of two lines, or one line for no element.
+std::size_t rangeLines(std::size_t m) {
+  return m == 0 ? 1 : 4 * m - 3;
+}
+
+// Follows triFusion's steps. The trace format numbers its lines from 1: the
+// n value lines, one empty line, then the trace, which writeRow's gutter
+// shows. Each call of the recursion but the first has two sibling calls
+// before the merge, its last child, so the tree's guides depend on the depth
+// alone.
+class MergeTree final : public TrisObserver {
+ public:
+  explicit MergeTree(std::size_t n) : next_(n + 2), last_(n + 2 + rangeLines(n)) {
+    width_ = std::max<std::size_t>(5, 2 * digitCount(last_) + 1);
+  }
+
+  void writeTop(const long A[], std::size_t n) {
+    row_.assign(width_ - 5, ' ');
+    row_ += "trace  step\n";
+    writeRow(row_);
+    startRow(last_, last_);
+    row_ += "triFusion ";
+    appendRange(row_, 0, n);
+    appendRunValues(A, n);
+    endRow();
+  }
+
+  void rangeStarted(const long A[], std::size_t first, std::size_t size) noexcept override {
+    const std::size_t closing = next_ + rangeLines(size - first) - 1;
+    startRow(closing, closing);
+    appendGuide(false);
+    row_ += "sousTriFusion ";
+    appendRange(row_, first, size);
+    appendRunValues(A + first, size - first);
+    endRow();
+    ++depth_;
+  }
+
+  void rangeSorted(const long* /*A*/, std::size_t /*first*/, std::size_t /*size*/) noexcept override {
+    --depth_;
+  }
+
+  void mergeStarted(const long A[], std::size_t first, std::size_t middle,
+                    std::size_t size) noexcept override {
+    runs_ = "fusion ";
+    appendNumber(runs_, first);
+    runs_ += ',';
+    appendNumber(runs_, middle);
+    runs_ += ',';
+    appendNumber(runs_, size);
+    runs_ += "  ";
+    appendValues(runs_, A + first, middle - first);
+    runs_ += " | ";
+    appendValues(runs_, A + middle, size - middle);
+    mergeLine_ = next_;
+  }
+
+  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
+                 std::size_t size) noexcept override {
+    startRow(mergeLine_, mergeLine_ + 1);
+    appendGuide(true);
+    row_ += runs_;
+    row_ += " -> ";
+    appendValues(row_, A + first, size - first);
+    endRow();
+  }
+
+  void traceLine(std::string_view /*line*/) noexcept override { ++next_; }
+
+ private:
+  // The gutter: one trace line, or the first and last of a pair.
+  void startRow(std::size_t from, std::size_t to) {
+    label_.clear();
+    appendNumber(label_, from);
+    if (to != from) {
+      label_ += '-';
+      appendNumber(label_, to);
+    }
+    row_.assign(width_ - label_.size(), ' ');
+    row_ += label_;
+    row_ += "  ";
+  }
+
+  // The guides of a row at the current depth: the top call alone is the only
+  // child of triFusion, and of the children of a call the merge comes last.
+  void appendGuide(bool lastChild) {
+    if (depth_ == 1) {
+      row_ += "└─ ";
+      return;
+    }
+    row_ += "   ";
+    for (std::size_t d = 2; d < depth_; ++d)
+      row_ += "│  ";
+    row_ += lastChild ? "└─ " : "├─ ";
+  }
+
+  void appendRunValues(const long T[], std::size_t n) {
+    if (n == 0) return;
+    row_ += "  ";
+    appendValues(row_, T, n);
+  }
+
+  void endRow() {
+    row_ += '\n';
+    writeRow(row_);
+  }
+
+  std::size_t next_;  // line of the next trace line
+  std::size_t last_;  // line of "Tri fusion"
+  std::size_t width_;
+  std::size_t depth_ = 1;
+  std::size_t mergeLine_ = 0;
+  std::string row_;
+  std::string label_;
+  std::string runs_;
+};
+
+// Follows triInsertion's steps: a row a key, the last one closing the tree.
+class InsertionTree final : public TrisObserver {
+ public:
+  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
+                   std::size_t to) noexcept override {
+    row_ = i + 1 == n ? "└─ i " : "├─ i ";
+    appendNumber(row_, i);
+    row_ += "  cle ";
+    appendValue(row_, cle);
+    row_ += "  moved ";
+    appendNumber(row_, i - to);
+    row_ += "  -> ";
+    appendValues(row_, A, n);
+    row_ += '\n';
+    writeRow(row_);
+  }
+
+ private:
+  std::string row_;
+};
+
+}  // namespace
+
+void appendValues(std::string& text, const long T[], std::size_t n) {
+  constexpr std::size_t kAll = 8;
+  constexpr std::size_t kEachEnd = 4;
+  const auto appendSpan = [&text](const long* from, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+      if (k != 0) text += ' ';
+      appendValue(text, from[k]);
+    }
+  };
+  if (n <= kAll) {
+    appendSpan(T, n);
+    return;
+  }
+  appendSpan(T, kEachEnd);
+  text += " ... ";
+  appendSpan(T + n - kEachEnd, kEachEnd);
+  text += " (";
+  appendNumber(text, n);
+  text += " values)";
+}
+
+void writeMergeTree(long A[], std::size_t n) {
+  MergeTree tree(n);
+  tree.writeTop(A, n);
+  triFusionObserved(A, n, tree);
+}
+
+void writeInsertionTree(long A[], std::size_t n) {
+  std::string top = "triInsertion ";
+  appendRange(top, 0, n);
+  if (n != 0) {
+    top += "  ";
+    appendValues(top, A, n);
+  }
+  top += '\n';
+  writeRow(top);
+  InsertionTree tree;
+  triInsertionObserved(A, n, tree);
+}
+
+}  // namespace explain
