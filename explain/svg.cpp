@@ -107,6 +107,11 @@ int cellWidth(const long A[], std::size_t n) {
   return std::max(36, static_cast<int>(longest) * kCharWidth + 14);
 }
 
+// Room for the title, in bold 16 px sans-serif, with margins.
+int titleWidth(const std::string& title) {
+  return static_cast<int>(title.size()) * 10 + 2 * kMargin;
+}
+
 // One call of the recursion, as the merge sort reported it.
 struct Range {
   std::size_t first = 0;
@@ -223,12 +228,14 @@ void writeMergePicture(long A[], std::size_t n) {
   const Layout layout(ranges, n, cell);
   const std::string title = "triFusion of " + number(n) + (n == 1 ? " value" : " values") +
                             ": the splits going down, the merges coming back up";
-  Svg svg(std::max(layout.width(), 560), layout.height(), title);
+  Svg svg(std::max(layout.width(), titleWidth(title)), layout.height(), title);
   const std::size_t deepest = layout.deepest();
   for (std::size_t row = 0; row < layout.rows(); ++row) {
     const std::size_t d = layout.depthOf(row);
     if (row < deepest) {
       svg.label(layout.y(row), "split, depth " + number(d));
+    } else if (n == 0) {
+      svg.label(layout.y(row), "an empty table");
     } else if (row == deepest) {
       svg.label(layout.y(row), "single values");
     } else {
@@ -297,10 +304,11 @@ void writeInsertionPicture(long A[], std::size_t n) {
   triInsertionObserved(A, n, recorder);
 
   const std::size_t rows = recorder.steps.size() + 1;
-  const int width = std::max(560, 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
-  const int height = kTitleHeight + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
   const std::string title = "triInsertion of " + number(n) + (n == 1 ? " value" : " values") +
                             ": the table after each key";
+  const int width =
+      std::max(titleWidth(title), 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
+  const int height = kTitleHeight + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
   Svg svg(width, height, title);
   const auto rowY = [](std::size_t row) {
     return kTitleHeight + static_cast<int>(row) * (kBoxHeight + 12) + 10;

@@ -3,32 +3,39 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace process {
 
-enum class Out { File, Pipe, DevFull, Closed };
-enum class In { Empty, Text, Closed };
+// File: a temporary file, read back; Pipe: a pipe, read to its end;
+// BrokenPipe: a pipe whose reader is gone.
+enum class Out { File, Pipe, BrokenPipe, DevFull, DevNull, Closed };
+// Empty: /dev/null; Text: the given text; File: the file named by input.
+enum class In { Empty, Text, File, Closed };
 
 struct Launch {
   std::string program;
   std::vector<std::string> args;
   Out out = Out::File;
   In in = In::Empty;
-  std::string input;  // standard input, with In::Text
+  std::string input;  // standard input, with In::Text, or its file, with In::File
   bool emptyEnvironment = false;
   std::string workDir;  // where the program runs, if not here
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE for the program, in bytes, if not -1
 };
 
 struct Result {
   int status = -1;  // exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
+  long maxRssKiB = 0;  // the program's peak resident memory
 };
 
 inline std::string readAll(int fd) {
@@ -63,6 +70,8 @@ inline Result run(const Launch& launch) {
       done += static_cast<std::size_t>(put);
     }
     lseek(inFd, 0, SEEK_SET);
+  } else if (launch.in == In::File) {
+    inFd = open(launch.input.c_str(), O_RDONLY);
   } else if (launch.in == In::Empty) {
     inFd = open("/dev/null", O_RDONLY);
   }
@@ -76,8 +85,17 @@ inline Result run(const Launch& launch) {
       if (pipe(pipeFds) != 0) return result;
       outFd = pipeFds[1];
       break;
+    case Out::BrokenPipe:
+      if (pipe(pipeFds) != 0) return result;
+      close(pipeFds[0]);
+      pipeFds[0] = -1;
+      outFd = pipeFds[1];
+      break;
     case Out::DevFull:
       outFd = open("/dev/full", O_WRONLY);
+      break;
+    case Out::DevNull:
+      outFd = open("/dev/null", O_WRONLY);
       break;
     case Out::Closed:
       break;
@@ -92,6 +110,7 @@ inline Result run(const Launch& launch) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(errFd, STDERR_FILENO);
     if (launch.out == Out::Closed) {
       close(STDOUT_FILENO);
@@ -105,6 +124,13 @@ inline Result run(const Launch& launch) {
     }
     if (pipeFds[0] >= 0) close(pipeFds[0]);
     if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0) _exit(126);
+    if (launch.fileSizeLimit >= 0) {
+      // A write past the limit then fails with EFBIG rather than a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
+                         static_cast<rlim_t>(launch.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     execve(argv[0], argv.data(), launch.emptyEnvironment ? noEnvironment : environ);
     _exit(127);
   }
@@ -117,11 +143,14 @@ inline Result run(const Launch& launch) {
     }
     close(pipeFds[0]);
   }
+  if (launch.out == Out::BrokenPipe) close(pipeFds[1]);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  rusage usage{};
+  wait4(pid, &wstatus, 0, &usage);
+  result.maxRssKiB = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
   if (launch.out == Out::File) result.out = readAll(outFd);
-  if (outFd >= 0 && launch.out != Out::Pipe) close(outFd);
+  if (outFd >= 0 && launch.out != Out::Pipe && launch.out != Out::BrokenPipe) close(outFd);
   if (inFd >= 0) close(inFd);
   result.err = readAll(errFd);
   close(errFd);

@@ -1,0 +1,445 @@
+// tris-explain, run as a separate process: its three formats against the
+// library and the demonstration, its errors, and its output file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+#include "support.hpp"
+#include "tris.hpp"
+#include "utils.hpp"
+
+using support::Pattern;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+process::Result explain(const std::vector<std::string>& args, const std::string& input = "",
+                        process::Out out = process::Out::File) {
+  process::Launch launch;
+  launch.program = TRIS_EXPLAIN_PATH;
+  launch.args = args;
+  launch.in = input.empty() ? process::In::Empty : process::In::Text;
+  launch.input = input;
+  launch.out = out;
+  return process::run(launch);
+}
+
+std::string asText(const std::vector<long>& values, const char* separator = " ") {
+  std::string text;
+  for (const long v : values)
+    text += std::to_string(v) + separator;
+  return text;
+}
+
+std::vector<std::string> asArgs(const std::vector<long>& values) {
+  std::vector<std::string> args;
+  for (const long v : values)
+    args.push_back(std::to_string(v));
+  return args;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line))
+    all.push_back(line);
+  return all;
+}
+
+// What the demonstration writes for a table: its values, an empty line, the
+// sort's trace, the sorted values; here from the library itself.
+std::string libraryTranscript(std::vector<long> values, bool merge) {
+  return support::captureStdout([&] {
+    const int n = static_cast<int>(values.size());
+    affichertab(values.data(), n);
+    std::putchar('\n');
+    if (merge) {
+      triFusion(values.data(), values.size());
+    } else {
+      triInsertion(values.data(), values.size());
+    }
+    affichertab(values.data(), n);
+  });
+}
+
+TEST(ExplainTrace, IsTheDemonstrationsTranscript) {
+  const std::string expected = readFile(TRIS_EXPECTED_PATH);
+  const process::Result args = explain({"--format=trace", "3", "2", "5", "1", "4"});
+  EXPECT_EQ(args.status, 0);
+  EXPECT_EQ(args.out, expected);
+  EXPECT_EQ(args.err, "");
+  const process::Result input = explain({"-f", "trace"}, "3\r\n2\t5\v1\f4 \n");
+  EXPECT_EQ(input.out, expected);
+}
+
+// Any table, either sort, given as arguments or on standard input.
+TEST(ExplainTrace, IsWhatTheLibraryWritesForAnyTable) {
+  for (const Pattern p : support::kAllPatterns) {
+    for (const std::size_t n : {0UL, 1UL, 2UL, 9UL, 100UL}) {
+      const std::vector<long> values = support::makeInput(p, n);
+      for (const bool merge : {true, false}) {
+        const std::string expected = libraryTranscript(values, merge);
+        const char* sort = merge ? "--sort=merge" : "--sort=insertion";
+        std::vector<std::string> args = {"-f", "trace", sort, "--"};
+        const std::vector<std::string> valueArgs = asArgs(values);
+        args.insert(args.end(), valueArgs.begin(), valueArgs.end());
+        EXPECT_EQ(explain(args).out, expected) << support::name(p) << " " << n;
+        EXPECT_EQ(explain({"-f", "trace", sort}, asText(values, "\n")).out, expected)
+            << support::name(p) << " " << n;
+      }
+    }
+  }
+}
+
+// The README shows the tree of the sample table: it is the program's output.
+TEST(ExplainTree, SampleMatchesTheReadme) {
+  const std::vector<std::string> readme = lines(readFile(TRIS_SOURCE_DIR "/README.md"));
+  const std::string marker = "<!-- output of: tris-explain 3 2 5 1 4 -->";
+  std::string shown;
+  std::size_t at = 0;
+  while (at < readme.size() && readme[at] != marker)
+    ++at;
+  ASSERT_LT(at + 1, readme.size()) << "no marker in the README";
+  ASSERT_EQ(readme[at + 1], "```text");
+  for (at += 2; at < readme.size() && readme[at] != "```"; ++at)
+    shown += readme[at] + "\n";
+  const process::Result r = explain({"3", "2", "5", "1", "4"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, shown);
+}
+
+// Every row's trace lines are the lines the trace format has there: "Tri
+// fusion" for the top row, "Sous Tri fusion" for a call, "Malloc" then
+// "CopySousTable" for a merge, and together they cover the whole trace once.
+TEST(ExplainTree, LineNumbersPointIntoTheTrace) {
+  for (const std::size_t n : {0UL, 1UL, 2UL, 5UL, 37UL, 300UL}) {
+    const std::string input = asText(support::makeInput(Pattern::Random, n));
+    const std::vector<std::string> trace = lines(explain({"-f", "trace"}, input).out);
+    const std::vector<std::string> tree = lines(explain({}, input).out);
+    ASSERT_EQ(tree.size(), 2 + (n == 0 ? 1 : 3 * n - 2)) << n;
+    std::set<std::size_t> seen;
+    for (std::size_t row = 1; row < tree.size(); ++row) {
+      const std::string& text = tree[row];
+      std::size_t from = 0;
+      std::size_t to = 0;
+      char dash = 0;
+      std::istringstream gutter(text);
+      gutter >> from;
+      if (gutter.peek() == '-') {
+        gutter >> dash >> to;
+      } else {
+        to = from;
+      }
+      ASSERT_TRUE(from >= 1 && to <= trace.size()) << text;
+      for (std::size_t line = from; line <= to; ++line)
+        EXPECT_TRUE(seen.insert(line).second) << text;
+      if (text.find(" fusion ") != std::string::npos) {
+        EXPECT_EQ(trace[from - 1], "Malloc") << text;
+        EXPECT_EQ(trace[to - 1], "CopySousTable") << text;
+      } else if (text.find("sousTriFusion [") != std::string::npos) {
+        EXPECT_EQ(trace[from - 1], "Sous Tri fusion") << text;
+      } else {
+        EXPECT_NE(text.find("triFusion [0," + std::to_string(n) + ")"), std::string::npos);
+        EXPECT_EQ(trace[from - 1], "Tri fusion") << text;
+      }
+    }
+    EXPECT_EQ(seen.size(), trace.size() - 2 * n - 1) << n;
+  }
+}
+
+TEST(ExplainTree, InsertionSortHasARowPerKey) {
+  const process::Result r = explain({"--sort", "insertion", "3", "2", "5", "1", "4"});
+  EXPECT_EQ(r.out,
+            "triInsertion [0,5)  3 2 5 1 4\n"
+            "├─ i 1  cle 2  moved 1  -> 2 3 5 1 4\n"
+            "├─ i 2  cle 5  moved 0  -> 2 3 5 1 4\n"
+            "├─ i 3  cle 1  moved 3  -> 1 2 3 5 4\n"
+            "└─ i 4  cle 4  moved 1  -> 1 2 3 4 5\n");
+}
+
+// Long ranges show their ends and their count, so that no row grows with
+// the table.
+TEST(ExplainTree, LongRangesAreShortened) {
+  std::vector<long> values;
+  for (long v = 1000; v > 0; --v)
+    values.push_back(v);
+  const std::vector<std::string> tree = lines(explain({}, asText(values)).out);
+  EXPECT_EQ(tree[1], "     4999  triFusion [0,1000)  1000 999 998 997 ... 4 3 2 1 (1000 values)");
+  EXPECT_EQ(tree.back(),
+            "4996-4997     └─ fusion 0,500,1000  501 502 503 504 ... 997 998 999 1000 (500 "
+            "values) | 1 2 3 4 ... 497 498 499 500 (500 values) -> 1 2 3 4 ... 997 998 999 "
+            "1000 (1000 values)");
+  for (const std::string& row : tree)
+    EXPECT_LT(row.size(), 220U) << row;
+}
+
+// The pictures are well-formed, self-contained SVG 1.1 that renders.
+TEST(ExplainSvg, PicturesAreValidAndRender) {
+  const std::string dir = testing::TempDir();
+  const std::vector<long> extremes = {LONG_MIN, LONG_MAX, 0, -1, LONG_MAX, LONG_MIN, 7};
+  const std::vector<std::vector<long>> tables = {
+      {}, {5}, {2, 1}, extremes, support::makeInput(Pattern::Random, 64),
+      support::makeInput(Pattern::FewDistinct, 33)};
+  int k = 0;
+  for (const std::vector<long>& values : tables) {
+    for (const char* sort : {"merge", "insertion"}) {
+      const process::Result r = explain({"-f", "svg", "-s", sort}, asText(values));
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0U);
+      EXPECT_NE(r.out.find("version=\"1.1\""), std::string::npos);
+      for (const char* foreign : {"<script", "href", "url(", "<image", "<foreignObject"})
+        EXPECT_EQ(r.out.find(foreign), std::string::npos) << foreign;
+      for (const long v : values)
+        EXPECT_NE(r.out.find(">" + std::to_string(v) + "</text>"), std::string::npos) << v;
+
+      const std::string svg = dir + "/picture-" + std::to_string(k++) + ".svg";
+      std::ofstream(svg, std::ios::binary) << r.out;
+      if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0) {
+        GTEST_SKIP() << "xmllint and rsvg-convert (librsvg2-bin) are needed to check pictures";
+      }
+      EXPECT_EQ(std::system(("xmllint --noout --nonet " + svg).c_str()), 0) << svg;
+      const std::string png = svg + ".png";
+      EXPECT_EQ(std::system(("rsvg-convert -z 0.5 -o " + png + " " + svg).c_str()), 0) << svg;
+      EXPECT_EQ(readFile(png).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << png;
+    }
+  }
+}
+
+// The pictures the README shows are the program's output.
+TEST(ExplainSvg, CommittedPicturesAreCurrent) {
+  const std::string input = "38 27 43 3 9 82 10";
+  EXPECT_EQ(explain({"-f", "svg"}, input).out, readFile(TRIS_SOURCE_DIR "/docs/merge-sort.svg"));
+  EXPECT_EQ(explain({"-f", "svg", "-s", "insertion"}, input).out,
+            readFile(TRIS_SOURCE_DIR "/docs/insertion-sort.svg"));
+}
+
+struct BadInput {
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  std::string message;
+};
+
+// Every refusal is one line naming the word and where it was, nothing on
+// standard output, status 2.
+TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
+  std::vector<std::string> manyArgs = {"-f", "svg"};
+  std::string manyLines;
+  for (int v = 0; v < 65; ++v) {
+    manyArgs.push_back(std::to_string(v));
+    manyLines += std::to_string(v) + "\n";
+  }
+  const std::vector<BadInput> cases = {
+      {{"12x"}, "", 2, "argument 1: not an integer: '12x'"},
+      {{"1", "1e3"}, "", 2, "argument 2: not an integer: '1e3'"},
+      {{"0x10"}, "", 2, "argument 1: not an integer: '0x10'"},
+      {{"-f", "tree", ""}, "", 2, "argument 3: not an integer: ''"},
+      {{"+"}, "", 2, "argument 1: not an integer: '+'"},
+      {{"+-1"}, "", 2, "argument 1: not an integer: '+-1'"},
+      {{"1 2"}, "", 2, "argument 1: not an integer: '1 2'"},
+      {{"--", "--5"}, "", 2, "argument 2: not an integer: '--5'"},
+      {{"9223372036854775808"}, "", 2, "argument 1: out of the 64-bit range: '9223372036854775808'"},
+      {{"-9223372036854775809"}, "", 2,
+       "argument 1: out of the 64-bit range: '-9223372036854775809'"},
+      {{"--frob"}, "", 2, "argument 1: unknown option '--frob'"},
+      {{"1", "-x"}, "", 2, "argument 2: unknown option '-x'"},
+      {{"--sort=quick"}, "", 2, "argument 1: unknown sort 'quick' (merge or insertion)"},
+      {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace or svg)"},
+      {{"--output"}, "", 2, "argument 1: option '--output' needs a value"},
+      {{"3", "-"}, "", 2,
+       "argument 2: '-' (standard input) cannot be mixed with values given as arguments"},
+      {{}, "1 2\n3 x\n", 2, "line 2: not an integer: 'x'"},
+      {{}, std::string("1\n\n7\0 8", 6), 2, "line 3: not an integer: '7\\x00'"},
+      {{"-"}, "\r\n5\r\n99999999999999999999\r\n", 2,
+       "line 3: out of the 64-bit range: '99999999999999999999'"},
+      {{}, "1 " + std::string(100, 'y'), 2,
+       "line 1: not an integer: '" + std::string(48, 'y') + "...'"},
+      {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
+      {manyArgs, "", 2, "argument 67: too many values for a picture: 65, at most 64"},
+      {{"--format=svg"}, manyLines, 2, "line 65: too many values for a picture: 65, at most 64"},
+  };
+  for (const BadInput& c : cases) {
+    const process::Result r = explain(c.args, c.input);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_EQ(r.err, "tris-explain: " + c.message + "\n");
+    EXPECT_EQ(r.out, "") << c.message;
+  }
+}
+
+// The edges of the range, signs, leading zeros, and negative values among
+// the options are all values.
+TEST(ExplainErrors, EdgeValuesAreAccepted) {
+  const process::Result r =
+      explain({"-9223372036854775808", "-f", "trace", "+9223372036854775807", "007", "-0", "-12"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, libraryTranscript({LONG_MIN, LONG_MAX, 7, 0, -12}, true));
+  EXPECT_EQ(explain({"-f", "trace"}, "  \n\t\r\n").out, libraryTranscript({}, true));
+}
+
+TEST(ExplainErrors, HelpAndVersion) {
+  const process::Result help = explain({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: tris-explain [OPTION]... [VALUE]...\n", 0), 0U);
+  EXPECT_EQ(help.err, "");
+  const process::Result version = explain({"--version"});
+  EXPECT_EQ(version.out, "tris-explain " TRIS_VERSION "\n");
+}
+
+// Output that cannot be written is reported with status 1; a reader that
+// goes away ends the program by SIGPIPE.
+TEST(ExplainOutput, WriteFailures) {
+  const std::string input = asText(support::makeInput(Pattern::Random, 5000));
+  const process::Result full = explain({}, input, process::Out::DevFull);
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "tris-explain: write error: No space left on device\n");
+  const process::Result closed = explain({"1"}, "", process::Out::Closed);
+  EXPECT_EQ(closed.status, 1);
+  EXPECT_EQ(closed.err, "tris-explain: write error: Bad file descriptor\n");
+  const process::Result help = explain({"--help"}, "", process::Out::DevFull);
+  EXPECT_EQ(help.status, 1);
+  const process::Result piped = explain({}, input, process::Out::BrokenPipe);
+  EXPECT_EQ(piped.status, 128 + SIGPIPE);
+  EXPECT_EQ(piped.err, "");
+  const process::Result missing = explain({"-o", "/nonexistent/dir/out.txt", "1"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err,
+            "tris-explain: cannot create '/nonexistent/dir/out.txt': No such file or directory\n");
+}
+
+class ExplainOutputFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "/tris-explain-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+  }
+
+  // The names in the folder, to see that no temporary file is left.
+  std::string listing() const {
+    std::string names;
+    for (const std::string& name : lines(run("ls -A '" + dir_ + "'")))
+      names += name + " ";
+    return names;
+  }
+  static std::string run(const std::string& command) {
+    std::string text;
+    std::FILE* p = popen(command.c_str(), "r");
+    char chunk[4096];
+    std::size_t got;
+    while (p != nullptr && (got = std::fread(chunk, 1, sizeof chunk, p)) > 0)
+      text.append(chunk, got);
+    if (p != nullptr) pclose(p);
+    return text;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ExplainOutputFile, WritesTheFileWithTheUsualMode) {
+  const std::string path = dir_ + "/tree.txt";
+  const process::Result r = explain({"-o", path, "3", "2", "5", "1", "4"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(path), explain({"3", "2", "5", "1", "4"}).out);
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(listing(), "tree.txt ");
+}
+
+TEST_F(ExplainOutputFile, ReplacesAFileKeepingItsMode) {
+  const std::string path = dir_ + "/out.svg";
+  std::ofstream(path) << "old\n";
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  const process::Result r = explain({"--output=" + path, "-f", "svg", "2", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(path), explain({"-f", "svg", "2", "1"}).out);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600U);
+}
+
+// Bad input, or a write that fails half-way, leaves the target as it was and
+// no temporary file behind.
+TEST_F(ExplainOutputFile, AFailureLeavesTheTargetAsItWas) {
+  const std::string path = dir_ + "/out.txt";
+  std::ofstream(path) << "old\n";
+  EXPECT_EQ(explain({"-o", path, "1", "x"}).status, 2);
+  EXPECT_EQ(readFile(path), "old\n");
+
+  process::Launch launch;
+  launch.program = TRIS_EXPLAIN_PATH;
+  launch.args = {"-o", path};
+  launch.in = process::In::Text;
+  launch.input = asText(support::makeInput(Pattern::Random, 2000));
+  launch.fileSizeLimit = 4096;
+  const process::Result r = process::run(launch);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tris-explain: cannot write '" + path + "': File too large\n");
+  EXPECT_EQ(readFile(path), "old\n");
+  EXPECT_EQ(listing(), "out.txt ");
+}
+
+// A device is written as it is, never replaced.
+TEST_F(ExplainOutputFile, WritesToADeviceInPlace) {
+  const process::Result r = explain({"-o", "/dev/null", "1", "2"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  struct stat st {};
+  ASSERT_EQ(stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  const process::Result full = explain({"-o", "/dev/full", "1", "2"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.err, "tris-explain: cannot write '/dev/full': No space left on device\n");
+}
+
+// A million values stream through the trace and the tree in bounded memory:
+// the table itself, and little else. The input goes to a file first, so that
+// the test's own memory, which the child starts with, stays small.
+TEST(ExplainScale, AMillionValuesInBoundedMemory) {
+  constexpr std::size_t kCount = 1000000;
+  const std::string path = testing::TempDir() + "/million.txt";
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (const long v : support::makeInput(Pattern::Random, kCount))
+      file << v << '\n';
+  }
+  for (const char* format : {"trace", "tree"}) {
+    process::Launch launch;
+    launch.program = TRIS_EXPLAIN_PATH;
+    launch.args = {"-f", format};
+    launch.in = process::In::File;
+    launch.input = path;
+    launch.out = process::Out::DevNull;
+    const process::Result r = process::run(launch);
+    EXPECT_EQ(r.status, 0) << format << ": " << r.err;
+#ifndef TRIS_SANITIZED
+    EXPECT_LE(r.maxRssKiB * 1024, 64L * 1024 * 1024 + 16L * static_cast<long>(kCount)) << format;
+#endif
+    std::printf("%s of %zu values: peak resident memory %ld KiB\n", format, kCount, r.maxRssKiB);
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
