@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
 
   enum { kVersion = 256 };
   const option longOptions[] = {
-      {"sort", required_argument, nullptr, 's'},     {"format", required_argument, nullptr, 'f'},
-      {"output", required_argument, nullptr, 'o'},   {"help", no_argument, nullptr, 'h'},
+      {"sort", required_argument, nullptr, 's'},   {"format", required_argument, nullptr, 'f'},
+      {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
   };
 

@@ -50,9 +50,9 @@ class Svg {
  public:
   Svg(int width, int height, const std::string& title) {
     text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-             number(width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " +
-             number(width) + " " + number(height) + "\">\n";
+    text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + number(width) +
+             "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) + " " +
+             number(height) + "\">\n";
     text_ += "<title>" + title + "</title>\n";
     text_ += "<rect x=\"0\" y=\"0\" width=\"" + number(width) + "\" height=\"" + number(height) +
              "\" fill=\"#ffffff\"/>\n";
@@ -87,7 +87,8 @@ class Svg {
       if (k != 0) text_ += ' ';
       text_ += number(points[k].first) + "," + number(points[k].second);
     }
-    text_ += "\" fill=\"none\" stroke=\"#7f8c8d\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
+    text_ +=
+        "\" fill=\"none\" stroke=\"#7f8c8d\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
   }
 
   void write() {
@@ -250,7 +251,8 @@ void writeMergePicture(long A[], std::size_t n) {
     const std::size_t up = layout.mergeRow(r.depth);
     const bool leaf = r.count() == 1;
     drawRun(svg, layout, cell, r.first, r.before, down, leaf ? kLeafFill : kSplitFill);
-    if (up != down) drawRun(svg, layout, cell, r.first, r.after, up, leaf ? kLeafFill : kMergedFill);
+    if (up != down)
+      drawRun(svg, layout, cell, r.first, r.after, up, leaf ? kLeafFill : kMergedFill);
     if (leaf && up != down) {
       // Down through the place the value keeps in every row between.
       std::vector<std::pair<int, int>> points;

@@ -83,7 +83,8 @@ class MergeTree final : public TrisObserver {
     ++depth_;
   }
 
-  void rangeSorted(const long* /*A*/, std::size_t /*first*/, std::size_t /*size*/) noexcept override {
+  void rangeSorted(const long* /*A*/, std::size_t /*first*/,
+                   std::size_t /*size*/) noexcept override {
     --depth_;
   }
 

@@ -53,11 +53,11 @@ const char* describe(ValueError error) noexcept;
 struct ReadResult {
   std::vector<long> values;
   ValueError error = ValueError::None;
-  std::string word;                // the offending word, as shown()
-  bool truncated = false;          // word is only its start
-  std::size_t line = 0;            // its line, from 1
-  std::size_t limitLine = 0;       // line of the first value past a limit
-  int readErrno = 0;               // a read that failed: its errno
+  std::string word;           // the offending word, as shown()
+  bool truncated = false;     // word is only its start
+  std::size_t line = 0;       // its line, from 1
+  std::size_t limitLine = 0;  // line of the first value past a limit
+  int readErrno = 0;          // a read that failed: its errno
 };
 
 // Reads whitespace-separated values (space, tab, line feed, carriage return,

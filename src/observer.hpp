@@ -33,8 +33,8 @@ class TRIS_API TrisObserver {
   virtual void traceLine(std::string_view /*line*/) noexcept {}
   // The insertion sort took cle from A[i] and stored it at A[to], after moving
   // the i - to elements of A[to, i) up one place; A holds n elements.
-  virtual void keyInserted(const long /*A*/[], std::size_t /*n*/, std::size_t /*i*/,
-                           long /*cle*/, std::size_t /*to*/) noexcept {}
+  virtual void keyInserted(const long /*A*/[], std::size_t /*n*/, std::size_t /*i*/, long /*cle*/,
+                           std::size_t /*to*/) noexcept {}
 };
 
 // triFusion(A, size), reporting each step to observer; writes nothing.

@@ -105,10 +105,10 @@ void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2
   if (ag[n1 - 1] < ad[0]) return;
 
   const std::size_t steps = std::min(n1, n2);
-  std::size_t indg = 0;     // next left element from the front
-  std::size_t indd = 0;     // next right element from the front
-  std::size_t endg = n1;    // one past the next left element from the back
-  std::size_t endd = n2;    // one past the next right element from the back
+  std::size_t indg = 0;   // next left element from the front
+  std::size_t indd = 0;   // next right element from the front
+  std::size_t endg = n1;  // one past the next left element from the back
+  std::size_t endd = n2;  // one past the next right element from the back
   long* front = out;
   long* back = out + n1 + n2;
   for (std::size_t step = 0; step < steps; ++step) {
@@ -275,8 +275,7 @@ class ToObserver {
   void mergeDone(const long* A, std::size_t first, std::size_t middle, std::size_t size) noexcept {
     observer_.mergeDone(A, first, middle, size);
   }
-  void keyInserted(const long* A, std::size_t n, std::size_t i, long cle,
-                   std::size_t to) noexcept {
+  void keyInserted(const long* A, std::size_t n, std::size_t i, long cle, std::size_t to) noexcept {
     observer_.keyInserted(A, n, i, cle, to);
   }
 

@@ -29,7 +29,8 @@ TRIS_API void sousTriFusion(long A[], std::size_t first, std::size_t size) noexc
 TRIS_API void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) noexcept;
 
 // Copies the size elements mainT[id, id + size) to underT[0, size).
-TRIS_API void copySousTable(const long mainT[], long underT[], std::size_t id, std::size_t size) noexcept;
+TRIS_API void copySousTable(const long mainT[], long underT[], std::size_t id,
+                            std::size_t size) noexcept;
 
 // Sorts A[0, n) ascending by straight insertion. Stable, in place, quadratic:
 // best on small or nearly sorted tables. Writes nothing, allocates nothing.

@@ -27,7 +27,7 @@ struct Launch {
   In in = In::Empty;
   std::string input;  // standard input, with In::Text, or its file, with In::File
   bool emptyEnvironment = false;
-  std::string workDir;  // where the program runs, if not here
+  std::string workDir;      // where the program runs, if not here
   long fileSizeLimit = -1;  // RLIMIT_FSIZE for the program, in bytes, if not -1
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +49,9 @@ std::string asText(const std::vector<long>& values, const char* separator = " ")
 }
 
 std::vector<std::string> asArgs(const std::vector<long>& values) {
-  std::vector<std::string> args;
-  for (const long v : values)
-    args.push_back(std::to_string(v));
+  std::vector<std::string> args(values.size());
+  std::transform(values.begin(), values.end(), args.begin(),
+                 [](long v) { return std::to_string(v); });
   return args;
 }
 
@@ -194,9 +195,12 @@ TEST(ExplainTree, LongRangesAreShortened) {
 TEST(ExplainSvg, PicturesAreValidAndRender) {
   const std::string dir = testing::TempDir();
   const std::vector<long> extremes = {LONG_MIN, LONG_MAX, 0, -1, LONG_MAX, LONG_MIN, 7};
-  const std::vector<std::vector<long>> tables = {
-      {}, {5}, {2, 1}, extremes, support::makeInput(Pattern::Random, 64),
-      support::makeInput(Pattern::FewDistinct, 33)};
+  const std::vector<std::vector<long>> tables = {{},
+                                                 {5},
+                                                 {2, 1},
+                                                 extremes,
+                                                 support::makeInput(Pattern::Random, 64),
+                                                 support::makeInput(Pattern::FewDistinct, 33)};
   int k = 0;
   for (const std::vector<long>& values : tables) {
     for (const char* sort : {"merge", "insertion"}) {
@@ -209,14 +213,19 @@ TEST(ExplainSvg, PicturesAreValidAndRender) {
       for (const long v : values)
         EXPECT_NE(r.out.find(">" + std::to_string(v) + "</text>"), std::string::npos) << v;
 
-      const std::string svg = dir + "/picture-" + std::to_string(k++) + ".svg";
+      std::string svg = dir;
+      svg += "/picture-" + std::to_string(k++) + ".svg";
       std::ofstream(svg, std::ios::binary) << r.out;
       if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0) {
         GTEST_SKIP() << "xmllint and rsvg-convert (librsvg2-bin) are needed to check pictures";
       }
       EXPECT_EQ(std::system(("xmllint --noout --nonet " + svg).c_str()), 0) << svg;
       const std::string png = svg + ".png";
-      EXPECT_EQ(std::system(("rsvg-convert -z 0.5 -o " + png + " " + svg).c_str()), 0) << svg;
+      std::string render = "rsvg-convert -z 0.5 -o ";
+      render += png;
+      render += " ";
+      render += svg;
+      EXPECT_EQ(std::system(render.c_str()), 0) << svg;
       EXPECT_EQ(readFile(png).compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << png;
     }
   }
@@ -255,21 +264,32 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"+-1"}, "", 2, "argument 1: not an integer: '+-1'"},
       {{"1 2"}, "", 2, "argument 1: not an integer: '1 2'"},
       {{"--", "--5"}, "", 2, "argument 2: not an integer: '--5'"},
-      {{"9223372036854775808"}, "", 2, "argument 1: out of the 64-bit range: '9223372036854775808'"},
-      {{"-9223372036854775809"}, "", 2,
+      {{"9223372036854775808"},
+       "",
+       2,
+       "argument 1: out of the 64-bit range: '9223372036854775808'"},
+      {{"-9223372036854775809"},
+       "",
+       2,
        "argument 1: out of the 64-bit range: '-9223372036854775809'"},
       {{"--frob"}, "", 2, "argument 1: unknown option '--frob'"},
       {{"1", "-x"}, "", 2, "argument 2: unknown option '-x'"},
       {{"--sort=quick"}, "", 2, "argument 1: unknown sort 'quick' (merge or insertion)"},
       {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace or svg)"},
       {{"--output"}, "", 2, "argument 1: option '--output' needs a value"},
-      {{"3", "-"}, "", 2,
+      {{"3", "-"},
+       "",
+       2,
        "argument 2: '-' (standard input) cannot be mixed with values given as arguments"},
       {{}, "1 2\n3 x\n", 2, "line 2: not an integer: 'x'"},
       {{}, std::string("1\n\n7\0 8", 6), 2, "line 3: not an integer: '7\\x00'"},
-      {{"-"}, "\r\n5\r\n99999999999999999999\r\n", 2,
+      {{"-"},
+       "\r\n5\r\n99999999999999999999\r\n",
+       2,
        "line 3: out of the 64-bit range: '99999999999999999999'"},
-      {{}, "1 " + std::string(100, 'y'), 2,
+      {{},
+       "1 " + std::string(100, 'y'),
+       2,
        "line 1: not an integer: '" + std::string(48, 'y') + "...'"},
       {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
       {manyArgs, "", 2, "argument 67: too many values for a picture: 65, at most 64"},
@@ -330,9 +350,7 @@ class ExplainOutputFile : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override {
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-  }
+  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
 
   // The names in the folder, to see that no temporary file is left.
   std::string listing() const {
