@@ -101,8 +101,11 @@ inline void copyLongs(const long* from, std::size_t n, long* to) noexcept {
 void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2,
                   long* out) noexcept {
   // Left run wholly below the right one: the rules take every left element,
-  // then every right one, which leaves out as it is.
-  if (ag[n1 - 1] < ad[0]) return;
+  // then every right one, which leaves out as it is. The same holds when the
+  // left run's last value equals the right run's first: the rules then put
+  // the equal values of the right run first, and the table holds the same
+  // values in the same places.
+  if (!(ad[0] < ag[n1 - 1])) return;
 
   const std::size_t steps = std::min(n1, n2);
   std::size_t indg = 0;   // next left element from the front

@@ -1,8 +1,13 @@
 # Builds and runs the consumer project against this build of the library.
-#   -DMODE=install     installs BUILD_DIR into a prefix under WORK_DIR and
-#                      finds it with find_package
+#   -DMODE=install      installs BUILD_DIR into a prefix under WORK_DIR and
+#                       finds it with find_package
 #   -DMODE=subdirectory adds SOURCE_DIR with add_subdirectory
-# Also takes CXX_COMPILER, LINK_FLAGS (for sanitizer builds) and CONSUMER_DIR.
+#   -DMODE=pkgconfig    installs into a prefix, moves the prefix elsewhere,
+#                       runs the installed programs there and builds the
+#                       consumer with pkg-config --cflags --libs tris
+# Also takes CXX_COMPILER, LINK_FLAGS (for sanitizer builds), CONSUMER_DIR,
+# SHARED (the libraries are shared), LIBDIR (their folder under the prefix)
+# and EXPECTED (tris-demo's transcript).
 cmake_minimum_required(VERSION 3.20)
 
 function(run)
@@ -12,30 +17,76 @@ function(run)
   endif()
 endfunction()
 
+# Runs the program and checks its status and standard output.
+function(expect_output expected)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "${ARGN} gave status ${status} and output:\n${out}\n${err}")
+  endif()
+endfunction()
+
+set(consumer_output "Sous Tri fusion\nSous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\n")
+string(APPEND consumer_output
+       "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\nTri fusion\n")
+string(APPEND consumer_output "-7 \n12 \n40 \n1 \n2 \n3 \n4 \n8 \n")
+
 file(REMOVE_RECURSE ${WORK_DIR})
-set(configure_args -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_BUILD_TYPE=Release
-    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
-if(MODE STREQUAL "install")
-  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix)
-  foreach(installed bin/tris-demo include/tris/tris.hpp include/tris/utils.hpp
-          lib/cmake/tris/trisConfig.cmake lib/cmake/tris/trisConfigVersion.cmake
-          lib/cmake/tris/trisTargets.cmake lib/libtris.a lib/libutils.a)
-    if(NOT EXISTS ${WORK_DIR}/prefix/${installed})
+set(prefix ${WORK_DIR}/prefix)
+if(MODE STREQUAL "install" OR MODE STREQUAL "pkgconfig")
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+  if(SHARED)
+    set(libraries ${LIBDIR}/libtris.so.1 ${LIBDIR}/libtris_utils.so.1)
+  else()
+    set(libraries ${LIBDIR}/libtris.a ${LIBDIR}/libtris_utils.a)
+  endif()
+  foreach(installed bin/tris-demo bin/tris-explain include/tris/tris.hpp include/tris/utils.hpp
+          include/tris/observer.hpp include/tris/api.hpp
+          ${LIBDIR}/cmake/tris/trisConfig.cmake ${LIBDIR}/cmake/tris/trisConfigVersion.cmake
+          ${LIBDIR}/cmake/tris/trisTargets.cmake ${LIBDIR}/pkgconfig/tris.pc ${libraries}
+          share/man/man1/tris-demo.1.gz share/man/man1/tris-explain.1.gz
+          share/doc/tris/LICENSE share/doc/tris/README.md)
+    if(NOT EXISTS ${prefix}/${installed})
       message(FATAL_ERROR "not installed: ${installed}")
     endif()
   endforeach()
-  list(APPEND configure_args -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+  foreach(clashing ${LIBDIR}/libutils.a ${LIBDIR}/libutils.so)
+    if(EXISTS ${prefix}/${clashing})
+      message(FATAL_ERROR "installed under a name another project may hold: ${clashing}")
+    endif()
+  endforeach()
+endif()
+
+if(MODE STREQUAL "pkgconfig")
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  set(moved ${WORK_DIR}/moved)
+  file(RENAME ${prefix} ${moved})
+  file(READ ${EXPECTED} transcript)
+  expect_output("${transcript}" ${moved}/bin/tris-demo)
+  expect_output("${transcript}" ${moved}/bin/tris-explain -f trace 3 2 5 1 4)
+
+  set(ENV{PKG_CONFIG_PATH} ${moved}/${LIBDIR}/pkgconfig)
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs tris RESULT_VARIABLE status
+                  OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${PKG_CONFIG} --variable=libdir tris OUTPUT_VARIABLE libdir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(FIND "${flags}" "-I${moved}/" at)
+  if(NOT status EQUAL 0 OR NOT at EQUAL 0)
+    message(FATAL_ERROR "pkg-config gives '${flags}'")
+  endif()
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(${CXX_COMPILER} -std=c++17 -o ${WORK_DIR}/consumer ${CONSUMER_DIR}/main.cpp ${flags}
+      -Wl,-rpath,${libdir} ${LINK_FLAGS})
+  expect_output("${consumer_output}" ${WORK_DIR}/consumer)
+  return()
+endif()
+
+set(configure_args -S ${CONSUMER_DIR} -B ${WORK_DIR}/build -DCMAKE_BUILD_TYPE=Release
+    -DCMAKE_CXX_COMPILER=${CXX_COMPILER} "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
+if(MODE STREQUAL "install")
+  list(APPEND configure_args -DCMAKE_PREFIX_PATH=${prefix})
 else()
   list(APPEND configure_args -DTRIS_SOURCE_DIR=${SOURCE_DIR})
 endif()
-
 run(${CMAKE_COMMAND} ${configure_args})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
-execute_process(COMMAND ${WORK_DIR}/build/consumer RESULT_VARIABLE status OUTPUT_VARIABLE out)
-
-set(expected "Sous Tri fusion\nSous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\n")
-string(APPEND expected "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\nTri fusion\n")
-string(APPEND expected "-7 \n12 \n40 \n1 \n2 \n3 \n4 \n8 \n")
-if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
-  message(FATAL_ERROR "consumer gave status ${status} and output:\n${out}")
-endif()
+expect_output("${consumer_output}" ${WORK_DIR}/build/consumer)
