@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -303,6 +304,18 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
   }
 }
 
+// Standard input that cannot be read is bad input too.
+TEST(ExplainErrors, UnreadableInputIsRefused) {
+  process::Launch launch;
+  launch.program = TRIS_EXPLAIN_PATH;
+  launch.in = process::In::File;
+  launch.input = "/";
+  const process::Result r = process::run(launch);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "tris-explain: standard input: Is a directory\n");
+  EXPECT_EQ(r.out, "");
+}
+
 // The edges of the range, signs, leading zeros, and negative values among
 // the options are all values.
 TEST(ExplainErrors, EdgeValuesAreAccepted) {
@@ -450,12 +463,15 @@ TEST(ExplainScale, AMillionValuesInBoundedMemory) {
     launch.in = process::In::File;
     launch.input = path;
     launch.out = process::Out::DevNull;
+    const auto start = std::chrono::steady_clock::now();
     const process::Result r = process::run(launch);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(r.status, 0) << format << ": " << r.err;
 #ifndef TRIS_SANITIZED
     EXPECT_LE(r.maxRssKiB * 1024, 64L * 1024 * 1024 + 16L * static_cast<long>(kCount)) << format;
 #endif
-    std::printf("%s of %zu values: peak resident memory %ld KiB\n", format, kCount, r.maxRssKiB);
+    std::printf("%s of %zu values: peak resident memory %ld KiB, %.2f s\n", format, kCount,
+                r.maxRssKiB, took.count());
   }
   std::remove(path.c_str());
 }
