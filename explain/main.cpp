@@ -41,6 +41,7 @@ constexpr char kUsage[] =
     "Exit status: 0 on success, 1 if the output cannot be written, 2 for bad\n"
     "usage or input.\n";
 
+// In the order of their names on the command line (kSorts, kFormats).
 enum class Sort { Merge, Insertion };
 enum class Format { Tree, Trace, Svg };
 
@@ -89,23 +90,62 @@ bool looksNegative(const char* word) {
   return word[0] == '-' && word[1] >= '0' && word[1] <= '9';
 }
 
-}  // namespace
+// Where a command line stops: -1 to go on, else the status to exit with.
+constexpr int kGoOn = -1;
 
-int main(int argc, char** argv) {
-  Request request;
+// Takes the argument word as a value, or as "-" for standard input.
+int takeValue(char** argv, int word, Request& request) {
+  if (std::strcmp(argv[word], "-") == 0) {
+    request.fromStdin = true;
+    request.stdinWord = word;
+    return kGoOn;
+  }
+  long value = 0;
+  const explain::ValueError error = explain::parseValue(argv[word], value);
+  if (error != explain::ValueError::None) {
+    report(argumentAt(word) + ": " + explain::describe(error) + ": " + explain::quoted(argv[word]));
+    return kStatusUsage;
+  }
+  request.values.push_back(value);
+  request.valueWords.push_back(word);
+  return kGoOn;
+}
 
-  // getopt would read a word such as -12 as options; it sees a stand-in for
-  // such a word that does not start with '-', and each word it hands back is
-  // read from argv by its position.
+// Sets choice to the index of text among names, or reports it.
+template <std::size_t N>
+int choose(const std::string& text, const char* const (&names)[N], const char* what, int word,
+           int& choice) {
+  for (std::size_t k = 0; k < N; ++k) {
+    if (text == names[k]) {
+      choice = static_cast<int>(k);
+      return kGoOn;
+    }
+  }
+  std::string known;
+  for (std::size_t k = 0; k < N; ++k)
+    known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + names[k];
+  report(argumentAt(word) + ": unknown " + what + " " + explain::quoted(text) + " (" + known + ")");
+  return kStatusUsage;
+}
+
+// Reads the options, and the values given as arguments, into request, in
+// the order of the words, so that the first bad word is the one reported.
+int readCommandLine(int argc, char** argv, Request& request) {
+  // getopt would read a word such as -12 as options: it sees a stand-in for
+  // such a word, which does not start with '-', and whatever it hands back
+  // is read from argv at the same place.
   std::vector<std::string> standIns(static_cast<std::size_t>(argc));
   std::vector<char*> words(argv, argv + argc);
-  for (int i = 1; i < argc; ++i) {
+  for (std::size_t i = 1; i < words.size(); ++i) {
     if (looksNegative(argv[i])) {
-      standIns[static_cast<std::size_t>(i)] = "N";
-      words[static_cast<std::size_t>(i)] = standIns[static_cast<std::size_t>(i)].data();
+      standIns[i] = "N";
+      words[i] = standIns[i].data();
     }
   }
   words.push_back(nullptr);
+  const auto original = [&](const char* text, int word) {
+    return std::string(text == words[static_cast<std::size_t>(word)] ? argv[word] : text);
+  };
 
   enum { kVersion = 256 };
   const option longOptions[] = {
@@ -113,96 +153,64 @@ int main(int argc, char** argv) {
       {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
   };
-
-  const auto takeValue = [&](int word) {
-    if (std::strcmp(argv[word], "-") == 0) {
-      request.fromStdin = true;
-      request.stdinWord = word;
-      return true;
-    }
-    long value = 0;
-    const explain::ValueError error = explain::parseValue(argv[word], value);
-    if (error != explain::ValueError::None) {
-      report(argumentAt(word) + ": " + explain::describe(error) + ": " +
-             explain::quoted(argv[word]));
-      return false;
-    }
-    request.values.push_back(value);
-    request.valueWords.push_back(word);
-    return true;
-  };
+  static constexpr const char* kSorts[] = {"merge", "insertion"};
+  static constexpr const char* kFormats[] = {"tree", "trace", "svg"};
 
   opterr = 0;
-  for (;;) {
+  int status = kGoOn;
+  while (status == kGoOn) {
     const int word = optind;
+    // "-" first: words that are not options come back in order, as code 1.
     const int code = getopt_long(argc, words.data(), "-:s:f:o:h", longOptions, nullptr);
     if (code == -1) break;
-    // An option's value is its own word, or part of the option's word.
+    // A value, or an option's value, is the last word getopt took.
     const int valueWord = optind - 1;
-    const std::string optionWord = argv[word];
-    const std::string value = optarg != nullptr ? argv[valueWord] : "";
-    const std::string given =
-        optarg != nullptr && optarg != words[static_cast<std::size_t>(valueWord)]
-            ? std::string(optarg)
-            : value;
+    const std::string value = optarg != nullptr ? original(optarg, valueWord) : "";
+    int choice = 0;
     switch (code) {
       case 1:
-        if (!takeValue(valueWord)) return kStatusUsage;
+        status = takeValue(argv, valueWord, request);
         break;
       case 's':
-        if (given == "merge") {
-          request.sort = Sort::Merge;
-        } else if (given == "insertion") {
-          request.sort = Sort::Insertion;
-        } else {
-          report(argumentAt(valueWord) + ": unknown sort " + explain::quoted(given) +
-                 " (merge or insertion)");
-          return kStatusUsage;
-        }
+        status = choose(value, kSorts, "sort", valueWord, choice);
+        request.sort = static_cast<Sort>(choice);
         break;
       case 'f':
-        if (given == "tree") {
-          request.format = Format::Tree;
-        } else if (given == "trace") {
-          request.format = Format::Trace;
-        } else if (given == "svg") {
-          request.format = Format::Svg;
-        } else {
-          report(argumentAt(valueWord) + ": unknown format " + explain::quoted(given) +
-                 " (tree, trace or svg)");
-          return kStatusUsage;
-        }
+        status = choose(value, kFormats, "format", valueWord, choice);
+        request.format = static_cast<Format>(choice);
         break;
       case 'o':
-        request.output = given;
+        request.output = value;
         break;
       case 'h':
         return writeAndExit(kUsage);
       case kVersion:
         return writeAndExit("tris-explain " TRIS_VERSION "\n");
       case ':':
-        report(argumentAt(word) + ": option " + explain::quoted(optionWord) + " needs a value");
+        report(argumentAt(word) + ": option " + explain::quoted(argv[word]) + " needs a value");
         return kStatusUsage;
-      default:
-        if (optopt != 0) {
-          const char shortOption[] = {'-', static_cast<char>(optopt), '\0'};
-          report(argumentAt(word) + ": unknown option " + explain::quoted(shortOption));
-        } else {
-          report(argumentAt(word) + ": unknown option " + explain::quoted(optionWord));
-        }
+      default: {
+        const char shortOption[] = {'-', static_cast<char>(optopt), '\0'};
+        report(argumentAt(word) + ": unknown option " +
+               explain::quoted(optopt != 0 ? shortOption : argv[word]));
         return kStatusUsage;
+      }
     }
   }
   // Past "--", every word is a value.
-  for (int i = optind; i < argc; ++i) {
-    if (!takeValue(i)) return kStatusUsage;
-  }
-  if (request.fromStdin && !request.values.empty()) {
+  for (int i = optind; status == kGoOn && i < argc; ++i)
+    status = takeValue(argv, i, request);
+  if (status == kGoOn && request.fromStdin && !request.values.empty()) {
     report(argumentAt(request.stdinWord) +
            ": '-' (standard input) cannot be mixed with values given as arguments");
-    return kStatusUsage;
+    status = kStatusUsage;
   }
+  return status;
+}
 
+// Reads the values from standard input when none were given as arguments,
+// and holds a picture to its limit.
+int readInput(Request& request) {
   const std::size_t limit = request.format == Format::Svg ? explain::kPictureLimit : 0;
   std::string limitWhere;
   if (request.values.empty()) {
@@ -226,14 +234,11 @@ int main(int argc, char** argv) {
            std::to_string(request.values.size()) + ", at most " + std::to_string(limit));
     return kStatusUsage;
   }
+  return kGoOn;
+}
 
-  explain::Output out;
-  std::string message;
-  if (!out.open(request.output, message)) {
-    report(message);
-    return kStatusOutput;
-  }
-
+// Sorts the table and writes what the sort did to stdout, in the format asked.
+void explainSort(Request& request) {
   long* const T = request.values.data();
   const std::size_t n = request.values.size();
   const bool merge = request.sort == Sort::Merge;
@@ -263,7 +268,24 @@ int main(int argc, char** argv) {
       }
       break;
   }
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  int status = readCommandLine(argc, argv, request);
+  if (status == kGoOn) status = readInput(request);
+  if (status != kGoOn) return status;
+
+  // Nothing is written before all the input is read and checked.
+  explain::Output out;
+  std::string message;
+  if (!out.open(request.output, message)) {
+    report(message);
+    return kStatusOutput;
+  }
+  explainSort(request);
   if (!out.commit(message)) {
     report(message);
     return kStatusOutput;
