@@ -50,11 +50,11 @@ std::size_t rangeLines(std::size_t m) {
   return m == 0 ? 1 : 4 * m - 3;
 }
 
-// Follows triFusion's steps. The trace format numbers its lines from 1: the
-// n value lines, one empty line, then the trace, which writeRow's gutter
-// shows. Each call of the recursion but the first has two sibling calls
-// before the merge, its last child, so the tree's guides depend on the depth
-// alone.
+// Follows triFusion's steps. The gutter of each row holds line numbers of
+// the trace format, which writes the n value lines, one empty line, then the
+// trace. The children of a call are its two halves, then its merge: only a
+// merge is a last child, and the top call, triFusion's only one, so the
+// guides of a row depend on its depth alone.
 class MergeTree final : public TrisObserver {
  public:
   explicit MergeTree(std::size_t n) : next_(n + 2), last_(n + 2 + rangeLines(n)) {
