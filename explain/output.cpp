@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "values.hpp"
@@ -40,8 +41,12 @@ bool Output::open(const std::string& path, std::string& message) {
   if (path.empty()) return true;
   target_ = path;
 
+  // A link is followed: what it leads to is replaced, and the link stays.
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  const std::string where = resolved != nullptr ? resolved.get() : path;
   struct stat st {};
-  const bool exists = stat(path.c_str(), &st) == 0;
+  const bool exists = stat(where.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     message = failure("cannot create", path, EISDIR);
     return false;
@@ -57,9 +62,9 @@ bool Output::open(const std::string& path, std::string& message) {
 
   // A temporary name in the target's directory, so that the rename stays on
   // one file system.
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t slash = where.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : where.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? where : where.substr(slash + 1);
   std::string pattern = dir + "." + base + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
@@ -69,6 +74,7 @@ bool Output::open(const std::string& path, std::string& message) {
     return false;
   }
   temporary_ = name.data();
+  replaced_ = where;
 
   mode_t mode = 0;
   if (exists) {
@@ -94,7 +100,7 @@ bool Output::commit(std::string& message) {
     return false;
   }
   if (temporary_.empty()) return true;
-  if (fsync(STDOUT_FILENO) != 0 || rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (fsync(STDOUT_FILENO) != 0 || rename(temporary_.c_str(), replaced_.c_str()) != 0) {
     message = failure("cannot write", target_, errno);
     return false;
   }

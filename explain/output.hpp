@@ -17,7 +17,8 @@ class Output {
   // Sends stdout to path, or leaves it as it is for an empty path. A regular
   // file (or a path that does not exist yet) is written as a temporary file
   // beside it, with the mode the target has or would get; anything else, such
-  // as a device or a pipe, is written directly. False, with why in message,
+  // as a device or a pipe, is written directly. A symbolic link is followed,
+  // and stays. False, with why in message,
   // if it cannot be created.
   bool open(const std::string& path, std::string& message);
 
@@ -27,7 +28,8 @@ class Output {
   bool commit(std::string& message);
 
  private:
-  std::string target_;
+  std::string target_;    // the path as given
+  std::string replaced_;  // the file the temporary one replaces
   std::string temporary_;
 };
 

@@ -433,6 +433,20 @@ TEST_F(ExplainOutputFile, AFailureLeavesTheTargetAsItWas) {
   EXPECT_EQ(listing(), "out.txt ");
 }
 
+// A link to a file stays a link: the file it leads to is replaced.
+TEST_F(ExplainOutputFile, FollowsALink) {
+  const std::string file = dir_ + "/file.txt";
+  const std::string link = dir_ + "/link.txt";
+  std::ofstream(file) << "old\n";
+  ASSERT_EQ(symlink("file.txt", link.c_str()), 0);
+  EXPECT_EQ(explain({"-o", link, "-f", "trace", "1"}).status, 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(readFile(file), "1 \n\nSous Tri fusion\nTri fusion\n1 \n");
+  EXPECT_EQ(listing(), "file.txt link.txt ");
+}
+
 // A device is written as it is, never replaced.
 TEST_F(ExplainOutputFile, WritesToADeviceInPlace) {
   const process::Result r = explain({"-o", "/dev/null", "1", "2"});
