@@ -30,7 +30,8 @@ constexpr char kUsage[] =
     "\n"
     "  -s, --sort=SORT      merge (the default) or insertion\n"
     "  -f, --format=FORMAT  tree (the default), trace or svg\n"
-    "  -o, --output=FILE    write to FILE, which is replaced only once complete\n"
+    "  -o, --output=FILE    write to FILE, which is replaced only once complete;\n"
+    "                       - is standard output\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -180,7 +181,8 @@ int readCommandLine(int argc, char** argv, Request& request) {
         request.format = static_cast<Format>(choice);
         break;
       case 'o':
-        request.output = value;
+        // "-" is standard output, as for the values it is standard input.
+        request.output = value == "-" ? "" : value;
         break;
       case 'h':
         return writeAndExit(kUsage);

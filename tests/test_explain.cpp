@@ -331,6 +331,7 @@ TEST(ExplainErrors, HelpAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tris-explain [OPTION]... [VALUE]...\n", 0), 0U);
   EXPECT_EQ(help.err, "");
+  EXPECT_EQ(explain({"-o", "-", "-f", "trace", "1"}).out, libraryTranscript({1}, true));
   const process::Result version = explain({"--version"});
   EXPECT_EQ(version.out, "tris-explain " TRIS_VERSION "\n");
 }
