@@ -1,0 +1,106 @@
+// The observed sorts: the same steps as the public ones, reported in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "observer.hpp"
+#include "support.hpp"
+#include "tris.hpp"
+
+using support::Pattern;
+
+namespace {
+
+// Writes every step as a line of text, and checks each against the table.
+class Log final : public TrisObserver {
+ public:
+  void rangeStarted(const long* /*A*/, std::size_t first, std::size_t size) noexcept override {
+    text += "range " + std::to_string(first) + "," + std::to_string(size) + "\n";
+    open.push_back(first);
+  }
+  void rangeSorted(const long A[], std::size_t first, std::size_t size) noexcept override {
+    sortedOk = sortedOk && std::is_sorted(A + first, A + size) && open.back() == first;
+    open.pop_back();
+    text += "sorted " + std::to_string(first) + "," + std::to_string(size) + "\n";
+  }
+  void mergeStarted(const long A[], std::size_t first, std::size_t middle,
+                    std::size_t size) noexcept override {
+    runsOk =
+        runsOk && std::is_sorted(A + first, A + middle) && std::is_sorted(A + middle, A + size);
+    text += "merge " + std::to_string(first) + "," + std::to_string(middle) + "," +
+            std::to_string(size) + "\n";
+  }
+  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
+                 std::size_t size) noexcept override {
+    sortedOk = sortedOk && std::is_sorted(A + first, A + size);
+    text += "merged\n";
+  }
+  void traceLine(std::string_view line) noexcept override {
+    trace.append(line);
+    trace += '\n';
+  }
+  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
+                   std::size_t to) noexcept override {
+    keysOk = keysOk && A[to] == cle && to <= i && std::is_sorted(A, A + i + 1) && n > i;
+    moved += i - to;
+    ++keys;
+  }
+
+  std::string text;
+  std::string trace;
+  std::vector<std::size_t> open;
+  bool sortedOk = true;
+  bool runsOk = true;
+  bool keysOk = true;
+  std::size_t moved = 0;
+  std::size_t keys = 0;
+};
+
+TEST(Observer, SampleStepsInOrder) {
+  long t[] = {3, 2, 5, 1, 4};
+  Log log;
+  triFusionObserved(t, 5, log);
+  EXPECT_EQ(log.text,
+            "range 0,5\nrange 0,2\nrange 0,1\nsorted 0,1\nrange 1,2\nsorted 1,2\n"
+            "merge 0,1,2\nmerged\nsorted 0,2\nrange 2,5\nrange 2,3\nsorted 2,3\n"
+            "range 3,5\nrange 3,4\nsorted 3,4\nrange 4,5\nsorted 4,5\nmerge 3,4,5\n"
+            "merged\nsorted 3,5\nmerge 2,3,5\nmerged\nsorted 2,5\nmerge 0,2,5\nmerged\n"
+            "sorted 0,5\n");
+}
+
+// The observed merge sort sorts like triFusion and reports exactly the trace
+// triFusion writes, line for line; the observed insertion sort reports every
+// key, and the moves add up to the table's inversions.
+TEST(Observer, SameStepsAsThePublicSorts) {
+  for (const Pattern p : support::kAllPatterns) {
+    for (const std::size_t n : {0UL, 1UL, 2UL, 3UL, 17UL, 200UL}) {
+      const std::vector<long> input = support::makeInput(p, n);
+      std::vector<long> plain = input;
+      const std::string trace =
+          support::captureStdout([&] { triFusion(plain.data(), plain.size()); });
+      std::vector<long> observed = input;
+      Log log;
+      EXPECT_EQ(support::captureStdout([&] { triFusionObserved(observed.data(), n, log); }), "");
+      EXPECT_EQ(observed, plain);
+      EXPECT_EQ(log.trace, trace) << support::name(p) << " " << n;
+      EXPECT_TRUE(log.sortedOk && log.runsOk && log.open.empty());
+
+      std::size_t inversions = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j)
+          inversions += input[i] > input[j];
+      }
+      std::vector<long> inserted = input;
+      Log keys;
+      triInsertionObserved(inserted.data(), n, keys);
+      EXPECT_EQ(inserted, support::sorted(input));
+      EXPECT_TRUE(keys.keysOk);
+      EXPECT_EQ(keys.keys, n == 0 ? 0 : n - 1);
+      EXPECT_EQ(keys.moved, inversions);
+    }
+  }
+}
+
+}  // namespace
