@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "alloc_seam.hpp"
+#include "observer.hpp"
 #include "support.hpp"
 #include "tris.hpp"
 
@@ -62,6 +64,35 @@ TEST(AllocationFailure, InPlaceMergeSortsEveryPattern) {
       EXPECT_EQ(run.table, support::sorted(input)) << support::name(p) << " " << n;
     }
   }
+}
+
+// The observed merge sort is the same code: without scratch it still sorts,
+// reports the same trace, and every merge it reports is done when reported.
+class MergeCheck final : public TrisObserver {
+ public:
+  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
+                 std::size_t size) noexcept override {
+    merged = merged && std::is_sorted(A + first, A + size);
+  }
+  void traceLine(std::string_view line) noexcept override {
+    trace.append(line);
+    trace += '\n';
+  }
+  bool merged = true;
+  std::string trace;
+};
+
+TEST(AllocationFailure, ObservedSortWithoutScratch) {
+  const std::vector<long> input = support::makeInput(Pattern::Random, 300);
+  const SortRun normal = runTriFusion(input, seam::Fail::None, 0);
+  std::vector<long> table = input;
+  MergeCheck check;
+  const seam::Stats stats =
+      seam::record([&] { triFusionObserved(table.data(), table.size(), check); }, seam::Fail::All);
+  EXPECT_EQ(stats.allocations, 2 * (input.size() - 1));
+  EXPECT_EQ(table, normal.table);
+  EXPECT_EQ(check.trace, normal.trace);
+  EXPECT_TRUE(check.merged);
 }
 
 // An empty run needs no scratch: a null answer for it is not a failure, and
