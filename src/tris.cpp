@@ -114,14 +114,16 @@ void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2
   std::size_t endd = n2;  // one past the next right element from the back
   long* front = out;
   long* back = out + n1 + n2;
-  for (std::size_t step = 0; step < steps; ++step) {
+  const auto takeFront = [&] {
     const long left = ag[indg];
     const long right = ad[indd];
     const bool takeLeft = left < right;
     *front++ = takeLeft ? left : right;
     indg += takeLeft;
     indd += !takeLeft;
-
+  };
+  for (std::size_t step = 0; step < steps; ++step) {
+    takeFront();
     const long lastLeft = ag[endg - 1];
     const long lastRight = ad[endd - 1];
     const bool takeLastRight = lastLeft < lastRight;
@@ -130,14 +132,8 @@ void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2
     endg -= !takeLastRight;
   }
 
-  while (indg < endg && indd < endd) {
-    const long left = ag[indg];
-    const long right = ad[indd];
-    const bool takeLeft = left < right;
-    *front++ = takeLeft ? left : right;
-    indg += takeLeft;
-    indd += !takeLeft;
-  }
+  while (indg < endg && indd < endd)
+    takeFront();
   copyLongs(ag + indg, endg - indg, front);
   copyLongs(ad + indd, endd - indd, front + (endg - indg));
 }
@@ -161,10 +157,7 @@ void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
     sink.line(kCopySousTable);
-    // The four rules, in their order: once the left run is used up (rule 1)
-    // the rest of the right run is already in place, and with an empty run
-    // nothing moves; once the right run is used up (rule 2) the rest of the
-    // left run follows; rules 3 and 4 compare the heads.
+    // With an empty run the rules leave the range as it is.
     if (n1 != 0 && n2 != 0) mergeScratch(ag.get(), n1, ad.get(), n2, A + first);
     ag.reset();
     ad.reset();

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -364,23 +365,16 @@ class ExplainOutputFile : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  // The names in the folder, to see that no temporary file is left.
+  // The names in the folder, sorted, to see that no temporary file is left.
   std::string listing() const {
-    std::string names;
-    for (const std::string& name : lines(run("ls -A '" + dir_ + "'")))
-      names += name + " ";
-    return names;
-  }
-  static std::string run(const std::string& command) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      names.insert(entry.path().filename().string());
     std::string text;
-    std::FILE* p = popen(command.c_str(), "r");
-    char chunk[4096];
-    std::size_t got;
-    while (p != nullptr && (got = std::fread(chunk, 1, sizeof chunk, p)) > 0)
-      text.append(chunk, got);
-    if (p != nullptr) pclose(p);
+    for (const std::string& name : names)
+      text += name + " ";
     return text;
   }
 
