@@ -1,5 +1,7 @@
 // Checks the sorts on arbitrary tables: triFusion and triInsertion against
-// std::sort, and fusion of two sorted runs against std::merge.
+// std::sort, the observed merge sort against triFusion (the same table, the
+// same trace, and each merged element reported once), and fusion of two
+// sorted runs against std::merge.
 //
 // Input: one control byte, then the table as 8-byte values. The control byte
 // picks where fusion splits the table and, with its top bit, makes every
@@ -9,9 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 #include "alloc_seam.hpp"
+#include "observer.hpp"
 #include "tris.hpp"
 
 namespace {
@@ -20,11 +27,54 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+// What fn writes to stdout, which is a temporary file emptied each time.
+template <class Fn>
+std::string stdoutOf(Fn&& fn) {
+  std::fflush(stdout);
+  check(ftruncate(STDOUT_FILENO, 0) == 0);
+  std::rewind(stdout);
+  fn();
+  std::fflush(stdout);
+  std::string text(static_cast<std::size_t>(lseek(STDOUT_FILENO, 0, SEEK_END)), '\0');
+  check(pread(STDOUT_FILENO, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()));
+  return text;
+}
+
+// The trace as the observed sort reports it, and each merge's elements.
+class Steps final : public TrisObserver {
+ public:
+  void mergeStarted(const long* /*A*/, std::size_t first, std::size_t /*middle*/,
+                    std::size_t size) noexcept override {
+    next_ = first;
+    end_ = size;
+  }
+  void elementMerged(const long* /*A*/, std::size_t i, TrisRun /*run*/,
+                     std::size_t /*from*/) noexcept override {
+    check(i == next_++ && i < end_);
+  }
+  void mergeDone(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
+                 std::size_t /*size*/) noexcept override {
+    check(!scratch || next_ == end_);
+  }
+  void traceLine(std::string_view line) noexcept override {
+    trace.append(line);
+    trace += '\n';
+  }
+
+  bool scratch = true;  // whether the merges get their scratch tables
+  std::string trace;
+
+ private:
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The merge sort's trace is not what is being checked.
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) std::abort();
+  // The merge sort's trace goes to a file of its own, read back to compare.
+  std::FILE* trace = std::tmpfile();
+  if (trace == nullptr || dup2(fileno(trace), STDOUT_FILENO) < 0) std::abort();
   return 0;
 }
 
@@ -42,10 +92,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Exact-size copies, so that a stray access shows under AddressSanitizer.
   std::vector<long> merged = input;
   merged.shrink_to_fit();
-  const seam::Stats stats = seam::record([&] { triFusion(merged.data(), n); }, failure);
+  seam::Stats stats;
+  const std::string trace =
+      stdoutOf([&] { stats = seam::record([&] { triFusion(merged.data(), n); }, failure); });
   check(merged == expected);
   check(stats.liveBlocks == 0);
   check(stats.allocations == (n == 0 ? 0 : 2 * (n - 1)));
+
+  std::vector<long> observed = input;
+  observed.shrink_to_fit();
+  Steps steps;
+  steps.scratch = failure == seam::Fail::None;
+  steps.trace.reserve(trace.size());  // nothing allocated while recording
+  const seam::Stats observedStats =
+      seam::record([&] { triFusionObserved(observed.data(), n, steps); }, failure);
+  check(observed == merged);
+  check(steps.trace == trace);
+  check(observedStats.liveBlocks == 0);
 
   std::vector<long> inserted = input;
   inserted.shrink_to_fit();

@@ -16,7 +16,11 @@
 //   rangeStarted(A, first, size), rangeSorted(A, first, size),
 //   mergeStarted(A, first, middle, size), mergeDone(A, first, middle, size),
 //   line(text), where text is a trace line with its line feed,
-//   keyInserted(A, n, i, cle, to).
+//   keyInserted(A, n, i, cle, to),
+// and, for a merge sort, kElementSteps: whether it also sees each element a
+// merge writes, through elementMerged(A, i, run, from). A sink that does runs
+// the merge's rules as they are stated, front to back, one element at a time;
+// the others get the faster merge, whose result is the same.
 
 namespace {
 
@@ -138,6 +142,26 @@ void mergeScratch(const long* ag, std::size_t n1, const long* ad, std::size_t n2
   copyLongs(ad + indd, endd - indd, front + (endg - indg));
 }
 
+// The merge's rules, front to back: for each i of [first, size), the first
+// rule that applies of: left run used up, take the right head; right run used
+// up, take the left head; left head strictly less, take it; else take the
+// right head. Reports each element written to the sink.
+template <class Sink>
+void mergeByRules(long A[], std::size_t first, std::size_t size, const long* ag, std::size_t n1,
+                  const long* ad, std::size_t n2, Sink& sink) noexcept {
+  std::size_t indg = 0;
+  std::size_t indd = 0;
+  for (std::size_t i = first; i < size; ++i) {
+    if (indg == n1 || (indd != n2 && !(ag[indg] < ad[indd]))) {
+      A[i] = ad[indd];
+      sink.elementMerged(A, i, TrisRun::Right, indd++);
+    } else {
+      A[i] = ag[indg];
+      sink.elementMerged(A, i, TrisRun::Left, indg++);
+    }
+  }
+}
+
 template <class Sink>
 void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size,
                Sink& sink) noexcept {
@@ -157,8 +181,12 @@ void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
     sink.line(kCopySousTable);
-    // With an empty run the rules leave the range as it is.
-    if (n1 != 0 && n2 != 0) mergeScratch(ag.get(), n1, ad.get(), n2, A + first);
+    if constexpr (Sink::kElementSteps) {
+      mergeByRules(A, first, size, ag.get(), n1, ad.get(), n2, sink);
+    } else if (n1 != 0 && n2 != 0) {
+      // With an empty run the rules leave the range as it is.
+      mergeScratch(ag.get(), n1, ad.get(), n2, A + first);
+    }
     ag.reset();
     ad.reset();
   }
@@ -217,6 +245,8 @@ class StdoutTrace {
   StdoutTrace(const StdoutTrace&) = delete;
   StdoutTrace& operator=(const StdoutTrace&) = delete;
 
+  static constexpr bool kElementSteps = false;
+
   template <std::size_t N>
   void line(const char (&text)[N]) noexcept {
     constexpr std::size_t length = N - 1;
@@ -253,6 +283,7 @@ struct Silent {
 class ToObserver {
  public:
   explicit ToObserver(TrisObserver& observer) noexcept : observer_(observer) {}
+  static constexpr bool kElementSteps = true;
 
   template <std::size_t N>
   void line(const char (&text)[N]) noexcept {
@@ -267,6 +298,9 @@ class ToObserver {
   void mergeStarted(const long* A, std::size_t first, std::size_t middle,
                     std::size_t size) noexcept {
     observer_.mergeStarted(A, first, middle, size);
+  }
+  void elementMerged(const long* A, std::size_t i, TrisRun run, std::size_t from) noexcept {
+    observer_.elementMerged(A, i, run, from);
   }
   void mergeDone(const long* A, std::size_t first, std::size_t middle, std::size_t size) noexcept {
     observer_.mergeDone(A, first, middle, size);

@@ -29,11 +29,29 @@ class Log final : public TrisObserver {
                     std::size_t size) noexcept override {
     runsOk =
         runsOk && std::is_sorted(A + first, A + middle) && std::is_sorted(A + middle, A + size);
+    left.assign(A + first, A + middle);
+    right.assign(A + middle, A + size);
+    next = first;
+    taken[0] = taken[1] = 0;
     text += "merge " + std::to_string(first) + "," + std::to_string(middle) + "," +
             std::to_string(size) + "\n";
   }
+  // Each index of the range once, from first up, each run's elements in
+  // their order, and A[i] the element named.
+  void elementMerged(const long A[], std::size_t i, TrisRun run,
+                     std::size_t from) noexcept override {
+    const std::vector<long>& source = run == TrisRun::Left ? left : right;
+    std::size_t& count = taken[run == TrisRun::Left ? 0 : 1];
+    elementsOk =
+        elementsOk && i == next && from == count && from < source.size() && A[i] == source[from];
+    ++next;
+    ++count;
+    ++elements;
+    order += (run == TrisRun::Left ? "L" : "R") + std::to_string(from) + " ";
+  }
   void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
                  std::size_t size) noexcept override {
+    elementsOk = elementsOk && next == size && taken[0] == left.size();
     sortedOk = sortedOk && std::is_sorted(A + first, A + size);
     text += "merged\n";
   }
@@ -49,14 +67,26 @@ class Log final : public TrisObserver {
   }
 
   std::string text;
+  std::string order;  // the runs and indexes of the elements merged
   std::string trace;
   std::vector<std::size_t> open;
   bool sortedOk = true;
   bool runsOk = true;
   bool keysOk = true;
+  bool elementsOk = true;
+  std::vector<long> left;
+  std::vector<long> right;
+  std::size_t next = 0;
+  std::size_t taken[2] = {};
+  std::size_t elements = 0;
   std::size_t moved = 0;
   std::size_t keys = 0;
 };
+
+// Elements the merges of a table of m elements write: each merge its range.
+std::size_t mergedElements(std::size_t m) {
+  return m < 2 ? 0 : m + mergedElements(m / 2) + mergedElements(m - m / 2);
+}
 
 TEST(Observer, SampleStepsInOrder) {
   long t[] = {3, 2, 5, 1, 4};
@@ -68,6 +98,29 @@ TEST(Observer, SampleStepsInOrder) {
             "range 3,5\nrange 3,4\nsorted 3,4\nrange 4,5\nsorted 4,5\nmerge 3,4,5\n"
             "merged\nsorted 3,5\nmerge 2,3,5\nmerged\nsorted 2,5\nmerge 0,2,5\nmerged\n"
             "sorted 0,5\n");
+  EXPECT_EQ(log.order, "R0 L0 L0 R0 R0 R1 L0 R0 L0 L1 R1 R2 ");
+}
+
+// Of equal heads the right run's goes first; a run used up leaves the rest
+// of the other to be taken in order.
+TEST(Observer, ElementsFollowTheMergesRules) {
+  struct Case {
+    std::vector<long> table;
+    std::string order;
+  };
+  const Case cases[] = {
+      {{7, 7}, "R0 L0 "},
+      {{1, 2, 3, 4}, "L0 R0 L0 R0 L0 L1 R0 R1 "},
+      {{4, 3, 2, 1}, "R0 L0 R0 L0 R0 R1 L0 L1 "},
+      {{5, 5, 5}, "R0 L0 R0 R1 L0 "},
+  };
+  for (const Case& c : cases) {
+    std::vector<long> t = c.table;
+    Log log;
+    triFusionObserved(t.data(), t.size(), log);
+    EXPECT_EQ(log.order, c.order);
+    EXPECT_TRUE(log.elementsOk);
+  }
 }
 
 // The observed merge sort sorts like triFusion and reports exactly the trace
@@ -86,6 +139,8 @@ TEST(Observer, SameStepsAsThePublicSorts) {
       EXPECT_EQ(observed, plain);
       EXPECT_EQ(log.trace, trace) << support::name(p) << " " << n;
       EXPECT_TRUE(log.sortedOk && log.runsOk && log.open.empty());
+      EXPECT_TRUE(log.elementsOk) << support::name(p) << " " << n;
+      EXPECT_EQ(log.elements, mergedElements(n)) << support::name(p) << " " << n;
 
       std::size_t inversions = 0;
       for (std::size_t i = 0; i < n; ++i) {
