@@ -38,7 +38,11 @@ Output::~Output() {
 }
 
 bool Output::open(const std::string& path, std::string& message) {
-  if (path.empty()) return true;
+  // No name names no file.
+  if (path.empty()) {
+    message = failure("cannot create", path, ENOENT);
+    return false;
+  }
   target_ = path;
 
   // A link is followed: what it leads to is replaced, and the link stays.

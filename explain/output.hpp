@@ -14,7 +14,7 @@ class Output {
   // Removes the temporary file of an output that was not committed.
   ~Output();
 
-  // Sends stdout to path, or leaves it as it is for an empty path. A regular
+  // Sends stdout to path; without a call, stdout stays as it is. A regular
   // file (or a path that does not exist yet) is written as a temporary file
   // beside it, with the mode the target has or would get; anything else, such
   // as a device or a pipe, is written directly. A symbolic link is followed,

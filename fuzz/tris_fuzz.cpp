@@ -15,9 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include <unistd.h>
-
 #include "alloc_seam.hpp"
+#include "capture.hpp"
 #include "observer.hpp"
 #include "tris.hpp"
 
@@ -25,19 +24,6 @@ namespace {
 
 void check(bool ok) {
   if (!ok) std::abort();
-}
-
-// What fn writes to stdout, which is a temporary file emptied each time.
-template <class Fn>
-std::string stdoutOf(Fn&& fn) {
-  std::fflush(stdout);
-  check(ftruncate(STDOUT_FILENO, 0) == 0);
-  std::rewind(stdout);
-  fn();
-  std::fflush(stdout);
-  std::string text(static_cast<std::size_t>(lseek(STDOUT_FILENO, 0, SEEK_END)), '\0');
-  check(pread(STDOUT_FILENO, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()));
-  return text;
 }
 
 // The trace as the observed sort reports it, and each merge's elements.
@@ -73,8 +59,7 @@ class Steps final : public TrisObserver {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The merge sort's trace goes to a file of its own, read back to compare.
-  std::FILE* trace = std::tmpfile();
-  if (trace == nullptr || dup2(fileno(trace), STDOUT_FILENO) < 0) std::abort();
+  capture::stdoutToFile();
   return 0;
 }
 
@@ -94,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   merged.shrink_to_fit();
   seam::Stats stats;
   const std::string trace =
-      stdoutOf([&] { stats = seam::record([&] { triFusion(merged.data(), n); }, failure); });
+      capture::stdoutOf([&] { stats = seam::record([&] { triFusion(merged.data(), n); }, failure); });
   check(merged == expected);
   check(stats.liveBlocks == 0);
   check(stats.allocations == (n == 0 ? 0 : 2 * (n - 1)));

@@ -219,7 +219,9 @@ TEST(ExplainSvg, PicturesAreValidAndRender) {
       svg += "/picture-" + std::to_string(k++) + ".svg";
       std::ofstream(svg, std::ios::binary) << r.out;
       if (std::system("command -v xmllint >/dev/null && command -v rsvg-convert >/dev/null") != 0) {
-        GTEST_SKIP() << "xmllint and rsvg-convert (librsvg2-bin) are needed to check pictures";
+        const char* why = "xmllint and rsvg-convert (librsvg2-bin) are needed to check pictures";
+        if (std::getenv("TRIS_CI") != nullptr) FAIL() << why;
+        GTEST_SKIP() << why;
       }
       EXPECT_EQ(std::system(("xmllint --noout --nonet " + svg).c_str()), 0) << svg;
       const std::string png = svg + ".png";
@@ -249,12 +251,14 @@ struct BadInput {
 };
 
 // Every refusal is one line naming the word and where it was, nothing on
-// standard output, status 2.
+// standard output, status 2; an output file that cannot be made, status 1.
 TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
   std::vector<std::string> manyArgs = {"-f", "svg"};
+  std::vector<std::string> manyHtmlArgs = {"-f", "html"};
   std::string manyLines;
   for (int v = 0; v < 65; ++v) {
     manyArgs.push_back(std::to_string(v));
+    manyHtmlArgs.push_back(std::to_string(v));
     manyLines += std::to_string(v) + "\n";
   }
   const std::vector<BadInput> cases = {
@@ -277,7 +281,7 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"--frob"}, "", 2, "argument 1: unknown option '--frob'"},
       {{"1", "-x"}, "", 2, "argument 2: unknown option '-x'"},
       {{"--sort=quick"}, "", 2, "argument 1: unknown sort 'quick' (merge or insertion)"},
-      {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace or svg)"},
+      {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace, svg, json or html)"},
       {{"--output"}, "", 2, "argument 1: option '--output' needs a value"},
       {{"3", "-"},
        "",
@@ -296,6 +300,15 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
       {manyArgs, "", 2, "argument 67: too many values for a picture: 65, at most 64"},
       {{"--format=svg"}, manyLines, 2, "line 65: too many values for a picture: 65, at most 64"},
+      {manyHtmlArgs, "", 2, "argument 67: too many values for a page: 65, at most 64"},
+      {{"-f", "html", "-s", "insertion"},
+       manyLines,
+       2,
+       "line 65: too many values for a page: 65, at most 64"},
+      {{"-f", "json", "1", "2x"}, "", 2, "argument 4: not an integer: '2x'"},
+      {{"-f", "html"}, "1 -", 2, "line 1: not an integer: '-'"},
+      {{"-o", "", "1"}, "", 1, "cannot create '': No such file or directory"},
+      {{"--output=", "-f", "json", "1"}, "", 1, "cannot create '': No such file or directory"},
   };
   for (const BadInput& c : cases) {
     const process::Result r = explain(c.args, c.input);
@@ -454,9 +467,10 @@ TEST_F(ExplainOutputFile, WritesToADeviceInPlace) {
   EXPECT_EQ(full.err, "tris-explain: cannot write '/dev/full': No space left on device\n");
 }
 
-// A million values stream through the trace and the tree in bounded memory:
-// the table itself, and little else. The input goes to a file first, so that
-// the test's own memory, which the child starts with, stays small.
+// A million values stream through the trace, the tree and the JSON steps in
+// bounded memory: the table itself, and little else. The input goes to a
+// file first, so that the test's own memory, which the child starts with,
+// stays small.
 TEST(ExplainScale, AMillionValuesInBoundedMemory) {
   constexpr std::size_t kCount = 1000000;
   const std::string path = testing::TempDir() + "/million.txt";
@@ -465,7 +479,7 @@ TEST(ExplainScale, AMillionValuesInBoundedMemory) {
     for (const long v : support::makeInput(Pattern::Random, kCount))
       file << v << '\n';
   }
-  for (const char* format : {"trace", "tree"}) {
+  for (const char* format : {"trace", "tree", "json"}) {
     process::Launch launch;
     launch.program = TRIS_EXPLAIN_PATH;
     launch.args = {"-f", format};

@@ -1,0 +1,41 @@
+#include "html.hpp"
+
+#include <string>
+
+#include "player_assets.hpp"
+
+namespace explain {
+
+void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out) {
+  const bool merge = sort == StepsOf::Merge;
+  std::string head =
+      "<!DOCTYPE html>\n"
+      "<html lang=\"en\">\n"
+      "<head>\n"
+      "<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
+  head += assets::kPlayerJsHash;
+  head += "; style-src ";
+  head += assets::kPlayerCssHash;
+  head +=
+      "; base-uri 'none'; form-action 'none'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+      "<meta name=\"generator\" content=\"tris-explain\">\n"
+      "<title>";
+  head += merge ? "Merge sort" : "Insertion sort";
+  head += " of " + std::to_string(n) + (n == 1 ? " value" : " values");
+  head += ", step by step</title>\n<style>";
+  std::fputs(head.c_str(), out);
+  std::fputs(assets::kPlayerCss, out);
+  std::fputs("</style>\n</head>\n<body>\n", out);
+  std::fputs(assets::kPlayerHtml, out);
+  // A data block, which the browser neither runs nor checks against the
+  // policy; no line of it holds a '<'.
+  std::fputs("<script type=\"application/x-ndjson\" id=\"tris-steps\">\n", out);
+  writeSteps(A, n, sort, out);
+  std::fputs("</script>\n<script>", out);
+  std::fputs(assets::kPlayerJs, out);
+  std::fputs("</script>\n</body>\n</html>\n", out);
+}
+
+}  // namespace explain

@@ -1,0 +1,17 @@
+// The step-through page: one self-contained HTML5 file that holds every step
+// of a sort, as JSON Lines, and the player that shows them.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "json.hpp"
+
+namespace explain {
+
+// Sorts A[0, n) with the library's code and writes the page to out. The page
+// needs nothing from elsewhere: its Content-Security-Policy allows only its
+// own script and style. Meant for at most kPictureLimit values.
+void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out);
+
+}  // namespace explain

@@ -1,0 +1,72 @@
+// Headless Chromium through playwright-core, for the browser tests and the
+// screenshots: the Chromium on PATH (or TRIS_CHROMIUM), never a download.
+// What is missing makes the caller skip, with status 77 and a line naming it,
+// or fail when TRIS_CI is set, so that CI never passes by skipping.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+export const SKIP = 77;
+
+export function missing(what) {
+  const required = Boolean(process.env.TRIS_CI);
+  console.error(`${required ? 'FAIL' : 'SKIP'}: ${what}`);
+  process.exit(required ? 1 : SKIP);
+}
+
+function findChromium() {
+  if (process.env.TRIS_CHROMIUM) return process.env.TRIS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this one
+    }
+  }
+  return null;
+}
+
+// Starts the browser; returns it with a function that closes it and removes
+// its profile.
+export async function launch() {
+  let chromium;
+  try {
+    ({ chromium } = await import('playwright-core'));
+  } catch {
+    missing('playwright-core is not installed (npm ci in the source folder)');
+  }
+  const executablePath = findChromium();
+  if (!executablePath) missing('chromium is not on PATH (Debian: apt-get install chromium)');
+  const profile = mkdtempSync(path.join(tmpdir(), 'tris-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath,
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens url in a new page that records every console error, page error and
+// request other than the page itself, in problems.
+export async function openPage(context, url, options = {}) {
+  const page = await context.newPage();
+  if (options.viewport) await page.setViewportSize(options.viewport);
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('request', (r) => {
+    if (r.url().split('#')[0] !== url.split('#')[0]) problems.push(`request: ${r.url()}`);
+  });
+  await page.goto(url);
+  return { page, problems };
+}

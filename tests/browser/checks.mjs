@@ -1,0 +1,102 @@
+// What the browser tests compare the pages with: the states the JSON steps
+// lead to, worked out here on their own, what a page shows, and the contrast
+// of its text.
+
+// The JSON steps of tris-explain, numbers kept as their text: no string in
+// them holds a digit, so quoting every number is exact.
+export function parseSteps(json) {
+  return json.split('\n').filter((l) => l !== '')
+    .map((l) => JSON.parse(l.replace(/-?\d+/g, '"$&"')));
+}
+
+// The table and the trace lines after each step: step 0 is the table given,
+// step k the state after the k-th event between "start" and "end".
+export function expectedStates(json) {
+  const events = parseSteps(json);
+  const start = events.shift();
+  const end = events.pop();
+  let table = start.values.slice();
+  let trace = [];
+  let runs = null;
+  const states = [{ table, trace }];
+  for (const e of events) {
+    if (e.event === 'mergeStarted') {
+      runs = { left: table.slice(+e.first, +e.middle), right: table.slice(+e.middle, +e.size) };
+    } else if (e.event === 'elementMerged') {
+      table = table.slice();
+      table[+e.i] = runs[e.run][+e.from];
+    } else if (e.event === 'keyInserted') {
+      table = table.slice();
+      const [cle] = table.splice(+e.i, 1);
+      if (cle !== e.cle) throw new Error(`keyInserted: A[${e.i}] is ${cle}, not ${e.cle}`);
+      table.splice(+e.to, 0, cle);
+    } else if (e.event === 'traceLine') {
+      trace = [...trace, e.line];
+    }
+    states.push({ table, trace });
+  }
+  states.sortedValues = end.values;
+  return states;
+}
+
+// The Table and Trace regions' list items, the step counter and the
+// sentence, read in one go from the elements that the roles and names find.
+export async function playerState(page) {
+  const find = (role, name) => page.getByRole(role, name ? { name, exact: true } : {}).elementHandle();
+  const handles = await Promise.all([find('region', 'Table'), find('region', 'Trace'), find('status')]);
+  return page.evaluate(([table, trace, status]) => {
+    const items = (region) => [...region.querySelectorAll('li')].map((li) => li.textContent);
+    return {
+      table: items(table),
+      trace: items(trace),
+      count: document.getElementById('tris-count').textContent,
+      sentence: status.textContent,
+    };
+  }, handles);
+}
+
+// Every text on the page, pseudo-elements included, whose contrast with what
+// stands behind it is below 4.5:1.
+export async function checkContrast(page) {
+  return page.evaluate(() => {
+    const rgb = (text) => {
+      const m = /rgba?\(([\d.]+),? ([\d.]+),? ([\d.]+)(?:,? \/? ?([\d.]+))?\)/.exec(text);
+      return m ? { c: [+m[1], +m[2], +m[3]], a: m[4] === undefined ? 1 : +m[4] } : null;
+    };
+    const luminance = ({ c }) => {
+      const [r, g, b] = c.map((v) => {
+        const s = v / 255;
+        return s <= 0.04045 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+      });
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const background = (el) => {
+      for (let e = el; e; e = e.parentElement) {
+        const b = rgb(getComputedStyle(e).backgroundColor);
+        if (b && b.a > 0) return b;
+      }
+      return rgb(getComputedStyle(document.documentElement).backgroundColor);
+    };
+    const low = [];
+    const test = (el, style, text, behind) => {
+      const fg = rgb(style.color);
+      const bg = background(behind);
+      const [a, b] = [luminance(fg), luminance(bg)].sort((x, y) => y - x);
+      const ratio = (a + 0.05) / (b + 0.05);
+      if (ratio < 4.5) low.push(`${text.trim().slice(0, 30)}: ${style.color} on ${bg.c}: ${ratio.toFixed(2)}`);
+    };
+    for (const el of document.body.querySelectorAll('*')) {
+      if (!el.getClientRects().length) continue;
+      const own = [...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
+        .map((n) => n.textContent).join('');
+      if (own.trim()) test(el, getComputedStyle(el), own, el);
+      for (const pseudo of ['::before', '::after']) {
+        const style = getComputedStyle(el, pseudo);
+        if (style.content === 'none' || style.content === '""' || style.content === 'normal') continue;
+        // A pseudo-element placed outside its box stands on what is behind it.
+        test(el, style, style.content, style.position === 'absolute' ? el.parentElement : el);
+      }
+    }
+    return low;
+  });
+}

@@ -1,0 +1,181 @@
+// The step-through page of tris-explain, in headless Chromium: opened from a
+// file with no request and no console error, stepped through forward and
+// back with the Table and Trace regions checked against the JSON steps at
+// every step, the keys, the fragment, Play, the narrow layout and the
+// contrast of its text in both colour schemes. Prints how fast it shows its
+// first step and each step after.
+//   node player.test.mjs TRIS_EXPLAIN WORK_DIR
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launch, openPage } from './browser.mjs';
+import { checkContrast, expectedStates, playerState } from './checks.mjs';
+
+const [explain, workDir] = process.argv.slice(2);
+mkdirSync(workDir, { recursive: true });
+
+const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
+const tables = [
+  ['sample', ['3', '2', '5', '1', '4']],
+  ['one', ['42']],
+  ['duplicates', ['2', '7', '2', '2', '7', '0', '2']],
+  ['extremes', ['9223372036854775807', '-9223372036854775808', '0', '-1', '9223372036854775807',
+    '-9223372036854775808']],
+  ['sixty-four', range(64, (k) => String(((k * 37) % 64) - 20))],
+];
+
+const browser = await launch();
+let failures = 0;
+const check = async (name, body) => {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    ++failures;
+    console.log(`FAILED: ${name}\n${error.stack}`);
+  }
+};
+
+for (const [name, values] of tables) {
+  for (const sort of ['merge', 'insertion']) {
+    await check(`${name}, ${sort}`, async () => {
+      const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
+      const expected = expectedStates(json);
+      const file = path.join(workDir, `${name}-${sort}.html`);
+      execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
+      const url = pathToFileURL(file).href;
+      const { page, problems } = await openPage(browser.context, url);
+      const last = expected.length - 1;
+      const at = async (step, how) => {
+        const shown = await playerState(page);
+        assert.deepEqual(shown.table, expected[step].table, `Table at step ${step} (${how})`);
+        assert.deepEqual(shown.trace, expected[step].trace, `Trace at step ${step} (${how})`);
+        assert.equal(shown.count, `${step} of ${last}`, `step shown (${how})`);
+        assert.ok(shown.sentence.length > 0, `a sentence at step ${step}`);
+      };
+
+      await at(0, 'opened');
+      const next = page.getByRole('button', { name: 'Next step' });
+      const previous = page.getByRole('button', { name: 'Previous step' });
+      // The buttons for the small tables; the keys, which are real input too
+      // and quicker, for the long walk of 64 values.
+      const long = expected.length > 200;
+      for (let step = 1; step <= last; ++step) {
+        if (long) await page.keyboard.press('ArrowRight');
+        else await next.click();
+        await at(step, 'forward');
+      }
+      for (let step = last - 1; step >= 0; --step) {
+        if (long) await page.keyboard.press('ArrowLeft');
+        else await previous.click();
+        await at(step, 'back');
+      }
+      assert.deepEqual(expected[last].table, expected.sortedValues, 'the last step is the sorted table');
+
+      if (last > 0) {
+        await page.getByRole('button', { name: 'Last step' }).click();
+        await at(last, 'Last step');
+        await page.getByRole('button', { name: 'First step' }).click();
+        await at(0, 'First step');
+      }
+      await page.keyboard.press('End');
+      await at(last, 'End');
+      await page.keyboard.press('Home');
+      await at(0, 'Home');
+      if (last > 0) {
+        await page.getByRole('slider', { name: 'Step' }).focus();
+        await page.keyboard.press('ArrowRight');
+        await at(1, 'ArrowRight on the slider');
+        await page.keyboard.press('ArrowLeft');
+        await at(0, 'ArrowLeft on the slider');
+      }
+
+      // Space plays and pauses, wherever the focus is.
+      await page.getByRole('combobox', { name: 'Speed' }).focus();
+      await page.keyboard.press('Space');
+      await page.getByRole('button', { name: 'Pause' }).waitFor();
+      await page.keyboard.press('Space');
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+
+      // Play, at the fastest speed, runs to the last step and stops.
+      await page.getByRole('combobox', { name: 'Speed' }).selectOption({ label: '20 steps a second' });
+      await page.keyboard.press('Home');
+      await page.getByRole('button', { name: 'Play' }).click();
+      await page.waitForFunction((text) => document.getElementById('tris-count').textContent === text,
+        `${last} of ${last}`, { timeout: 5000 + 100 * last });
+      await page.getByRole('button', { name: 'Play' }).waitFor();
+      await at(last, 'Play');
+
+      // A link to one step shows it, also after a reload.
+      const middle = Math.floor(last / 2);
+      await page.goto(`${url}#step=${middle}`);
+      await at(middle, 'fragment');
+      await page.reload();
+      await at(middle, 'reload');
+      assert.equal(new URL(page.url()).hash, `#step=${middle}`);
+      await next.click();
+      assert.equal(new URL(page.url()).hash, `#step=${Math.min(middle + 1, last)}`);
+
+      assert.deepEqual(problems, [], 'no console error and no request');
+      await page.close();
+    });
+  }
+}
+
+// At 360 px the page itself never scrolls sideways, also with the widest
+// table; every text is readable in both schemes, at every kind of step.
+await check('narrow layout and contrast', async () => {
+  const values = range(64, (k) => (k % 2 ? '-9223372036854775808' : '9223372036854775807'));
+  const file = path.join(workDir, 'wide.html');
+  execFileSync(explain, ['-f', 'html', '-o', file, '--', ...values]);
+  for (const scheme of ['light', 'dark']) {
+    const { page, problems } = await openPage(browser.context, pathToFileURL(file).href,
+      { viewport: { width: 360, height: 800 } });
+    await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+    for (const step of [0, 3, 200, 600, 900]) {
+      await page.evaluate((n) => window.trisPlayer.go(n), step);
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= 360, `page ${width} px wide at step ${step}`);
+      const low = await checkContrast(page);
+      assert.deepEqual(low, [], `contrast below 4.5:1 in the ${scheme} scheme at step ${step}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
+// Figures, printed rather than asserted: the first step shown after opening,
+// and the time each step takes to show, for 64 values.
+await check('speed figures', async () => {
+  const file = path.join(workDir, 'sixty-four-merge.html');
+  const times = [];
+  for (let run = 0; run < 5; ++run) {
+    const { page } = await openPage(browser.context, pathToFileURL(file).href);
+    times.push(await page.evaluate(() => performance.getEntriesByName('tris-first-step')[0].startTime));
+    await page.close();
+  }
+  const { page } = await openPage(browser.context, pathToFileURL(file).href);
+  const steps = await page.evaluate(() => {
+    const next = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Next step');
+    const took = [];
+    while (next.getAttribute('aria-disabled') !== 'true') {
+      const t0 = performance.now();
+      next.click();
+      document.body.getBoundingClientRect();
+      took.push(performance.now() - t0);
+    }
+    return took.sort((a, b) => a - b);
+  });
+  await page.close();
+  times.sort((a, b) => a - b);
+  const figures = `first step shown ${times[2].toFixed(1)} ms after opening (median of 5); ` +
+    `each step shown in ${steps[Math.floor(steps.length / 2)].toFixed(2)} ms (median), ` +
+    `${steps[steps.length - 1].toFixed(2)} ms at most, over ${steps.length} steps of 64 values`;
+  console.log(`figures: ${figures}`);
+  writeFileSync(path.join(workDir, 'figures.txt'), `${figures}\n`);
+});
+
+await browser.close();
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,84 @@
+"""tris-explain --format=json, read with Python's own json module: every line
+one object, the events in the order the sort makes them, values exact, the
+trace lines those of --format=trace, and each merge writing each index of its
+range once, from the element of the run it names.
+
+    python3 check_json.py TRIS_EXPLAIN
+"""
+import json
+import random
+import subprocess
+import sys
+
+EXPLAIN = sys.argv[1]
+LONG_MIN = -(2**63)
+LONG_MAX = 2**63 - 1
+
+
+def run(args, text=None):
+    return subprocess.run([EXPLAIN, *args], input=text, capture_output=True, check=True,
+                          text=True).stdout
+
+
+def check(values, sort):
+    args = ["-s", sort, "--", *map(str, values)]
+    out = run(["-f", "json", *args])
+    assert out.endswith("\n"), "the last line ends with a line feed"
+    events = [json.loads(line) for line in out.split("\n")[:-1]]
+    assert all(isinstance(e, dict) for e in events)
+    start, end, steps = events[0], events[-1], events[1:-1]
+    assert start == {"event": "start", "sort": sort, "values": values}, start
+    assert end == {"event": "end", "values": sorted(values)}, end
+
+    table = list(values)
+    calls, merge, trace = [], None, []
+    members = {
+        "rangeStarted": {"first", "size"}, "rangeSorted": {"first", "size"},
+        "mergeStarted": {"first", "middle", "size"}, "mergeDone": {"first", "middle", "size"},
+        "elementMerged": {"i", "run", "from"}, "traceLine": {"line"},
+        "keyInserted": {"n", "i", "cle", "to"},
+    }
+    for e in steps:
+        name = e["event"]
+        assert set(e) == members[name] | {"event"}, e
+        if name == "rangeStarted":
+            calls.append((e["first"], e["size"]))
+        elif name == "rangeSorted":
+            assert calls.pop() == (e["first"], e["size"])
+            assert table[e["first"]:e["size"]] == sorted(table[e["first"]:e["size"]])
+        elif name == "mergeStarted":
+            f, m, s = e["first"], e["middle"], e["size"]
+            merge = {"left": table[f:m], "right": table[m:s], "next": f, "taken": {"left": 0, "right": 0}}
+        elif name == "elementMerged":
+            # Each index once, in order; each run's elements in their order.
+            assert e["i"] == merge["next"], e
+            assert e["from"] == merge["taken"][e["run"]], e
+            table[e["i"]] = merge[e["run"]][e["from"]]
+            merge["next"] += 1
+            merge["taken"][e["run"]] += 1
+        elif name == "mergeDone":
+            assert merge["next"] == e["size"], "every element of the range was merged"
+            merge = None
+        elif name == "traceLine":
+            trace.append(e["line"])
+        elif name == "keyInserted":
+            cle = table.pop(e["i"])
+            assert cle == e["cle"] and e["n"] == len(values)
+            table.insert(e["to"], cle)
+    assert table == sorted(values), "the steps lead to the sorted table"
+    assert not calls and merge is None
+
+    # The trace format: the values, an empty line, the trace, the values.
+    expected = run(["-f", "trace", *args]).split("\n")[len(values) + 1:-(len(values) + 1)]
+    assert trace == expected, (trace[:5], expected[:5])
+
+
+random.seed(7)
+tables = [[], [0], [2, 1], [3, 2, 5, 1, 4], [LONG_MIN, LONG_MAX, 0, -1, LONG_MAX, LONG_MIN],
+          [5] * 9, list(range(40, 0, -1)), list(range(33))]
+tables += [[random.randint(LONG_MIN, LONG_MAX) for _ in range(n)] for n in (7, 64, 257)]
+tables += [[random.randint(-3, 3) for _ in range(n)] for n in (10, 100)]
+for values in tables:
+    for sort in ("merge", "insertion"):
+        check(values, sort)
+print(f"{len(tables) * 2} tables checked")
