@@ -171,6 +171,7 @@
       this.replay = null;
       this.step = 0;
       this.timer = 0;
+      this.urlTimer = 0;
       this.cells = [];
       this.traceShown = 0;
       this.buttons = {};
@@ -184,6 +185,7 @@
       this.buttons.play.addEventListener('click', () => this.toggle());
       this.slider.addEventListener('input', () => this.go(Number(this.slider.value)));
       document.addEventListener('keydown', (event) => this.key(event));
+      window.addEventListener('pagehide', () => this.writeStep());
       window.addEventListener('hashchange', () => {
         const wanted = Player.fragmentStep();
         if (wanted !== null && wanted !== this.step) this.go(wanted);
@@ -239,10 +241,23 @@
       const last = this.lastStep();
       this.step = Math.min(Math.max(step, 0), last);
       this.render();
-      if (!fromFragment || Player.fragmentStep() !== this.step) {
+      if (!fromFragment || Player.fragmentStep() !== this.step) this.keepStep();
+      if (this.step === last) this.pause();
+    }
+
+    // Puts the step in the URL, as #step=N, once the steps come to rest: a
+    // change of URL costs the browser more than a step does.
+    keepStep() {
+      window.clearTimeout(this.urlTimer);
+      this.urlTimer = window.setTimeout(() => this.writeStep(), 100);
+    }
+
+    writeStep() {
+      window.clearTimeout(this.urlTimer);
+      this.urlTimer = 0;
+      if (this.replay && Player.fragmentStep() !== this.step) {
         history.replaceState(null, '', `#step=${this.step}`);
       }
-      if (this.step === last) this.pause();
     }
 
     toggle() {

@@ -59,6 +59,7 @@ export async function launch() {
 export async function openPage(context, url, options = {}) {
   const page = await context.newPage();
   if (options.viewport) await page.setViewportSize(options.viewport);
+  if (options.media) await page.emulateMedia(options.media);
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);

@@ -39,11 +39,15 @@ export function expectedStates(json) {
   return states;
 }
 
-// The Table and Trace regions' list items, the step counter and the
-// sentence, read in one go from the elements that the roles and names find.
-export async function playerState(page) {
+// The Table and Trace regions and the status element, found by their roles
+// and names.
+export function playerRegions(page) {
   const find = (role, name) => page.getByRole(role, name ? { name, exact: true } : {}).elementHandle();
-  const handles = await Promise.all([find('region', 'Table'), find('region', 'Trace'), find('status')]);
+  return Promise.all([find('region', 'Table'), find('region', 'Trace'), find('status')]);
+}
+
+// Their list items, the step counter and the sentence, read in one go.
+export async function playerState(page, regions) {
   return page.evaluate(([table, trace, status]) => {
     const items = (region) => [...region.querySelectorAll('li')].map((li) => li.textContent);
     return {
@@ -52,7 +56,7 @@ export async function playerState(page) {
       count: document.getElementById('tris-count').textContent,
       sentence: status.textContent,
     };
-  }, handles);
+  }, regions);
 }
 
 // Every text on the page, pseudo-elements included, whose contrast with what

@@ -11,7 +11,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, openPage } from './browser.mjs';
-import { checkContrast, expectedStates, playerState } from './checks.mjs';
+import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
 const [explain, workDir] = process.argv.slice(2);
 mkdirSync(workDir, { recursive: true });
@@ -29,27 +29,33 @@ const tables = [
 const browser = await launch();
 let failures = 0;
 const check = async (name, body) => {
+  const started = Date.now();
   try {
     await body();
-    console.log(`ok: ${name}`);
+    console.log(`ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
   } catch (error) {
     ++failures;
     console.log(`FAILED: ${name}\n${error.stack}`);
   }
 };
 
+// Two pages at a time, one for each core.
+const walks = [];
 for (const [name, values] of tables) {
   for (const sort of ['merge', 'insertion']) {
-    await check(`${name}, ${sort}`, async () => {
+    walks.push(() => check(`${name}, ${sort}`, async () => {
       const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
       const expected = expectedStates(json);
       const file = path.join(workDir, `${name}-${sort}.html`);
       execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
       const url = pathToFileURL(file).href;
-      const { page, problems } = await openPage(browser.context, url);
+      // Without transitions, which cost the software renderer a frame or more
+      // a step: the walk checks what each step shows, not how it moves.
+      const { page, problems } = await openPage(browser.context, url, { media: { reducedMotion: 'reduce' } });
       const last = expected.length - 1;
+      let regions = await playerRegions(page);
       const at = async (step, how) => {
-        const shown = await playerState(page);
+        const shown = await playerState(page, regions);
         assert.deepEqual(shown.table, expected[step].table, `Table at step ${step} (${how})`);
         assert.deepEqual(shown.trace, expected[step].trace, `Trace at step ${step} (${how})`);
         assert.equal(shown.count, `${step} of ${last}`, `step shown (${how})`);
@@ -101,7 +107,8 @@ for (const [name, values] of tables) {
 
       // Play, at the fastest speed, runs to the last step and stops.
       await page.getByRole('combobox', { name: 'Speed' }).selectOption({ label: '20 steps a second' });
-      await page.keyboard.press('Home');
+      await page.keyboard.press('End');
+      for (let k = 0; k < Math.min(last, 12); ++k) await page.keyboard.press('ArrowLeft');
       await page.getByRole('button', { name: 'Play' }).click();
       await page.waitForFunction((text) => document.getElementById('tris-count').textContent === text,
         `${last} of ${last}`, { timeout: 5000 + 100 * last });
@@ -111,18 +118,26 @@ for (const [name, values] of tables) {
       // A link to one step shows it, also after a reload.
       const middle = Math.floor(last / 2);
       await page.goto(`${url}#step=${middle}`);
+      regions = await playerRegions(page);
       await at(middle, 'fragment');
       await page.reload();
+      regions = await playerRegions(page);
       await at(middle, 'reload');
       assert.equal(new URL(page.url()).hash, `#step=${middle}`);
-      await next.click();
-      assert.equal(new URL(page.url()).hash, `#step=${Math.min(middle + 1, last)}`);
+      await page.keyboard.press('ArrowRight');
+      await page.waitForURL(`${url}#step=${Math.min(middle + 1, last)}`);
 
       assert.deepEqual(problems, [], 'no console error and no request');
       await page.close();
-    });
+    }));
   }
 }
+// The longest walks, of 64 values, first, so that the two pages end together.
+walks.reverse();
+const worker = async () => {
+  while (walks.length) await walks.shift()();
+};
+await Promise.all([worker(), worker()]);
 
 // At 360 px the page itself never scrolls sideways, also with the widest
 // table; every text is readable in both schemes, at every kind of step.
