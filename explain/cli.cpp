@@ -168,8 +168,8 @@ int readCommandLine(int argc, char** argv, Request& request, std::string& messag
         return kStatusUsage;
       default: {
         const char shortOption[] = {'-', static_cast<char>(optopt), '\0'};
-        message = argumentAt(word) + ": unknown option " +
-                  quoted(optopt != 0 ? shortOption : argv[word]);
+        message =
+            argumentAt(word) + ": unknown option " + quoted(optopt != 0 ? shortOption : argv[word]);
         return kStatusUsage;
       }
     }

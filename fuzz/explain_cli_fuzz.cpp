@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = end + 1;
   }
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -66,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string message;
   int status = 0;
   const std::string out = capture::stdoutOf([&] {
-    status = explain::readCommandLine(static_cast<int>(words.size()), argv.data(), request, message);
+    status =
+        explain::readCommandLine(static_cast<int>(words.size()), argv.data(), request, message);
     if (status == explain::kGoOn) {
       const int fd = inputOf(input);
       status = explain::readInput(request, fd, message);

@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<long> merged = input;
   merged.shrink_to_fit();
   seam::Stats stats;
-  const std::string trace =
-      capture::stdoutOf([&] { stats = seam::record([&] { triFusion(merged.data(), n); }, failure); });
+  const std::string trace = capture::stdoutOf(
+      [&] { stats = seam::record([&] { triFusion(merged.data(), n); }, failure); });
   check(merged == expected);
   check(stats.liveBlocks == 0);
   check(stats.allocations == (n == 0 ? 0 : 2 * (n - 1)));

@@ -111,21 +111,29 @@ TEST(ExplainTrace, IsWhatTheLibraryWritesForAnyTable) {
   }
 }
 
-// The README shows the tree of the sample table: it is the program's output.
-TEST(ExplainTree, SampleMatchesTheReadme) {
+// The README shows the tree of the sample table and the JSON steps of a
+// small one: they are the program's output.
+TEST(ExplainTree, ReadmeShowsTheProgramsOutput) {
   const std::vector<std::string> readme = lines(readFile(TRIS_SOURCE_DIR "/README.md"));
-  const std::string marker = "<!-- output of: tris-explain 3 2 5 1 4 -->";
-  std::string shown;
-  std::size_t at = 0;
-  while (at < readme.size() && readme[at] != marker)
-    ++at;
-  ASSERT_LT(at + 1, readme.size()) << "no marker in the README";
-  ASSERT_EQ(readme[at + 1], "```text");
-  for (at += 2; at < readme.size() && readme[at] != "```"; ++at)
-    shown += readme[at] + "\n";
-  const process::Result r = explain({"3", "2", "5", "1", "4"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, shown);
+  const std::vector<std::vector<std::string>> shownRuns = {{"3", "2", "5", "1", "4"},
+                                                           {"-f", "json", "2", "1"}};
+  for (const std::vector<std::string>& args : shownRuns) {
+    std::string marker = "<!-- output of: tris-explain";
+    for (const std::string& arg : args)
+      marker += " " + arg;
+    marker += " -->";
+    std::string shown;
+    std::size_t at = 0;
+    while (at < readme.size() && readme[at] != marker)
+      ++at;
+    ASSERT_LT(at + 1, readme.size()) << "no marker in the README: " << marker;
+    ASSERT_EQ(readme[at + 1], "```text");
+    for (at += 2; at < readme.size() && readme[at] != "```"; ++at)
+      shown += readme[at] + "\n";
+    const process::Result r = explain(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, shown) << marker;
+  }
 }
 
 // Every row's trace lines are the lines the trace format has there: "Tri
