@@ -1,8 +1,10 @@
-// Makes the README's screenshots of the step-through page, in headless
+// Makes the README's screenshots of the step-through pages, in headless
 // Chromium:
-//   node docs/screenshots.mjs build/explain/tris-explain
+//   node docs/screenshots.mjs build/explain/tris-explain [build-web/web/tris-sorts.html]
 // writes docs/step-through.png: tris-explain's page for 3 2 5 1 4, at the
-// step of the last merge where its third element is written.
+// step of the last merge where its third element is written; and, given the
+// page of the web build, docs/in-the-browser.png: that page after typing the
+// same values and pressing "Sort", at the same step.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,7 +14,7 @@ import { launch, openPage } from '../tests/browser/browser.mjs';
 import { parseSteps } from '../tests/browser/checks.mjs';
 
 const docs = path.dirname(fileURLToPath(import.meta.url));
-const [explain] = process.argv.slice(2);
+const [explain, webPage] = process.argv.slice(2);
 const values = ['3', '2', '5', '1', '4'];
 
 const events = parseSteps(execFileSync(explain, ['-f', 'json', ...values], { encoding: 'utf8' }));
@@ -29,6 +31,19 @@ const opened = await openPage(browser.context, `${pathToFileURL(page).href}#step
   { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
 await opened.page.screenshot({ path: path.join(docs, 'step-through.png'), fullPage: true });
 if (opened.problems.length) throw new Error(opened.problems.join('\n'));
+if (webPage) {
+  const web = await openPage(browser.context, pathToFileURL(webPage).href,
+    { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+  const field = web.page.getByRole('textbox', { name: 'Values' });
+  await field.fill('');
+  await field.pressSequentially(values.join(' '));
+  await web.page.getByRole('button', { name: 'Sort' }).click();
+  await web.page.getByRole('slider', { name: 'Step' }).fill(String(step));
+  await web.page.mouse.move(0, 0);
+  await web.page.screenshot({ path: path.join(docs, 'in-the-browser.png'), fullPage: true });
+  if (web.problems.length) throw new Error(web.problems.join('\n'));
+  console.log(`docs/in-the-browser.png: step ${step}`);
+}
 await browser.close();
 rmSync(work, { recursive: true, force: true });
 console.log(`docs/step-through.png: step ${step}`);

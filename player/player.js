@@ -137,7 +137,9 @@
           const moved = i - to;
           const j = to === 0 ? '−1: j went below 0 (as an unsigned index it wraps)' : `${to - 1}, where A[${to - 1}] = ${s.table[to - 1]} is not greater than cle`;
           s.sentence = `i = ${i}: cle = A[${i}] = ${e.cle} is lifted out; ` +
-            (moved === 0 ? 'nothing moves up' : `A[${to}..${i - 1}] (${plural(moved, 'value')}) move up one place`) +
+            (moved === 0 ? 'nothing moves up'
+              : moved === 1 ? `A[${to}] moves up one place`
+                : `A[${to}..${i - 1}] (${moved} values) move up one place`) +
             `; j stops at ${j}; cle goes to A[${to}].` +
             (i + 1 === num(e.n) ? ' The table is sorted.' : '');
           break;
@@ -192,17 +194,18 @@
       });
     }
 
-    // Shows the steps of text, a sort's JSON Lines, from the step the URL
-    // names, or the first.
-    load(text) {
+    // Shows the steps of text, a sort's JSON Lines, from options.step if
+    // given, else from the step the URL names, or the first.
+    load(text, options = {}) {
       this.pause();
       const events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
       this.replay = new Replay(events);
       this.traceShown = 0;
       $('tris-trace').replaceChildren();
       this.build();
-      const wanted = Player.fragmentStep();
-      this.go(wanted === null ? 0 : wanted, wanted !== null);
+      const named = Player.fragmentStep();
+      const wanted = options.step ?? named;
+      this.go(wanted === null ? 0 : wanted, wanted !== null && wanted === named);
     }
 
     static fragmentStep() {

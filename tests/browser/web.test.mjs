@@ -1,0 +1,149 @@
+// The page that runs the library in the browser, in headless Chromium: the
+// visitor types values and presses "Sort", and the steps the WebAssembly
+// build of the library reports are played back. At the last step the Trace
+// region must be, line for line, the trace of the native tris-explain for the
+// same values, and the Table region the sorted values; refused values show
+// an alert and leave the player as it was. No console error, no request.
+// Prints the page's size and how fast it shows its steps.
+//   node web.test.mjs PAGE NATIVE_TRIS_EXPLAIN
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, statSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { launch, missing, openPage } from './browser.mjs';
+import { playerRegions, playerState } from './checks.mjs';
+
+const [pagePath, explain] = process.argv.slice(2);
+if (!existsSync(explain)) {
+  missing(`the native tris-explain (${explain}) is needed: build the default preset first`);
+}
+const url = pathToFileURL(pagePath).href;
+
+// The sort's trace lines and the sorted table, from the native program.
+const native = (values, sort) => {
+  const out = execFileSync(explain, ['-f', 'trace', '-s', sort, '--', ...values], { encoding: 'utf8' })
+    .split('\n');
+  const n = values.length;
+  return { trace: out.slice(n + 1, out.length - 1 - n), sorted: out.slice(out.length - 1 - n, -1).map((l) => l.trim()) };
+};
+
+const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
+const tables = [
+  ['3', '2', '5', '1', '4'],
+  ['4', '1', '4', '-7', '1', '4', '0'],
+  range(12, (k) => String(100 - 9 * k)),
+  ['-2147483648'],
+  ['2147483647', '-2147483648', '0', '-1', '2147483647'],
+  range(64, (k) => String(((k * 29) % 64) * 1000003 - 31000000)),
+];
+
+const browser = await launch();
+const { page, problems } = await openPage(browser.context, url, { media: { reducedMotion: 'reduce' } });
+const values = page.getByRole('textbox', { name: 'Values' });
+const algorithm = page.getByRole('combobox', { name: 'Algorithm' });
+const sortButton = page.getByRole('button', { name: 'Sort' });
+const alert = page.getByRole('alert');
+const regions = await playerRegions(page);
+const state = () => playerState(page, regions);
+let failures = 0;
+const check = async (name, body) => {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    ++failures;
+    console.log(`FAILED: ${name}\n${error.stack}`);
+  }
+};
+
+await check('opens with the sample table', async () => {
+  assert.equal(await values.inputValue(), '3 2 5 1 4');
+  assert.equal(await algorithm.inputValue(), 'merge');
+  const shown = await state();
+  assert.deepEqual(shown.table, ['3', '2', '5', '1', '4']);
+  assert.equal(shown.count, '0 of 56');
+  assert.equal(await alert.textContent(), '');
+});
+
+for (const table of tables) {
+  for (const sort of ['merge', 'insertion']) {
+    await check(`${sort} of ${table.length} values`, async () => {
+      if (table === tables[0]) {
+        await values.fill('');
+        await values.pressSequentially(table.join(' '));
+      } else {
+        await values.fill(table.join(' '));
+      }
+      await algorithm.selectOption(sort);
+      await sortButton.click();
+      assert.equal(await alert.textContent(), '');
+      const start = await state();
+      assert.deepEqual(start.table, table, 'the table before sorting');
+      assert.match(start.count, /^0 of /);
+      await page.keyboard.press('End');
+      const end = await state();
+      const expected = native(table, sort);
+      assert.deepEqual(end.trace, expected.trace, 'the trace of the native tris-explain');
+      assert.deepEqual(end.table, expected.sorted, 'the sorted table');
+    });
+  }
+}
+
+await check('refusals leave the player as it was', async () => {
+  await values.fill('3 2 5 1 4');
+  await algorithm.selectOption('merge');
+  await sortButton.click();
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  const before = await state();
+  const cases = [
+    ['12x', "value 1: not an integer: '12x'"],
+    ['1 2147483648', "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
+    ['-2147483649', "value 1: out of this page's range, -2147483648 to 2147483647: '-2147483649'"],
+    [range(65, String).join(' '), 'value 65: too many values for a page: 65, at most 64'],
+  ];
+  for (const [text, message] of cases) {
+    await values.fill(text);
+    await values.press('Enter');
+    assert.equal(await alert.textContent(), message);
+    assert.equal(await values.getAttribute('aria-invalid'), 'true');
+    assert.deepEqual(await state(), before, `the player after ${text.slice(0, 20)}`);
+  }
+  // Keys typed in the field are text, not steps.
+  await values.fill('7 8');
+  await values.press('ArrowLeft');
+  await values.press('Home');
+  assert.deepEqual(await state(), before);
+});
+
+await check('no console error and no request', async () => {
+  assert.deepEqual(problems, []);
+});
+
+// Figures, printed rather than asserted.
+await check('figures', async () => {
+  const opened = [];
+  for (let run = 0; run < 5; ++run) {
+    const p = await openPage(browser.context, url);
+    await p.page.waitForFunction(() => performance.getEntriesByName('tris-first-step').length > 0);
+    opened.push(await p.page.evaluate(() => performance.getEntriesByName('tris-first-step')[0].startTime));
+    await p.page.close();
+  }
+  const table = range(64, (k) => String((k * 37) % 64)).join(' ');
+  const sorted = [];
+  for (let run = 0; run < 5; ++run) {
+    sorted.push(await page.evaluate((text) => {
+      document.getElementById('tris-values').value = text;
+      const t0 = performance.now();
+      document.querySelector('#tris-form button').click();
+      document.body.getBoundingClientRect();
+      return performance.now() - t0;
+    }, table));
+  }
+  const median = (list) => list.sort((a, b) => a - b)[2].toFixed(1);
+  console.log(`figures: page ${statSync(pagePath).size} bytes; first step shown ${median(opened)} ms ` +
+    `after opening; "Sort" to the first step of 64 values ${median(sorted)} ms (medians of 5)`);
+});
+
+await browser.close();
+process.exit(failures === 0 ? 0 : 1);
