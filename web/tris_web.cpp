@@ -27,15 +27,16 @@ std::string refusal(const explain::ReadResult& read) {
   const std::size_t limit = explain::kPictureLimit;
   if (read.error != explain::ValueError::None) {
     const std::string why = read.error == explain::ValueError::OutOfRange
-                                ? "out of this page's range, " + std::to_string(LONG_MIN) +
-                                      " to " + std::to_string(LONG_MAX)
+                                ? "out of this page's range, " + std::to_string(LONG_MIN) + " to " +
+                                      std::to_string(LONG_MAX)
                                 : explain::describe(read.error);
     return "value " + std::to_string(read.values.size() + 1) + ": " + why + ": " +
            explain::quoted(read.word, read.truncated);
   }
   if (read.values.size() > limit) {
-    return "value " + std::to_string(limit + 1) + ": too many values for a page: " +
-           std::to_string(read.values.size()) + ", at most " + std::to_string(limit);
+    return "value " + std::to_string(limit + 1) +
+           ": too many values for a page: " + std::to_string(read.values.size()) + ", at most " +
+           std::to_string(limit);
   }
   return "";
 }
