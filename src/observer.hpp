@@ -30,10 +30,10 @@ class TRIS_API TrisObserver {
   // fusion of the runs [first, middle) and [middle, size) starts.
   virtual void mergeStarted(const long /*A*/[], std::size_t /*first*/, std::size_t /*middle*/,
                             std::size_t /*size*/) noexcept {}
-  // That merge wrote A[i], the element from of its run (ag[from] or ad[from]):
-  // one call for each index of its range, from first up, as the merge's
-  // rules take them. A merge whose scratch tables cannot be had is done in
-  // place, and reports no element.
+  // That merge wrote A[i], the element at index from of its run (ag[from] or
+  // ad[from]): one call for each index of its range, from first up, as the
+  // merge's rules take them. A merge whose scratch tables cannot be had is
+  // done in place, and reports no element.
   virtual void elementMerged(const long /*A*/[], std::size_t /*i*/, TrisRun /*run*/,
                              std::size_t /*from*/) noexcept {}
   // That merge is done; [first, size) holds the merged run.
