@@ -71,3 +71,20 @@ export async function openPage(context, url, options = {}) {
   await page.goto(url);
   return { page, problems };
 }
+
+// Runs named checks one after the other or side by side, printing each one's
+// outcome and time; failed() tells whether any failed.
+export function checker() {
+  let failures = 0;
+  const check = async (name, body) => {
+    const started = Date.now();
+    try {
+      await body();
+      console.log(`ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      ++failures;
+      console.log(`FAILED: ${name}\n${error.stack}`);
+    }
+  };
+  return { check, failed: () => failures !== 0 };
+}

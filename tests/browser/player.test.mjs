@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, openPage } from './browser.mjs';
+import { checker, launch, openPage } from './browser.mjs';
 import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
 const [explain, workDir] = process.argv.slice(2);
@@ -27,17 +27,7 @@ const tables = [
 ];
 
 const browser = await launch();
-let failures = 0;
-const check = async (name, body) => {
-  const started = Date.now();
-  try {
-    await body();
-    console.log(`ok: ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
-  } catch (error) {
-    ++failures;
-    console.log(`FAILED: ${name}\n${error.stack}`);
-  }
-};
+const { check, failed } = checker();
 
 // Two pages at a time, one for each core.
 const walks = [];
@@ -65,17 +55,17 @@ for (const [name, values] of tables) {
       await at(0, 'opened');
       const next = page.getByRole('button', { name: 'Next step' });
       const previous = page.getByRole('button', { name: 'Previous step' });
-      // The buttons for the small tables; the keys, which are real input too
-      // and quicker, for the long walk of 64 values.
-      const long = expected.length > 200;
+      // The first steps each way with the buttons, the rest with the keys,
+      // which are real input too and do not wait for the page's frames (a
+      // click does, and a page beside another gets few of them).
       for (let step = 1; step <= last; ++step) {
-        if (long) await page.keyboard.press('ArrowRight');
-        else await next.click();
+        if (step <= 3) await next.click();
+        else await page.keyboard.press('ArrowRight');
         await at(step, 'forward');
       }
       for (let step = last - 1; step >= 0; --step) {
-        if (long) await page.keyboard.press('ArrowLeft');
-        else await previous.click();
+        if (step >= last - 3) await previous.click();
+        else await page.keyboard.press('ArrowLeft');
         await at(step, 'back');
       }
       assert.deepEqual(expected[last].table, expected.sortedValues, 'the last step is the sorted table');
@@ -193,4 +183,4 @@ await check('speed figures', async () => {
 });
 
 await browser.close();
-process.exit(failures === 0 ? 0 : 1);
+process.exit(failed() ? 1 : 0);

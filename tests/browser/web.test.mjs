@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { launch, missing, openPage } from './browser.mjs';
+import { checker, launch, missing, openPage } from './browser.mjs';
 import { playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain] = process.argv.slice(2);
@@ -45,16 +45,7 @@ const sortButton = page.getByRole('button', { name: 'Sort' });
 const alert = page.getByRole('alert');
 const regions = await playerRegions(page);
 const state = () => playerState(page, regions);
-let failures = 0;
-const check = async (name, body) => {
-  try {
-    await body();
-    console.log(`ok: ${name}`);
-  } catch (error) {
-    ++failures;
-    console.log(`FAILED: ${name}\n${error.stack}`);
-  }
-};
+const { check, failed } = checker();
 
 await check('opens with the sample table', async () => {
   assert.equal(await values.inputValue(), '3 2 5 1 4');
@@ -146,4 +137,4 @@ await check('figures', async () => {
 });
 
 await browser.close();
-process.exit(failures === 0 ? 0 : 1);
+process.exit(failed() ? 1 : 0);
