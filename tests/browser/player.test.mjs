@@ -146,6 +146,10 @@ await check('narrow layout and contrast', async () => {
       const low = await checkContrast(page);
       assert.deepEqual(low, [], `contrast below 4.5:1 in the ${scheme} scheme at step ${step}`);
     }
+    // Asked for less motion, nothing moves.
+    const durations = await page.evaluate(() => [...document.querySelectorAll('#tris-cells li')]
+      .map((li) => getComputedStyle(li).transitionDuration));
+    assert.deepEqual([...new Set(durations)], ['0s']);
     assert.deepEqual(problems, []);
     await page.close();
   }

@@ -107,6 +107,21 @@ await check('refusals leave the player as it was', async () => {
   assert.deepEqual(await state(), before);
 });
 
+// A link to a step of the sample opens there; a new table starts at its
+// first step.
+await check('the fragment', async () => {
+  const linked = await openPage(browser.context, `${url}#step=10`);
+  const linkedState = () => playerRegions(linked.page).then((r) => playerState(linked.page, r));
+  await linked.page.waitForFunction(() => performance.getEntriesByName('tris-first-step').length > 0);
+  assert.equal((await linkedState()).count, '10 of 56');
+  await linked.page.getByRole('textbox', { name: 'Values' }).fill('2 1');
+  await linked.page.getByRole('button', { name: 'Sort' }).click();
+  assert.equal((await linkedState()).count, '0 of 16');
+  await linked.page.waitForURL(`${url}#step=0`);
+  assert.deepEqual(linked.problems, []);
+  await linked.page.close();
+});
+
 await check('no console error and no request', async () => {
   assert.deepEqual(problems, []);
 });
