@@ -230,7 +230,11 @@
       root.classList.toggle('is-insertion', r.sort !== 'merge');
       $('tris-title').textContent = `${r.sort === 'merge' ? 'Merge sort' : 'Insertion sort'} of ${plural(n, 'value')}, step by step`;
       const list = $('tris-cells');
-      this.cells = r.values.map(() => document.createElement('li'));
+      this.cells = r.values.map((value, k) => {
+        const cell = document.createElement('li');
+        cell.dataset.index = String(k);
+        return cell;
+      });
       list.replaceChildren(...this.cells);
       for (const id of ['tris-ag', 'tris-ad']) $(id).replaceChildren();
       this.slider.max = String(this.lastStep());
@@ -368,6 +372,7 @@
         for (let k = 0; k < length; ++k) {
           const box = document.createElement('span');
           box.className = 'box';
+          box.dataset.index = String(k);
           box.style.gridColumnStart = String(start + k + 1);
           box.textContent = k < run.length ? run[k] : '';
           if (k >= run.length) box.classList.add('empty');
