@@ -236,7 +236,7 @@
         return cell;
       });
       list.replaceChildren(...this.cells);
-      for (const id of ['tris-ag', 'tris-ad']) $(id).replaceChildren();
+      for (const id of ['tris-ag', 'tris-ad', 'tris-key']) $(id).replaceChildren();
       this.slider.max = String(this.lastStep());
       const note = $('tris-trace-note');
       note.hidden = r.sort === 'merge';
@@ -326,6 +326,7 @@
       $('tris-sentence').textContent = s.sentence;
       this.renderTable(s);
       this.renderScratch(s);
+      this.renderKey(s);
       this.renderCalls(s);
       this.renderTrace(s);
     }
@@ -387,6 +388,30 @@
         pointer.textContent = run.length ? (head < length ? `${left ? 'indg' : 'indd'} = ${head}` : `${left ? 'indg' : 'indd'} = ${head}, used up`) : 'allocated';
         row.replaceChildren(label, ...boxes, pointer);
       }
+    }
+
+    // The insertion sort's key: lifted out of A[i], landed in A[to].
+    renderKey(s) {
+      const row = $('tris-key');
+      const ins = s.insertion;
+      row.hidden = !ins;
+      if (!ins) {
+        row.replaceChildren();
+        return;
+      }
+      const label = document.createElement('span');
+      label.className = 'row-name';
+      label.textContent = 'cle';
+      const box = document.createElement('span');
+      box.className = 'box key';
+      box.dataset.index = `from ${ins.i}`;
+      box.style.gridColumnStart = String(ins.i + 1);
+      box.textContent = ins.cle;
+      const pointer = document.createElement('span');
+      pointer.className = 'pointer';
+      pointer.style.gridColumnStart = String(ins.to + 1);
+      pointer.textContent = ins.to === ins.i ? `stays in A[${ins.to}]` : `lands in A[${ins.to}]`;
+      row.replaceChildren(label, box, pointer);
     }
 
     renderCalls(s) {

@@ -133,18 +133,19 @@ await Promise.all([worker(), worker()]);
 // table; every text is readable in both schemes, at every kind of step.
 await check('narrow layout and contrast', async () => {
   const values = range(64, (k) => (k % 2 ? '-9223372036854775808' : '9223372036854775807'));
-  const file = path.join(workDir, 'wide.html');
-  execFileSync(explain, ['-f', 'html', '-o', file, '--', ...values]);
-  for (const scheme of ['light', 'dark']) {
+  for (const [sort, scheme] of [['merge', 'light'], ['merge', 'dark'], ['insertion', 'light'],
+    ['insertion', 'dark']]) {
+    const file = path.join(workDir, `wide-${sort}.html`);
+    execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
     const { page, problems } = await openPage(browser.context, pathToFileURL(file).href,
       { viewport: { width: 360, height: 800 } });
     await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
-    for (const step of [0, 3, 200, 600, 900]) {
+    for (const step of [0, 3, 40, 200, 600, 900]) {
       await page.evaluate((n) => window.trisPlayer.go(n), step);
       const width = await page.evaluate(() => document.documentElement.scrollWidth);
-      assert.ok(width <= 360, `page ${width} px wide at step ${step}`);
+      assert.ok(width <= 360, `page ${width} px wide at step ${step} (${sort})`);
       const low = await checkContrast(page);
-      assert.deepEqual(low, [], `contrast below 4.5:1 in the ${scheme} scheme at step ${step}`);
+      assert.deepEqual(low, [], `contrast below 4.5:1, ${sort}, ${scheme} scheme, step ${step}`);
     }
     // Asked for less motion, nothing moves.
     const durations = await page.evaluate(() => [...document.querySelectorAll('#tris-cells li')]
