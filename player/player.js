@@ -18,6 +18,16 @@
       return context.source;
     });
 
+  // A span of the given class and text, placed in a column of the table's
+  // grid when column is given (from 0).
+  const span = (className, text, column) => {
+    const e = document.createElement('span');
+    e.className = className;
+    e.textContent = text;
+    if (column !== undefined) e.style.gridColumnStart = String(column + 1);
+    return e;
+  };
+
   const plural = (count, word) => `${count} ${word}${count === '1' || count === 1 ? '' : 's'}`;
   const quote = (text) => `“${text}”`;
 
@@ -365,28 +375,21 @@
           row.replaceChildren();
           continue;
         }
-        const label = document.createElement('span');
-        label.className = 'row-name';
-        label.textContent = name;
         const length = left ? m.middle - m.first : m.size - m.middle;
         const boxes = [];
         for (let k = 0; k < length; ++k) {
-          const box = document.createElement('span');
-          box.className = 'box';
+          const box = span('box', k < run.length ? run[k] : '', start + k);
           box.dataset.index = String(k);
-          box.style.gridColumnStart = String(start + k + 1);
-          box.textContent = k < run.length ? run[k] : '';
           if (k >= run.length) box.classList.add('empty');
           if (run.length && k < head) box.classList.add('used');
           if (run.length && k === head && m.indg < m.ag.length && m.indd < m.ad.length) box.classList.add('head');
           if (m.taken && m.taken.left === left && m.taken.from === k) box.classList.add('taken');
           boxes.push(box);
         }
-        const pointer = document.createElement('span');
-        pointer.className = 'pointer';
-        pointer.style.gridColumnStart = String(Math.min(start + head, start + length - 1) + 1);
-        pointer.textContent = run.length ? (head < length ? `${left ? 'indg' : 'indd'} = ${head}` : `${left ? 'indg' : 'indd'} = ${head}, used up`) : 'allocated';
-        row.replaceChildren(label, ...boxes, pointer);
+        const position = `${left ? 'indg' : 'indd'} = ${head}`;
+        const pointer = span('pointer', !run.length ? 'allocated' : head < length ? position : `${position}, used up`,
+          Math.min(start + head, start + length - 1));
+        row.replaceChildren(span('row-name', name), ...boxes, pointer);
       }
     }
 
@@ -399,19 +402,10 @@
         row.replaceChildren();
         return;
       }
-      const label = document.createElement('span');
-      label.className = 'row-name';
-      label.textContent = 'cle';
-      const box = document.createElement('span');
-      box.className = 'box key';
+      const box = span('box key', ins.cle, ins.i);
       box.dataset.index = `from ${ins.i}`;
-      box.style.gridColumnStart = String(ins.i + 1);
-      box.textContent = ins.cle;
-      const pointer = document.createElement('span');
-      pointer.className = 'pointer';
-      pointer.style.gridColumnStart = String(ins.to + 1);
-      pointer.textContent = ins.to === ins.i ? `stays in A[${ins.to}]` : `lands in A[${ins.to}]`;
-      row.replaceChildren(label, box, pointer);
+      const pointer = span('pointer', `${ins.to === ins.i ? 'stays' : 'lands'} in A[${ins.to}]`, ins.to);
+      row.replaceChildren(span('row-name', 'cle'), box, pointer);
     }
 
     renderCalls(s) {
