@@ -205,9 +205,9 @@ int readInput(Request& request, int fd, std::string& message) {
     limitWhere = argumentAt(request.valueWords[limit]);
   }
   if (limit != 0 && request.values.size() > limit) {
-    message = limitWhere + ": too many values for a " +
-              (request.format == Format::Svg ? "picture" : "page") + ": " +
-              std::to_string(request.values.size()) + ", at most " + std::to_string(limit);
+    message =
+        limitWhere + ": " +
+        tooMany(request.format == Format::Svg ? "picture" : "page", request.values.size(), limit);
     return kStatusUsage;
   }
   return kGoOn;

@@ -34,9 +34,8 @@ std::string refusal(const explain::ReadResult& read) {
            explain::quoted(read.word, read.truncated);
   }
   if (read.values.size() > limit) {
-    return "value " + std::to_string(limit + 1) +
-           ": too many values for a page: " + std::to_string(read.values.size()) + ", at most " +
-           std::to_string(limit);
+    return "value " + std::to_string(limit + 1) + ": " +
+           explain::tooMany("page", read.values.size(), limit);
   }
   return "";
 }
