@@ -94,7 +94,7 @@ int choose(const std::string& text, const char* const (&names)[N], const char* w
   return kStatusUsage;
 }
 
-// The most values a format holds, or 0, and what it calls itself then.
+// The most values a format holds, or 0 for no limit.
 std::size_t limitOf(Format format) {
   return format == Format::Svg || format == Format::Html ? kPictureLimit : 0;
 }
