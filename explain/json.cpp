@@ -29,41 +29,41 @@ class JsonLines final : public TrisObserver {
     end();
   }
 
-  void rangeStarted(const long* /*A*/, std::size_t first, std::size_t size) noexcept override {
-    range("rangeStarted", first, size);
-  }
-  void rangeSorted(const long* /*A*/, std::size_t first, std::size_t size) noexcept override {
-    range("rangeSorted", first, size);
-  }
-  void mergeStarted(const long* /*A*/, std::size_t first, std::size_t middle,
-                    std::size_t size) noexcept override {
-    merge("mergeStarted", first, middle, size);
-  }
-  void elementMerged(const long* /*A*/, std::size_t i, TrisRun run,
-                     std::size_t from) noexcept override {
-    begin("elementMerged");
-    number("i", i);
-    string("run", run == TrisRun::Left ? "left" : "right");
-    number("from", from);
-    end();
-  }
-  void mergeDone(const long* /*A*/, std::size_t first, std::size_t middle,
-                 std::size_t size) noexcept override {
-    merge("mergeDone", first, middle, size);
-  }
-  void traceLine(std::string_view line) noexcept override {
-    begin("traceLine");
-    string("line", line);
-    end();
-  }
-  void keyInserted(const long* /*A*/, std::size_t n, std::size_t i, long cle,
-                   std::size_t to) noexcept override {
-    begin("keyInserted");
-    number("n", n);
-    number("i", i);
-    number("cle", cle);
-    number("to", to);
-    end();
+  void step(const TrisStep& s) noexcept override {
+    switch (s.kind) {
+      case TrisStepKind::RangeStarted:
+        range("rangeStarted", s.first, s.size);
+        break;
+      case TrisStepKind::RangeSorted:
+        range("rangeSorted", s.first, s.size);
+        break;
+      case TrisStepKind::MergeStarted:
+        merge("mergeStarted", s.first, s.middle, s.size);
+        break;
+      case TrisStepKind::ElementMerged:
+        begin("elementMerged");
+        number("i", s.i);
+        string("run", s.run == TrisRun::Left ? "left" : "right");
+        number("from", s.from);
+        end();
+        break;
+      case TrisStepKind::MergeDone:
+        merge("mergeDone", s.first, s.middle, s.size);
+        break;
+      case TrisStepKind::TraceLine:
+        begin("traceLine");
+        string("line", s.line);
+        end();
+        break;
+      case TrisStepKind::KeyInserted:
+        begin("keyInserted");
+        number("n", s.n);
+        number("i", s.i);
+        number("cle", s.cle);
+        number("to", s.to);
+        end();
+        break;
+    }
   }
 
  private:

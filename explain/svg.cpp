@@ -126,7 +126,19 @@ struct Range {
 
 class Recorder final : public TrisObserver {
  public:
-  void rangeStarted(const long A[], std::size_t first, std::size_t size) noexcept override {
+  void step(const TrisStep& s) noexcept override {
+    if (s.kind == TrisStepKind::RangeStarted) {
+      rangeStarted(s.A, s.first, s.size);
+    } else if (s.kind == TrisStepKind::RangeSorted) {
+      ranges[open_.back()].after.assign(s.A + s.first, s.A + s.size);
+      open_.pop_back();
+    }
+  }
+
+  std::vector<Range> ranges;
+
+ private:
+  void rangeStarted(const long A[], std::size_t first, std::size_t size) {
     Range r;
     r.first = first;
     r.size = size;
@@ -137,14 +149,6 @@ class Recorder final : public TrisObserver {
     ranges.push_back(std::move(r));
   }
 
-  void rangeSorted(const long A[], std::size_t first, std::size_t size) noexcept override {
-    ranges[open_.back()].after.assign(A + first, A + size);
-    open_.pop_back();
-  }
-
-  std::vector<Range> ranges;
-
- private:
   std::vector<std::size_t> open_;
 };
 
@@ -289,9 +293,9 @@ class InsertionRecorder final : public TrisObserver {
     std::vector<long> after;
   };
 
-  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
-                   std::size_t to) noexcept override {
-    steps.push_back(Step{i, cle, to, std::vector<long>(A, A + n)});
+  void step(const TrisStep& s) noexcept override {
+    if (s.kind == TrisStepKind::KeyInserted)
+      steps.push_back(Step{s.i, s.cle, s.to, std::vector<long>(s.A, s.A + s.n)});
   }
 
   std::vector<Step> steps;

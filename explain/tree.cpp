@@ -72,7 +72,30 @@ class MergeTree final : public TrisObserver {
     endRow();
   }
 
-  void rangeStarted(const long A[], std::size_t first, std::size_t size) noexcept override {
+  void step(const TrisStep& s) noexcept override {
+    switch (s.kind) {
+      case TrisStepKind::RangeStarted:
+        rangeStarted(s.A, s.first, s.size);
+        break;
+      case TrisStepKind::RangeSorted:
+        --depth_;
+        break;
+      case TrisStepKind::MergeStarted:
+        mergeStarted(s.A, s.first, s.middle, s.size);
+        break;
+      case TrisStepKind::MergeDone:
+        mergeDone(s.A, s.first, s.size);
+        break;
+      case TrisStepKind::TraceLine:
+        ++next_;
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  void rangeStarted(const long A[], std::size_t first, std::size_t size) {
     const std::size_t closing = next_ + rangeLines(size - first) - 1;
     startRow(closing, closing);
     appendGuide(false);
@@ -83,13 +106,7 @@ class MergeTree final : public TrisObserver {
     ++depth_;
   }
 
-  void rangeSorted(const long* /*A*/, std::size_t /*first*/,
-                   std::size_t /*size*/) noexcept override {
-    --depth_;
-  }
-
-  void mergeStarted(const long A[], std::size_t first, std::size_t middle,
-                    std::size_t size) noexcept override {
+  void mergeStarted(const long A[], std::size_t first, std::size_t middle, std::size_t size) {
     runs_ = "fusion ";
     appendNumber(runs_, first);
     runs_ += ',';
@@ -103,8 +120,7 @@ class MergeTree final : public TrisObserver {
     mergeLine_ = next_;
   }
 
-  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
-                 std::size_t size) noexcept override {
+  void mergeDone(const long A[], std::size_t first, std::size_t size) {
     startRow(mergeLine_, mergeLine_ + 1);
     appendGuide(true);
     row_ += runs_;
@@ -113,9 +129,6 @@ class MergeTree final : public TrisObserver {
     endRow();
   }
 
-  void traceLine(std::string_view /*line*/) noexcept override { ++next_; }
-
- private:
   // The gutter: one trace line, or the first and last of a pair.
   void startRow(std::size_t from, std::size_t to) {
     label_.clear();
@@ -166,8 +179,12 @@ class MergeTree final : public TrisObserver {
 // Follows triInsertion's steps: a row a key, the last one closing the tree.
 class InsertionTree final : public TrisObserver {
  public:
-  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
-                   std::size_t to) noexcept override {
+  void step(const TrisStep& s) noexcept override {
+    if (s.kind == TrisStepKind::KeyInserted) keyInserted(s.A, s.n, s.i, s.cle, s.to);
+  }
+
+ private:
+  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle, std::size_t to) {
     row_ = i + 1 == n ? "└─ i " : "├─ i ";
     appendNumber(row_, i);
     row_ += "  cle ";
@@ -180,7 +197,6 @@ class InsertionTree final : public TrisObserver {
     writeRow(row_);
   }
 
- private:
   std::string row_;
 };
 

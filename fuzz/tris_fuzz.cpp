@@ -29,22 +29,25 @@ void check(bool ok) {
 // The trace as the observed sort reports it, and each merge's elements.
 class Steps final : public TrisObserver {
  public:
-  void mergeStarted(const long* /*A*/, std::size_t first, std::size_t /*middle*/,
-                    std::size_t size) noexcept override {
-    next_ = first;
-    end_ = size;
-  }
-  void elementMerged(const long* /*A*/, std::size_t i, TrisRun /*run*/,
-                     std::size_t /*from*/) noexcept override {
-    check(i == next_++ && i < end_);
-  }
-  void mergeDone(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
-                 std::size_t /*size*/) noexcept override {
-    check(!scratch || next_ == end_);
-  }
-  void traceLine(std::string_view line) noexcept override {
-    trace.append(line);
-    trace += '\n';
+  void step(const TrisStep& s) noexcept override {
+    switch (s.kind) {
+      case TrisStepKind::MergeStarted:
+        next_ = s.first;
+        end_ = s.size;
+        break;
+      case TrisStepKind::ElementMerged:
+        check(s.i == next_++ && s.i < end_);
+        break;
+      case TrisStepKind::MergeDone:
+        check(!scratch || next_ == end_);
+        break;
+      case TrisStepKind::TraceLine:
+        trace.append(s.line);
+        trace += '\n';
+        break;
+      default:
+        break;
+    }
   }
 
   bool scratch = true;  // whether the merges get their scratch tables

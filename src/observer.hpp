@@ -1,6 +1,12 @@
 // The steps of the library's sorts, as they happen: the same code as
 // triFusion and triInsertion, reporting to an observer instead of writing
 // the trace to stdout.
+//
+// An observer receives every step through one function, as a record. Later
+// versions of the library add kinds of step, and members at the end of
+// TrisStep, but never change what is here: the library makes every record,
+// so an observer built against this header reads the members it knows, and
+// ignores the kinds it does not.
 #pragma once
 
 #include <cstddef>
@@ -12,39 +18,55 @@
 // copied to the scratch table ag, or the right one, [middle, size), in ad.
 enum class TrisRun : unsigned char { Left, Right };
 
-// Receives the steps of one sort. Every function does nothing by default; the
-// table A is the caller's, lent for the duration of the call only.
+// What a step is, and which members of its TrisStep it sets. Every step sets
+// A and n: the table being sorted and its length, lent for the call only.
+enum class TrisStepKind : unsigned {
+  // sousTriFusion starts on [first, size); the range holds its values unsorted.
+  RangeStarted,
+  // That call is done and [first, size) sorted; its "Sous Tri fusion" follows.
+  RangeSorted,
+  // fusion of the runs [first, middle) and [middle, size) starts.
+  MergeStarted,
+  // That merge wrote A[i], the element at index from of its run (ag[from] or
+  // ad[from]): one step for each index of its range, from first up, as the
+  // merge's rules take them. A merge whose scratch tables cannot be had is
+  // done in place, and reports no element.
+  ElementMerged,
+  // That merge is done; [first, size) holds the merged run, of first, middle
+  // and size.
+  MergeDone,
+  // The merge sort writes the trace line `line` (without its line feed) now.
+  TraceLine,
+  // The insertion sort took cle from A[i] and stored it at A[to], after moving
+  // the i - to elements of A[to, i) up one place.
+  KeyInserted,
+};
+
+// One step. Members a kind does not name are zero (line: empty).
+struct TrisStep {
+  TrisStepKind kind;
+  const long* A;
+  std::size_t n;
+  std::size_t first;
+  std::size_t middle;
+  std::size_t size;
+  std::size_t i;
+  std::size_t from;
+  std::size_t to;
+  long cle;
+  TrisRun run;
+  std::string_view line;
+};
+
+// Receives the steps of one sort, in order.
 class TRIS_API TrisObserver {
  public:
   TrisObserver() = default;
   TrisObserver(const TrisObserver&) = default;
   TrisObserver& operator=(const TrisObserver&) = default;
-  virtual ~TrisObserver() = default;
+  virtual ~TrisObserver();
 
-  // sousTriFusion starts on [first, size); the range holds its values unsorted.
-  virtual void rangeStarted(const long /*A*/[], std::size_t /*first*/,
-                            std::size_t /*size*/) noexcept {}
-  // That call is done and the range sorted; its "Sous Tri fusion" line follows.
-  virtual void rangeSorted(const long /*A*/[], std::size_t /*first*/,
-                           std::size_t /*size*/) noexcept {}
-  // fusion of the runs [first, middle) and [middle, size) starts.
-  virtual void mergeStarted(const long /*A*/[], std::size_t /*first*/, std::size_t /*middle*/,
-                            std::size_t /*size*/) noexcept {}
-  // That merge wrote A[i], the element at index from of its run (ag[from] or
-  // ad[from]): one call for each index of its range, from first up, as the
-  // merge's rules take them. A merge whose scratch tables cannot be had is
-  // done in place, and reports no element.
-  virtual void elementMerged(const long /*A*/[], std::size_t /*i*/, TrisRun /*run*/,
-                             std::size_t /*from*/) noexcept {}
-  // That merge is done; [first, size) holds the merged run.
-  virtual void mergeDone(const long /*A*/[], std::size_t /*first*/, std::size_t /*middle*/,
-                         std::size_t /*size*/) noexcept {}
-  // The merge sort writes this trace line (given without its line feed) now.
-  virtual void traceLine(std::string_view /*line*/) noexcept {}
-  // The insertion sort took cle from A[i] and stored it at A[to], after moving
-  // the i - to elements of A[to, i) up one place; A holds n elements.
-  virtual void keyInserted(const long /*A*/[], std::size_t /*n*/, std::size_t /*i*/, long /*cle*/,
-                           std::size_t /*to*/) noexcept {}
+  virtual void step(const TrisStep& step) noexcept = 0;
 };
 
 // triFusion(A, size), reporting each step to observer; writes nothing.

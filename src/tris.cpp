@@ -279,38 +279,69 @@ struct Silent {
                    std::size_t /*to*/) const noexcept {}
 };
 
-// The sink of the observed sorts: every step goes to the observer.
+// The sink of the observed sorts: every step goes to the observer, as a
+// record of the table A of n elements.
 class ToObserver {
  public:
-  explicit ToObserver(TrisObserver& observer) noexcept : observer_(observer) {}
+  ToObserver(TrisObserver& observer, const long* A, std::size_t n) noexcept
+      : observer_(observer), A_(A), n_(n) {}
   static constexpr bool kElementSteps = true;
 
   template <std::size_t N>
   void line(const char (&text)[N]) noexcept {
-    observer_.traceLine(std::string_view(text, N - 2));
+    TrisStep s = record(TrisStepKind::TraceLine);
+    s.line = std::string_view(text, N - 2);
+    observer_.step(s);
   }
-  void rangeStarted(const long* A, std::size_t first, std::size_t size) noexcept {
-    observer_.rangeStarted(A, first, size);
+  void rangeStarted(const long* /*A*/, std::size_t first, std::size_t size) noexcept {
+    range(TrisStepKind::RangeStarted, first, 0, size);
   }
-  void rangeSorted(const long* A, std::size_t first, std::size_t size) noexcept {
-    observer_.rangeSorted(A, first, size);
+  void rangeSorted(const long* /*A*/, std::size_t first, std::size_t size) noexcept {
+    range(TrisStepKind::RangeSorted, first, 0, size);
   }
-  void mergeStarted(const long* A, std::size_t first, std::size_t middle,
+  void mergeStarted(const long* /*A*/, std::size_t first, std::size_t middle,
                     std::size_t size) noexcept {
-    observer_.mergeStarted(A, first, middle, size);
+    range(TrisStepKind::MergeStarted, first, middle, size);
   }
-  void elementMerged(const long* A, std::size_t i, TrisRun run, std::size_t from) noexcept {
-    observer_.elementMerged(A, i, run, from);
+  void elementMerged(const long* /*A*/, std::size_t i, TrisRun run, std::size_t from) noexcept {
+    TrisStep s = record(TrisStepKind::ElementMerged);
+    s.i = i;
+    s.run = run;
+    s.from = from;
+    observer_.step(s);
   }
-  void mergeDone(const long* A, std::size_t first, std::size_t middle, std::size_t size) noexcept {
-    observer_.mergeDone(A, first, middle, size);
+  void mergeDone(const long* /*A*/, std::size_t first, std::size_t middle,
+                 std::size_t size) noexcept {
+    range(TrisStepKind::MergeDone, first, middle, size);
   }
-  void keyInserted(const long* A, std::size_t n, std::size_t i, long cle, std::size_t to) noexcept {
-    observer_.keyInserted(A, n, i, cle, to);
+  void keyInserted(const long* /*A*/, std::size_t /*n*/, std::size_t i, long cle,
+                   std::size_t to) noexcept {
+    TrisStep s = record(TrisStepKind::KeyInserted);
+    s.i = i;
+    s.cle = cle;
+    s.to = to;
+    observer_.step(s);
   }
 
  private:
+  TrisStep record(TrisStepKind kind) const noexcept {
+    TrisStep s{};
+    s.kind = kind;
+    s.A = A_;
+    s.n = n_;
+    return s;
+  }
+  void range(TrisStepKind kind, std::size_t first, std::size_t middle, std::size_t size) noexcept {
+    TrisStep s = record(kind);
+    s.first = first;
+    s.middle = middle;
+    s.size = size;
+    observer_.step(s);
+  }
+
   TrisObserver& observer_;
+  const long* A_;
+  std::size_t n_;
 };
 
 }  // namespace
@@ -339,12 +370,14 @@ void triInsertion(long A[], std::size_t n) noexcept {
   insertionSort(A, n, silent);
 }
 
+TrisObserver::~TrisObserver() = default;
+
 void triFusionObserved(long A[], std::size_t size, TrisObserver& observer) noexcept {
-  ToObserver sink(observer);
+  ToObserver sink(observer, A, size);
   sortTable(A, size, sink);
 }
 
 void triInsertionObserved(long A[], std::size_t n, TrisObserver& observer) noexcept {
-  ToObserver sink(observer);
+  ToObserver sink(observer, A, n);
   insertionSort(A, n, sink);
 }

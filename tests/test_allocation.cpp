@@ -70,13 +70,13 @@ TEST(AllocationFailure, InPlaceMergeSortsEveryPattern) {
 // reports the same trace, and every merge it reports is done when reported.
 class MergeCheck final : public TrisObserver {
  public:
-  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
-                 std::size_t size) noexcept override {
-    merged = merged && std::is_sorted(A + first, A + size);
-  }
-  void traceLine(std::string_view line) noexcept override {
-    trace.append(line);
-    trace += '\n';
+  void step(const TrisStep& s) noexcept override {
+    if (s.kind == TrisStepKind::MergeDone) {
+      merged = merged && std::is_sorted(s.A + s.first, s.A + s.size);
+    } else if (s.kind == TrisStepKind::TraceLine) {
+      trace.append(s.line);
+      trace += '\n';
+    }
   }
   bool merged = true;
   std::string trace;

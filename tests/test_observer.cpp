@@ -16,17 +16,52 @@ namespace {
 // Writes every step as a line of text, and checks each against the table.
 class Log final : public TrisObserver {
  public:
-  void rangeStarted(const long* /*A*/, std::size_t first, std::size_t size) noexcept override {
+  Log(const long* table, std::size_t n) : table_(table), n_(n) {}
+
+  // Every record names the table and its length, and leaves the members its
+  // kind does not name at zero.
+  void step(const TrisStep& s) noexcept override {
+    recordsOk = recordsOk && s.A == table_ && s.n == n_;
+    switch (s.kind) {
+      case TrisStepKind::RangeStarted:
+        recordsOk = recordsOk && s.middle == 0 && s.i == 0 && s.from == 0 && s.to == 0 &&
+                    s.cle == 0 && s.line.empty();
+        rangeStarted(s.A, s.first, s.size);
+        break;
+      case TrisStepKind::RangeSorted:
+        rangeSorted(s.A, s.first, s.size);
+        break;
+      case TrisStepKind::MergeStarted:
+        mergeStarted(s.A, s.first, s.middle, s.size);
+        break;
+      case TrisStepKind::ElementMerged:
+        recordsOk = recordsOk && s.first == 0 && s.size == 0 && s.to == 0 && s.line.empty();
+        elementMerged(s.A, s.i, s.run, s.from);
+        break;
+      case TrisStepKind::MergeDone:
+        mergeDone(s.A, s.first, s.size);
+        break;
+      case TrisStepKind::TraceLine:
+        recordsOk = recordsOk && s.first == 0 && s.size == 0 && s.i == 0;
+        traceLine(s.line);
+        break;
+      case TrisStepKind::KeyInserted:
+        recordsOk = recordsOk && s.first == 0 && s.size == 0 && s.from == 0 && s.line.empty();
+        keyInserted(s.A, s.n, s.i, s.cle, s.to);
+        break;
+    }
+  }
+
+  void rangeStarted(const long* /*A*/, std::size_t first, std::size_t size) {
     text += "range " + std::to_string(first) + "," + std::to_string(size) + "\n";
     open.push_back(first);
   }
-  void rangeSorted(const long A[], std::size_t first, std::size_t size) noexcept override {
+  void rangeSorted(const long A[], std::size_t first, std::size_t size) {
     sortedOk = sortedOk && std::is_sorted(A + first, A + size) && open.back() == first;
     open.pop_back();
     text += "sorted " + std::to_string(first) + "," + std::to_string(size) + "\n";
   }
-  void mergeStarted(const long A[], std::size_t first, std::size_t middle,
-                    std::size_t size) noexcept override {
+  void mergeStarted(const long A[], std::size_t first, std::size_t middle, std::size_t size) {
     runsOk =
         runsOk && std::is_sorted(A + first, A + middle) && std::is_sorted(A + middle, A + size);
     left.assign(A + first, A + middle);
@@ -38,8 +73,7 @@ class Log final : public TrisObserver {
   }
   // Each index of the range once, from first up, each run's elements in
   // their order, and A[i] the element named.
-  void elementMerged(const long A[], std::size_t i, TrisRun run,
-                     std::size_t from) noexcept override {
+  void elementMerged(const long A[], std::size_t i, TrisRun run, std::size_t from) {
     const std::vector<long>& source = run == TrisRun::Left ? left : right;
     std::size_t& count = taken[run == TrisRun::Left ? 0 : 1];
     elementsOk =
@@ -49,24 +83,23 @@ class Log final : public TrisObserver {
     ++elements;
     order += (run == TrisRun::Left ? "L" : "R") + std::to_string(from) + " ";
   }
-  void mergeDone(const long A[], std::size_t first, std::size_t /*middle*/,
-                 std::size_t size) noexcept override {
+  void mergeDone(const long A[], std::size_t first, std::size_t size) {
     elementsOk = elementsOk && next == size && taken[0] == left.size();
     sortedOk = sortedOk && std::is_sorted(A + first, A + size);
     text += "merged\n";
   }
-  void traceLine(std::string_view line) noexcept override {
+  void traceLine(std::string_view line) {
     trace.append(line);
     trace += '\n';
   }
-  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle,
-                   std::size_t to) noexcept override {
+  void keyInserted(const long A[], std::size_t n, std::size_t i, long cle, std::size_t to) {
     keysOk = keysOk && A[to] == cle && to <= i && std::is_sorted(A, A + i + 1) && n > i;
     moved += i - to;
     ++keys;
   }
 
   std::string text;
+  bool recordsOk = true;
   std::string order;  // the runs and indexes of the elements merged
   std::string trace;
   std::vector<std::size_t> open;
@@ -81,6 +114,10 @@ class Log final : public TrisObserver {
   std::size_t elements = 0;
   std::size_t moved = 0;
   std::size_t keys = 0;
+
+ private:
+  const long* table_;
+  std::size_t n_;
 };
 
 // Elements the merges of a table of m elements write: each merge its range.
@@ -90,7 +127,7 @@ std::size_t mergedElements(std::size_t m) {
 
 TEST(Observer, SampleStepsInOrder) {
   long t[] = {3, 2, 5, 1, 4};
-  Log log;
+  Log log(t, 5);
   triFusionObserved(t, 5, log);
   EXPECT_EQ(log.text,
             "range 0,5\nrange 0,2\nrange 0,1\nsorted 0,1\nrange 1,2\nsorted 1,2\n"
@@ -116,7 +153,7 @@ TEST(Observer, ElementsFollowTheMergesRules) {
   };
   for (const Case& c : cases) {
     std::vector<long> t = c.table;
-    Log log;
+    Log log(t.data(), t.size());
     triFusionObserved(t.data(), t.size(), log);
     EXPECT_EQ(log.order, c.order);
     EXPECT_TRUE(log.elementsOk);
@@ -134,11 +171,11 @@ TEST(Observer, SameStepsAsThePublicSorts) {
       const std::string trace =
           support::captureStdout([&] { triFusion(plain.data(), plain.size()); });
       std::vector<long> observed = input;
-      Log log;
+      Log log(observed.data(), n);
       EXPECT_EQ(support::captureStdout([&] { triFusionObserved(observed.data(), n, log); }), "");
       EXPECT_EQ(observed, plain);
       EXPECT_EQ(log.trace, trace) << support::name(p) << " " << n;
-      EXPECT_TRUE(log.sortedOk && log.runsOk && log.open.empty());
+      EXPECT_TRUE(log.sortedOk && log.runsOk && log.open.empty() && log.recordsOk);
       EXPECT_TRUE(log.elementsOk) << support::name(p) << " " << n;
       EXPECT_EQ(log.elements, mergedElements(n)) << support::name(p) << " " << n;
 
@@ -148,10 +185,10 @@ TEST(Observer, SameStepsAsThePublicSorts) {
           inversions += input[i] > input[j];
       }
       std::vector<long> inserted = input;
-      Log keys;
+      Log keys(inserted.data(), n);
       triInsertionObserved(inserted.data(), n, keys);
       EXPECT_EQ(inserted, support::sorted(input));
-      EXPECT_TRUE(keys.keysOk);
+      EXPECT_TRUE(keys.keysOk && keys.recordsOk);
       EXPECT_EQ(keys.keys, n == 0 ? 0 : n - 1);
       EXPECT_EQ(keys.moved, inversions);
     }
