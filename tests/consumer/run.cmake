@@ -28,14 +28,14 @@ endfunction()
 set(consumer_output "Sous Tri fusion\nSous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\n")
 string(APPEND consumer_output
        "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\nTri fusion\n")
-string(APPEND consumer_output "-7 \n12 \n40 \n1 \n2 \n3 \n4 \n8 \n")
+string(APPEND consumer_output "-7 \n12 \n40 \n1 \n2 \n3 \n4 \n8 \nobserved 10 trace lines\n")
 
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 if(MODE STREQUAL "install" OR MODE STREQUAL "pkgconfig")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
   if(SHARED)
-    set(libraries ${LIBDIR}/libtris.so.1 ${LIBDIR}/libtris_utils.so.1)
+    set(libraries ${LIBDIR}/libtris.so.2 ${LIBDIR}/libtris_utils.so.1)
   else()
     set(libraries ${LIBDIR}/libtris.a ${LIBDIR}/libtris_utils.a)
   endif()
@@ -90,3 +90,13 @@ endif()
 run(${CMAKE_COMMAND} ${configure_args})
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/build)
 expect_output("${consumer_output}" ${WORK_DIR}/build/consumer)
+
+# The package is of version 2: a project that asks for 1.x is refused.
+if(MODE STREQUAL "install")
+  execute_process(COMMAND ${CMAKE_COMMAND} ${configure_args} -B ${WORK_DIR}/build-1
+                          -DTRIS_WANTED=1.0
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(status EQUAL 0 OR NOT err MATCHES "version: 2\\.0\\.0")
+    message(FATAL_ERROR "find_package(tris 1.0) was not refused (${status}):\n${out}\n${err}")
+  endif()
+endif()
