@@ -11,8 +11,9 @@ enum class StepsOf { Merge, Insertion };
 
 // Sorts A[0, n) with the library's code and writes to out, one object a
 // line: {"event":"start","sort":...,"values":[...]}, the table as given;
-// then an object for each call the observer receives, "event" its name and
-// the call's parameters by name, the table left out; last
+// then an object for each step the observer receives, "event" its kind
+// spelled as a function name (elementMerged) and the members its kind names,
+// the table left out; last
 // {"event":"end","values":[...]}, the sorted table. Values are written as
 // exact integers.
 void writeSteps(long A[], std::size_t n, StepsOf sort, std::FILE* out);
