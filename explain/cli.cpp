@@ -2,16 +2,12 @@
 
 #include <getopt.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
-#include "html.hpp"
-#include "json.hpp"
-#include "svg.hpp"
-#include "tree.hpp"
-#include "tris.hpp"
-#include "utils.hpp"
+#include "limits.hpp"
+#include "text.hpp"
 #include "values.hpp"
 
 namespace explain {
@@ -32,6 +28,7 @@ constexpr char kUsage[] =
     "                       - is standard output\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
+    "A long option may be shortened to any prefix of its name: --form=json.\n"
     "\n"
     "A VALUE is a decimal 64-bit signed integer: an optional sign, then digits.\n"
     "A negative VALUE is not an option; -- ends the options. A picture or a page\n"
@@ -41,18 +38,11 @@ constexpr char kUsage[] =
     "usage or input.\n";
 
 std::string argumentAt(int word) {
-  return "argument " + std::to_string(word);
+  return "argument " + decimal(word);
 }
 
-// Writes T[0, n) as the demonstration does, whatever n: affichertab takes
-// an int count.
-void showTable(const long T[], std::size_t n) {
-  while (n != 0) {
-    const std::size_t part = n < static_cast<std::size_t>(INT_MAX) ? n : INT_MAX;
-    affichertab(T, static_cast<int>(part));
-    T += part;
-    n -= part;
-  }
+Result usage(std::string message) {
+  return Result::failure(kStatusUsage, std::move(message));
 }
 
 bool looksNegative(const char* word) {
@@ -60,48 +50,60 @@ bool looksNegative(const char* word) {
 }
 
 // Takes the argument word as a value, or as "-" for standard input.
-int takeValue(char** argv, int word, Request& request, std::string& message) {
+Result takeValue(char** argv, int word, Request& request) {
   if (std::strcmp(argv[word], "-") == 0) {
     request.fromStdin = true;
     request.stdinWord = word;
-    return kGoOn;
+    return {};
   }
   long value = 0;
   const ValueError error = parseValue(argv[word], value);
-  if (error != ValueError::None) {
-    message = argumentAt(word) + ": " + describe(error) + ": " + quoted(argv[word]);
-    return kStatusUsage;
-  }
+  if (error != ValueError::None)
+    return usage(argumentAt(word) + ": " + describe(error) + ": " + quoted(argv[word]));
   request.values.push_back(value);
   request.valueWords.push_back(word);
-  return kGoOn;
+  return {};
 }
 
-// Sets choice to the index of text among names, or says why not.
-template <std::size_t N>
-int choose(const std::string& text, const char* const (&names)[N], const char* what, int word,
-           int& choice, std::string& message) {
+// Sets choice to the index of text among the N names that name(k) gives, or
+// says why not.
+template <std::size_t N, class Name>
+Result choose(const std::string& text, Name name, const char* what, int word,
+              std::size_t& choice) {
   for (std::size_t k = 0; k < N; ++k) {
-    if (text == names[k]) {
-      choice = static_cast<int>(k);
-      return kGoOn;
+    if (text == name(k)) {
+      choice = k;
+      return {};
     }
   }
   std::string known;
   for (std::size_t k = 0; k < N; ++k)
-    known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + names[k];
-  message = argumentAt(word) + ": unknown " + what + " " + quoted(text) + " (" + known + ")";
-  return kStatusUsage;
+    known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + name(k);
+  return usage(argumentAt(word) + ": unknown " + what + " " + quoted(text) + " (" + known + ")");
 }
 
-// The most values a format holds, or 0 for no limit.
-std::size_t limitOf(Format format) {
-  return format == Format::Svg || format == Format::Html ? kPictureLimit : 0;
+// Why getopt refused word: an option it does not know, or a value given to
+// an option that takes none, for which glibc sets optopt to that option's
+// code.
+std::string badOption(const char* word, int code, const option* longOptions) {
+  const std::string_view text(word);
+  if (text.rfind("--", 0) == 0) {
+    if (code != 0 && text.find('=') != std::string_view::npos) {
+      for (const option* o = longOptions; o->name != nullptr; ++o) {
+        if (o->val == code && o->has_arg == no_argument)
+          return "option " + quoted(std::string("--") + o->name) + " takes no value: " + quoted(text);
+      }
+    }
+    return "unknown option " + quoted(text);
+  }
+  // A short option, and the word it is part of when that is longer.
+  const std::string shown = {'-', static_cast<char>(code)};
+  return "unknown option " + quoted(shown) + (text == shown ? "" : " in " + quoted(text));
 }
 
 }  // namespace
 
-int readCommandLine(int argc, char** argv, Request& request, std::string& message) {
+Result readCommandLine(int argc, char** argv, Request& request) {
   // getopt would read a word such as -12 as options: it sees a stand-in for
   // such a word, which does not start with '-', and whatever it hands back
   // is read from argv at the same place.
@@ -125,13 +127,15 @@ int readCommandLine(int argc, char** argv, Request& request, std::string& messag
       {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
   };
   static constexpr const char* kSorts[] = {"merge", "insertion"};
-  static constexpr const char* kFormats[] = {"tree", "trace", "svg", "json", "html"};
+  const auto sortName = [](std::size_t k) { return kSorts[k]; };
+  const auto formatName = [](std::size_t k) { return kFormats[k].name; };
+  constexpr std::size_t kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
   // 0 starts getopt afresh, also when it has read a command line before.
   optind = 0;
   opterr = 0;
-  int status = kGoOn;
-  while (status == kGoOn) {
+  Result result;
+  while (result.ok()) {
     const int word = optind == 0 ? 1 : optind;
     // "-" first: words that are not options come back in order, as code 1.
     const int code = getopt_long(argc, words.data(), "-:s:f:o:h", longOptions, nullptr);
@@ -139,18 +143,18 @@ int readCommandLine(int argc, char** argv, Request& request, std::string& messag
     // A value, or an option's value, is the last word getopt took.
     const int valueWord = optind - 1;
     const std::string value = optarg != nullptr ? original(optarg, valueWord) : "";
-    int choice = 0;
+    std::size_t choice = 0;
     switch (code) {
       case 1:
-        status = takeValue(argv, valueWord, request, message);
+        result = takeValue(argv, valueWord, request);
         break;
       case 's':
-        status = choose(value, kSorts, "sort", valueWord, choice, message);
+        result = choose<2>(value, sortName, "sort", valueWord, choice);
         request.sort = static_cast<Sort>(choice);
         break;
       case 'f':
-        status = choose(value, kFormats, "format", valueWord, choice, message);
-        request.format = static_cast<Format>(choice);
+        result = choose<kFormatCount>(value, formatName, "format", valueWord, choice);
+        request.format = &kFormats[choice];
         break;
       case 'o':
         // "-" is standard output, as for the values it is standard input.
@@ -159,96 +163,54 @@ int readCommandLine(int argc, char** argv, Request& request, std::string& messag
         break;
       case 'h':
         request.text = kUsage;
-        return 0;
+        return {};
       case kVersion:
         request.text = "tris-explain " TRIS_VERSION "\n";
-        return 0;
+        return {};
       case ':':
-        message = argumentAt(word) + ": option " + quoted(argv[word]) + " needs a value";
-        return kStatusUsage;
-      default: {
-        const char shortOption[] = {'-', static_cast<char>(optopt), '\0'};
-        message =
-            argumentAt(word) + ": unknown option " + quoted(optopt != 0 ? shortOption : argv[word]);
-        return kStatusUsage;
-      }
+        return usage(argumentAt(word) + ": option " + quoted(argv[word]) + " needs a value");
+      default:
+        return usage(argumentAt(word) + ": " + badOption(argv[word], optopt, longOptions));
     }
   }
   // Past "--", every word is a value.
-  for (int i = optind; status == kGoOn && i < argc; ++i)
-    status = takeValue(argv, i, request, message);
-  if (status == kGoOn && request.fromStdin && !request.values.empty()) {
-    message = argumentAt(request.stdinWord) +
-              ": '-' (standard input) cannot be mixed with values given as arguments";
-    status = kStatusUsage;
+  for (int i = optind; result.ok() && i < argc; ++i)
+    result = takeValue(argv, i, request);
+  if (!result.ok()) return result;
+  if (request.fromStdin && !request.values.empty()) {
+    return usage(argumentAt(request.stdinWord) +
+                 ": '-' (standard input) cannot be mixed with values given as arguments");
   }
-  return status;
+  const std::size_t limit = request.format->limit;
+  if (limit != 0 && request.values.size() > limit) {
+    const int word = request.valueWords[limit];
+    return usage(argumentAt(word) + ": " +
+                 tooMany(request.format->holder, request.values.size(), limit) + ": " +
+                 quoted(argv[word]));
+  }
+  return {};
 }
 
-int readInput(Request& request, int fd, std::string& message) {
-  const std::size_t limit = limitOf(request.format);
-  std::string limitWhere;
-  if (request.values.empty()) {
-    ReadResult read = readValues(fd, limit);
-    if (read.readErrno != 0) {
-      message = std::string("standard input: ") + std::strerror(read.readErrno);
-      return kStatusUsage;
-    }
-    if (read.error != ValueError::None) {
-      message = "line " + std::to_string(read.line) + ": " + describe(read.error) + ": " +
-                quoted(read.word, read.truncated);
-      return kStatusUsage;
-    }
-    request.values = std::move(read.values);
-    limitWhere = "line " + std::to_string(read.limitLine);
-  } else if (limit != 0 && request.values.size() > limit) {
-    limitWhere = argumentAt(request.valueWords[limit]);
+Result readInput(Request& request, int fd) {
+  if (!request.values.empty()) return {};
+  const std::size_t limit = request.format->limit;
+  ReadResult read = readValues(fd, limit);
+  if (read.readErrno != 0)
+    return usage(std::string("standard input: ") + std::strerror(read.readErrno));
+  if (read.error != ValueError::None) {
+    return usage("line " + decimal(read.line) + ": " + describe(read.error) + ": " +
+                 quoted(read.word, read.truncated));
   }
+  request.values = std::move(read.values);
   if (limit != 0 && request.values.size() > limit) {
-    message =
-        limitWhere + ": " +
-        tooMany(request.format == Format::Svg ? "picture" : "page", request.values.size(), limit);
-    return kStatusUsage;
+    return usage("line " + decimal(read.limitLine) + ": " +
+                 tooMany(request.format->holder, request.values.size(), limit));
   }
-  return kGoOn;
+  return {};
 }
 
 void explainSort(Request& request) {
-  long* const T = request.values.data();
-  const std::size_t n = request.values.size();
-  const bool merge = request.sort == Sort::Merge;
-  switch (request.format) {
-    case Format::Trace:
-      showTable(T, n);
-      std::putchar('\n');
-      if (merge) {
-        triFusion(T, n);
-      } else {
-        triInsertion(T, n);
-      }
-      showTable(T, n);
-      break;
-    case Format::Tree:
-      if (merge) {
-        writeMergeTree(T, n);
-      } else {
-        writeInsertionTree(T, n);
-      }
-      break;
-    case Format::Svg:
-      if (merge) {
-        writeMergePicture(T, n);
-      } else {
-        writeInsertionPicture(T, n);
-      }
-      break;
-    case Format::Json:
-      writeSteps(T, n, merge ? StepsOf::Merge : StepsOf::Insertion, stdout);
-      break;
-    case Format::Html:
-      writePage(T, n, merge ? StepsOf::Merge : StepsOf::Insertion, stdout);
-      break;
-  }
+  request.format->write(request.values.data(), request.values.size(), request.sort, stdout);
 }
 
 }  // namespace explain

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "json.hpp"
 #include "player_assets.hpp"
+#include "text.hpp"
 
 namespace explain {
 
-void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out) {
-  const bool merge = sort == StepsOf::Merge;
+void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
+  const bool merge = sort == Sort::Merge;
   std::string head =
       "<!DOCTYPE html>\n"
       "<html lang=\"en\">\n"
@@ -23,7 +25,7 @@ void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out) {
       "<meta name=\"generator\" content=\"tris-explain\">\n"
       "<title>";
   head += merge ? "Merge sort" : "Insertion sort";
-  head += " of " + std::to_string(n) + (n == 1 ? " value" : " values");
+  head += " of " + decimal(n) + (n == 1 ? " value" : " values");
   head += ", step by step</title>\n<style>";
   std::fputs(head.c_str(), out);
   std::fputs(assets::kPlayerCss, out);
@@ -32,7 +34,7 @@ void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out) {
   // A data block, which the browser neither runs nor checks against the
   // policy; no line of it holds a '<'.
   std::fputs("<script type=\"application/x-ndjson\" id=\"tris-steps\">\n", out);
-  writeSteps(A, n, sort, out);
+  writeSteps(T, n, sort, out);
   std::fputs("</script>\n<script>", out);
   std::fputs(assets::kPlayerJs, out);
   std::fputs("</script>\n</body>\n</html>\n", out);

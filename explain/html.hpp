@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "json.hpp"
+#include "formats.hpp"
 
 namespace explain {
 
-// Sorts A[0, n) with the library's code and writes the page to out. The page
+// Sorts T[0, n) with the library's code and writes the page to out. The page
 // needs nothing from elsewhere: its Content-Security-Policy allows only its
 // own script and style. Meant for at most kPictureLimit values.
-void writePage(long A[], std::size_t n, StepsOf sort, std::FILE* out);
+void writePage(long T[], std::size_t n, Sort sort, std::FILE* out);
 
 }  // namespace explain

@@ -1,35 +1,47 @@
 #include "json.hpp"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
-#include "observer.hpp"
+#include "text.hpp"
 
 namespace explain {
+
+void appendJsonString(std::string& line, std::string_view text) {
+  line += '"';
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      line += '\\';
+      line += c;
+    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
+      static constexpr char kHex[] = "0123456789abcdef";
+      line += "\\u00";
+      line += kHex[byte >> 4];
+      line += kHex[byte & 15];
+    } else {
+      line += c;
+    }
+  }
+  line += '"';
+}
 
 namespace {
 
 // Gathers one line at a time and hands it to out; a long line, the whole
 // table, goes out in pieces.
-class JsonLines final : public TrisObserver {
+class JsonLines final : public Observer {
  public:
   explicit JsonLines(std::FILE* out) : out_(out) {}
 
   void table(const char* event, const char* sort, const long T[], std::size_t n) {
     begin(event);
     if (sort != nullptr) string("sort", sort);
-    line_ += ",\"values\":[";
-    for (std::size_t k = 0; k < n; ++k) {
-      if (k != 0) line_ += ',';
-      appendNumber(T[k]);
-      if (line_.size() >= kPiece) write();
-    }
-    line_ += ']';
+    values(T, n);
     end();
   }
 
-  void step(const TrisStep& s) noexcept override {
+  void take(const TrisStep& s) override {
     switch (s.kind) {
       case TrisStepKind::RangeStarted:
         range("rangeStarted", s.first, s.size);
@@ -53,6 +65,14 @@ class JsonLines final : public TrisObserver {
       case TrisStepKind::TraceLine:
         begin("traceLine");
         string("line", s.line);
+        end();
+        break;
+      case TrisStepKind::MergedInPlace:
+        begin("mergedInPlace");
+        number("first", s.first);
+        number("middle", s.middle);
+        number("size", s.size);
+        values(s.A + s.first, s.size - s.first);
         end();
         break;
       case TrisStepKind::KeyInserted:
@@ -84,6 +104,16 @@ class JsonLines final : public TrisObserver {
     end();
   }
 
+  void values(const long T[], std::size_t n) {
+    line_ += ",\"values\":[";
+    for (std::size_t k = 0; k < n; ++k) {
+      if (k != 0) line_ += ',';
+      appendDecimal(line_, T[k]);
+      if (line_.size() >= kPiece) write();
+    }
+    line_ += ']';
+  }
+
   void begin(const char* event) {
     line_ = "{\"event\":\"";
     line_ += event;
@@ -99,36 +129,12 @@ class JsonLines final : public TrisObserver {
   template <class Integer>
   void number(const char* member, Integer v) {
     name(member);
-    appendNumber(v);
+    appendDecimal(line_, v);
   }
 
-  template <class Integer>
-  void appendNumber(Integer v) {
-    char digits[24];
-    const auto r = std::to_chars(digits, digits + sizeof digits, v);
-    line_.append(digits, r.ptr);
-  }
-
-  // A JSON string. Besides what JSON requires, '<', '>' and '&' are escaped,
-  // so that the text can stand inside an HTML script element as it is.
   void string(const char* member, std::string_view text) {
     name(member);
-    line_ += '"';
-    for (const char c : text) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        line_ += '\\';
-        line_ += c;
-      } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
-        static constexpr char kHex[] = "0123456789abcdef";
-        line_ += "\\u00";
-        line_ += kHex[byte >> 4];
-        line_ += kHex[byte & 15];
-      } else {
-        line_ += c;
-      }
-    }
-    line_ += '"';
+    appendJsonString(line_, text);
   }
 
   void end() {
@@ -147,16 +153,11 @@ class JsonLines final : public TrisObserver {
 
 }  // namespace
 
-void writeSteps(long A[], std::size_t n, StepsOf sort, std::FILE* out) {
+void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out) {
   JsonLines lines(out);
-  const bool merge = sort == StepsOf::Merge;
-  lines.table("start", merge ? "merge" : "insertion", A, n);
-  if (merge) {
-    triFusionObserved(A, n, lines);
-  } else {
-    triInsertionObserved(A, n, lines);
-  }
-  lines.table("end", nullptr, A, n);
+  lines.table("start", sort == Sort::Merge ? "merge" : "insertion", T, n);
+  observe(T, n, sort, lines);
+  lines.table("end", nullptr, T, n);
 }
 
 }  // namespace explain

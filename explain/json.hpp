@@ -4,18 +4,25 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "formats.hpp"
 
 namespace explain {
 
-enum class StepsOf { Merge, Insertion };
-
-// Sorts A[0, n) with the library's code and writes to out, one object a
+// Sorts T[0, n) with the library's code and writes to out, one object a
 // line: {"event":"start","sort":...,"values":[...]}, the table as given;
 // then an object for each step the observer receives, "event" its kind
 // spelled as a function name (elementMerged) and the members its kind names,
 // the table left out; last
 // {"event":"end","values":[...]}, the sorted table. Values are written as
 // exact integers.
-void writeSteps(long A[], std::size_t n, StepsOf sort, std::FILE* out);
+void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out);
+
+// Appends text to line as a JSON string. Besides what JSON requires, '<',
+// '>' and '&' are escaped, so that a line can stand inside an HTML script
+// element as it is.
+void appendJsonString(std::string& line, std::string_view text);
 
 }  // namespace explain

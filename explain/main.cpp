@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "cli.hpp"
@@ -11,36 +12,41 @@
 
 namespace {
 
-void report(const std::string& message) {
-  std::fprintf(stderr, "tris-explain: %s\n", message.c_str());
+int fail(const explain::Result& result) {
+  std::fprintf(stderr, "tris-explain: %s\n", result.message().c_str());
+  return result.status();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   explain::Request request;
-  std::string message;
-  int status = explain::readCommandLine(argc, argv, request, message);
-  if (status == explain::kGoOn) status = explain::readInput(request, STDIN_FILENO, message);
-  if (status != explain::kGoOn && status != 0) {
-    report(message);
-    return status;
-  }
+  explain::Result result = explain::readCommandLine(argc, argv, request);
+  if (result.ok() && request.text.empty()) result = explain::readInput(request, STDIN_FILENO);
+  if (!result.ok()) return fail(result);
 
   // Nothing is written before all the input is read and checked.
   explain::Output out;
-  if (status == explain::kGoOn && request.toFile && !out.open(request.output, message)) {
-    report(message);
-    return explain::kStatusOutput;
+  if (request.toFile && request.text.empty()) {
+    result = out.open(request.output);
+    if (!result.ok()) return fail(result);
   }
-  if (status == 0) {
+  if (!request.text.empty()) {
     std::fputs(request.text.c_str(), stdout);
   } else {
     explain::explainSort(request);
   }
-  if (!out.commit(message)) {
-    report(message);
+  result = out.commit();
+  return result.ok() ? 0 : fail(result);
+}
+
+}  // namespace
+
+// Memory that runs out anywhere is one error line, written without taking
+// more, and a file being written is removed as the run unwinds.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("tris-explain: memory exhausted\n", stderr);
     return explain::kStatusOutput;
   }
-  return 0;
 }

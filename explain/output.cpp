@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +19,9 @@ namespace explain {
 
 namespace {
 
-std::string failure(const char* what, const std::string& path, int err) {
-  return std::string(what) + " " + quoted(path) + ": " + std::strerror(err);
+Result failure(const char* what, const std::string& path, int err) {
+  return Result::failure(kStatusOutput,
+                         std::string(what) + " " + quoted(path) + ": " + std::strerror(err));
 }
 
 // Puts fd in the place of standard output.
@@ -31,37 +34,106 @@ bool becomeStdout(int fd) {
   return moved;
 }
 
+// The temporary file being written, for the signal handler, which can reach
+// only what is global and must not allocate: hence a fixed buffer, written
+// only while the signals are blocked.
+constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
+char gTemporary[PATH_MAX];
+volatile std::sig_atomic_t gHaveTemporary = 0;
+
+extern "C" void removeTemporaryAndDie(int signal) {
+  if (gHaveTemporary != 0) unlink(gTemporary);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Blocks the signals above for its lifetime, so that the file and the name
+// the handler sees change together.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() noexcept {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kSignals)
+      sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// Has the signals above call removeTemporaryAndDie, but those the program
+// was started with ignored: they stay ignored.
+void catchSignals() noexcept {
+  for (const int s : kSignals) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    struct sigaction with {};
+    with.sa_handler = removeTemporaryAndDie;
+    sigemptyset(&with.sa_mask);
+    sigaction(s, &with, nullptr);
+  }
+}
+
+// The file that path leads to once every symbolic link is followed, for a
+// path that names no file yet: a dangling link leads to the file it names.
+bool followLinks(std::string path, std::string& file, int& err) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      file = path;
+      return true;
+    }
+    std::vector<char> target(PATH_MAX);
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+      err = length < 0 ? errno : ENAMETOOLONG;
+      return false;
+    }
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    const std::size_t slash = path.rfind('/');
+    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    path = next;
+  }
+  err = ELOOP;
+  return false;
+}
+
 }  // namespace
 
 Output::~Output() {
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  if (!temporary_) return;
+  const SignalsBlocked blocked;
+  unlink(gTemporary);
+  gHaveTemporary = 0;
 }
 
-bool Output::open(const std::string& path, std::string& message) {
+Result Output::open(const std::string& path) {
   // No name names no file.
-  if (path.empty()) {
-    message = failure("cannot create", path, ENOENT);
-    return false;
-  }
+  if (path.empty()) return failure("cannot create", path, ENOENT);
   target_ = path;
 
   // A link is followed: what it leads to is replaced, and the link stays.
-  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                             &std::free);
-  const std::string where = resolved != nullptr ? resolved.get() : path;
   struct stat st {};
-  const bool exists = stat(where.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    message = failure("cannot create", path, EISDIR);
-    return false;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  std::string where;
+  if (exists) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    where = resolved != nullptr ? resolved.get() : path;
+  } else {
+    int err = 0;
+    if (!followLinks(path, where, err)) return failure("cannot create", path, err);
   }
+  if (exists && S_ISDIR(st.st_mode)) return failure("cannot create", path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0 || !becomeStdout(fd)) {
-      message = failure("cannot open", path, errno);
-      return false;
-    }
-    return true;
+    if (fd < 0 || !becomeStdout(fd)) return failure("cannot open", path, errno);
+    return {};
   }
 
   // A temporary name in the target's directory, so that the rename stays on
@@ -69,15 +141,18 @@ bool Output::open(const std::string& path, std::string& message) {
   const std::size_t slash = where.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : where.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? where : where.substr(slash + 1);
-  std::string pattern = dir + "." + base + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) {
-    message = failure("cannot create", path, errno);
-    return false;
+  const std::string pattern = dir + "." + base + ".XXXXXX";
+  if (pattern.size() >= sizeof gTemporary) return failure("cannot create", path, ENAMETOOLONG);
+  int fd = -1;
+  {
+    const SignalsBlocked blocked;
+    std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
+    fd = mkostemp(gTemporary, O_CLOEXEC);
+    if (fd < 0) return failure("cannot create", path, errno);
+    gHaveTemporary = 1;
+    temporary_ = true;
+    catchSignals();
   }
-  temporary_ = name.data();
   replaced_ = where;
 
   mode_t mode = 0;
@@ -88,28 +163,25 @@ bool Output::open(const std::string& path, std::string& message) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  if (fchmod(fd, mode) != 0 || !becomeStdout(fd)) {
-    message = failure("cannot create", path, errno);
-    return false;
-  }
-  return true;
+  if (fchmod(fd, mode) != 0 || !becomeStdout(fd)) return failure("cannot create", path, errno);
+  return {};
 }
 
-bool Output::commit(std::string& message) {
+Result Output::commit() {
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const int err = errno != 0 ? errno : EIO;
-    message = target_.empty() ? std::string("write error: ") + std::strerror(err)
-                              : failure("cannot write", target_, err);
-    return false;
+    return target_.empty()
+               ? Result::failure(kStatusOutput, std::string("write error: ") + std::strerror(err))
+               : failure("cannot write", target_, err);
   }
-  if (temporary_.empty()) return true;
-  if (fsync(STDOUT_FILENO) != 0 || rename(temporary_.c_str(), replaced_.c_str()) != 0) {
-    message = failure("cannot write", target_, errno);
-    return false;
-  }
-  temporary_.clear();
-  return true;
+  if (!temporary_) return {};
+  if (fsync(STDOUT_FILENO) != 0) return failure("cannot write", target_, errno);
+  const SignalsBlocked blocked;
+  if (rename(gTemporary, replaced_.c_str()) != 0) return failure("cannot write", target_, errno);
+  gHaveTemporary = 0;
+  temporary_ = false;
+  return {};
 }
 
 }  // namespace explain

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "result.hpp"
+
 namespace explain {
 
+// One Output at a time holds a temporary file.
 class Output {
  public:
   Output() = default;
@@ -18,19 +21,20 @@ class Output {
   // file (or a path that does not exist yet) is written as a temporary file
   // beside it, with the mode the target has or would get; anything else, such
   // as a device or a pipe, is written directly. A symbolic link is followed,
-  // and stays. False, with why in message,
-  // if it cannot be created.
-  bool open(const std::string& path, std::string& message);
+  // also one whose target does not exist yet, and stays. Until the commit,
+  // SIGHUP, SIGINT, SIGPIPE and SIGTERM remove the temporary file before
+  // they end the program. Fails (status 1) if the file cannot be created.
+  Result open(const std::string& path);
 
   // Hands over everything written to stdout: flushes it and, for a file,
-  // syncs it and renames it over its target. False, with why in message, if
-  // any write failed; the target is then left as it was.
-  bool commit(std::string& message);
+  // syncs it and renames it over its target. Fails (status 1) if any write
+  // failed; the target is then left as it was.
+  Result commit();
 
  private:
   std::string target_;    // the path as given
   std::string replaced_;  // the file the temporary one replaces
-  std::string temporary_;
+  bool temporary_ = false;
 };
 
 }  // namespace explain

@@ -1,13 +1,12 @@
 #include "svg.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "observer.hpp"
+#include "text.hpp"
 
 namespace explain {
 
@@ -28,72 +27,56 @@ constexpr const char* kKeyFill = "#f8c471";
 constexpr const char* kMovedFill = "#fdebd0";
 constexpr const char* kPlainFill = "#ffffff";
 
-std::string number(long v) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  return std::string(digits, r.ptr);
-}
-
-std::string number(std::size_t v) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  return std::string(digits, r.ptr);
-}
-
-std::string number(int v) {
-  return number(static_cast<long>(v));
-}
-
 // An SVG document built in memory: a picture is at most kPictureLimit
 // values wide, so it stays small.
 class Svg {
  public:
   Svg(int width, int height, const std::string& title) {
     text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + number(width) +
-             "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(width) + " " +
-             number(height) + "\">\n";
+    text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + decimal(width) +
+             "\" height=\"" + decimal(height) + "\" viewBox=\"0 0 " + decimal(width) + " " +
+             decimal(height) + "\">\n";
     text_ += "<title>" + title + "</title>\n";
-    text_ += "<rect x=\"0\" y=\"0\" width=\"" + number(width) + "\" height=\"" + number(height) +
+    text_ += "<rect x=\"0\" y=\"0\" width=\"" + decimal(width) + "\" height=\"" + decimal(height) +
              "\" fill=\"#ffffff\"/>\n";
-    text_ += "<text x=\"" + number(kMargin) + "\" y=\"26\" font-family=\"sans-serif\" " +
+    text_ += "<text x=\"" + decimal(kMargin) + "\" y=\"26\" font-family=\"sans-serif\" " +
              "font-size=\"16\" font-weight=\"bold\" fill=\"#222222\">" + title + "</text>\n";
   }
 
   void box(int x, int y, int width, const char* fill, long value) {
-    text_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) +
-             "\" height=\"" + number(kBoxHeight) + "\" fill=\"" + fill +
+    text_ += "<rect x=\"" + decimal(x) + "\" y=\"" + decimal(y) + "\" width=\"" + decimal(width) +
+             "\" height=\"" + decimal(kBoxHeight) + "\" fill=\"" + fill +
              "\" stroke=\"#34495e\" stroke-width=\"1\"/>\n";
-    text_ += "<text x=\"" + number(x + width / 2) + "\" y=\"" + number(y + 19) +
+    text_ += "<text x=\"" + decimal(x + width / 2) + "\" y=\"" + decimal(y + 19) +
              "\" font-family=\"monospace\" font-size=\"14\" text-anchor=\"middle\" "
              "fill=\"#111111\">" +
-             number(value) + "</text>\n";
+             decimal(value) + "</text>\n";
   }
 
   void label(int y, const std::string& text) {
-    text_ += "<text x=\"" + number(kMargin) + "\" y=\"" + number(y + 19) +
+    text_ += "<text x=\"" + decimal(kMargin) + "\" y=\"" + decimal(y + 19) +
              "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#555555\">" + text +
              "</text>\n";
   }
 
   void line(int x1, int y1, int x2, int y2) {
-    text_ += "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
-             "\" y2=\"" + number(y2) + "\" stroke=\"#7f8c8d\" stroke-width=\"1.5\"/>\n";
+    text_ += "<line x1=\"" + decimal(x1) + "\" y1=\"" + decimal(y1) + "\" x2=\"" + decimal(x2) +
+             "\" y2=\"" + decimal(y2) + "\" stroke=\"#7f8c8d\" stroke-width=\"1.5\"/>\n";
   }
 
   void dashedPath(const std::vector<std::pair<int, int>>& points) {
     text_ += "<polyline points=\"";
     for (std::size_t k = 0; k < points.size(); ++k) {
       if (k != 0) text_ += ' ';
-      text_ += number(points[k].first) + "," + number(points[k].second);
+      text_ += decimal(points[k].first) + "," + decimal(points[k].second);
     }
     text_ +=
         "\" fill=\"none\" stroke=\"#7f8c8d\" stroke-width=\"1.5\" stroke-dasharray=\"4 3\"/>\n";
   }
 
-  void write() {
+  void write(std::FILE* out) {
     text_ += "</svg>\n";
-    std::fwrite(text_.data(), 1, text_.size(), stdout);
+    std::fwrite(text_.data(), 1, text_.size(), out);
   }
 
  private:
@@ -104,7 +87,7 @@ class Svg {
 int cellWidth(const long A[], std::size_t n) {
   std::size_t longest = 1;
   for (std::size_t k = 0; k < n; ++k)
-    longest = std::max(longest, number(A[k]).size());
+    longest = std::max(longest, decimal(A[k]).size());
   return std::max(36, static_cast<int>(longest) * kCharWidth + 14);
 }
 
@@ -124,9 +107,9 @@ struct Range {
   std::size_t count() const { return size - first; }
 };
 
-class Recorder final : public TrisObserver {
+class Recorder final : public Observer {
  public:
-  void step(const TrisStep& s) noexcept override {
+  void take(const TrisStep& s) override {
     if (s.kind == TrisStepKind::RangeStarted) {
       rangeStarted(s.A, s.first, s.size);
     } else if (s.kind == TrisStepKind::RangeSorted) {
@@ -222,29 +205,28 @@ void drawRun(Svg& svg, const Layout& layout, int cell, std::size_t first,
     svg.box(layout.x(first + k, row), layout.y(row), cell, fill, values[k]);
 }
 
-}  // namespace
 
-void writeMergePicture(long A[], std::size_t n) {
+void writeMergePicture(long A[], std::size_t n, std::FILE* out) {
   const int cell = cellWidth(A, n);
   Recorder recorder;
-  triFusionObserved(A, n, recorder);
+  observe(A, n, Sort::Merge, recorder);
   const std::vector<Range>& ranges = recorder.ranges;
 
   const Layout layout(ranges, n, cell);
-  const std::string title = "triFusion of " + number(n) + (n == 1 ? " value" : " values") +
+  const std::string title = "triFusion of " + decimal(n) + (n == 1 ? " value" : " values") +
                             ": the splits going down, the merges coming back up";
   Svg svg(std::max(layout.width(), titleWidth(title)), layout.height(), title);
   const std::size_t deepest = layout.deepest();
   for (std::size_t row = 0; row < layout.rows(); ++row) {
     const std::size_t d = layout.depthOf(row);
     if (row < deepest) {
-      svg.label(layout.y(row), "split, depth " + number(d));
+      svg.label(layout.y(row), "split, depth " + decimal(d));
     } else if (n == 0) {
       svg.label(layout.y(row), "an empty table");
     } else if (row == deepest) {
       svg.label(layout.y(row), "single values");
     } else {
-      svg.label(layout.y(row), "merged, depth " + number(d));
+      svg.label(layout.y(row), "merged, depth " + decimal(d));
     }
   }
 
@@ -278,13 +260,12 @@ void writeMergePicture(long A[], std::size_t n) {
                layout.centre(p.first, p.size, pUp), layout.y(pUp));
     }
   }
-  svg.write();
+  svg.write(out);
 }
 
-namespace {
 
 // Records the table after each inserted key.
-class InsertionRecorder final : public TrisObserver {
+class InsertionRecorder final : public Observer {
  public:
   struct Step {
     std::size_t i;
@@ -293,7 +274,7 @@ class InsertionRecorder final : public TrisObserver {
     std::vector<long> after;
   };
 
-  void step(const TrisStep& s) noexcept override {
+  void take(const TrisStep& s) override {
     if (s.kind == TrisStepKind::KeyInserted)
       steps.push_back(Step{s.i, s.cle, s.to, std::vector<long>(s.A, s.A + s.n)});
   }
@@ -301,16 +282,15 @@ class InsertionRecorder final : public TrisObserver {
   std::vector<Step> steps;
 };
 
-}  // namespace
 
-void writeInsertionPicture(long A[], std::size_t n) {
+void writeInsertionPicture(long A[], std::size_t n, std::FILE* out) {
   const int cell = cellWidth(A, n);
   const std::vector<long> before(A, A + n);
   InsertionRecorder recorder;
-  triInsertionObserved(A, n, recorder);
+  observe(A, n, Sort::Insertion, recorder);
 
   const std::size_t rows = recorder.steps.size() + 1;
-  const std::string title = "triInsertion of " + number(n) + (n == 1 ? " value" : " values") +
+  const std::string title = "triInsertion of " + decimal(n) + (n == 1 ? " value" : " values") +
                             ": the table after each key";
   const int width =
       std::max(titleWidth(title), 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
@@ -328,8 +308,8 @@ void writeInsertionPicture(long A[], std::size_t n) {
     svg.box(boxX(k), rowY(0), cell, kPlainFill, before[k]);
   for (std::size_t s = 0; s < recorder.steps.size(); ++s) {
     const InsertionRecorder::Step& step = recorder.steps[s];
-    svg.label(rowY(s + 1), "i " + number(step.i) + ", cle " + number(step.cle) + ", moved " +
-                               number(step.i - step.to));
+    svg.label(rowY(s + 1), "i " + decimal(step.i) + ", cle " + decimal(step.cle) + ", moved " +
+                               decimal(step.i - step.to));
     for (std::size_t k = 0; k < n; ++k) {
       const char* fill = kPlainFill;
       if (k == step.to) {
@@ -340,7 +320,17 @@ void writeInsertionPicture(long A[], std::size_t n) {
       svg.box(boxX(k), rowY(s + 1), cell, fill, step.after[k]);
     }
   }
-  svg.write();
+  svg.write(out);
+}
+
+}  // namespace
+
+void writePicture(long T[], std::size_t n, Sort sort, std::FILE* out) {
+  if (sort == Sort::Merge) {
+    writeMergePicture(T, n, out);
+  } else {
+    writeInsertionPicture(T, n, out);
+  }
 }
 
 }  // namespace explain

@@ -1,33 +1,20 @@
 #include "tree.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <string_view>
 
-#include "observer.hpp"
+#include "formats.hpp"
+#include "text.hpp"
 
 namespace explain {
 
 namespace {
 
-void appendNumber(std::string& text, unsigned long long v) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  text.append(digits, r.ptr);
-}
-
-void appendValue(std::string& text, long v) {
-  char digits[24];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  text.append(digits, r.ptr);
-}
-
 void appendRange(std::string& text, std::size_t first, std::size_t size) {
   text += '[';
-  appendNumber(text, first);
+  appendDecimal(text, first);
   text += ',';
-  appendNumber(text, size);
+  appendDecimal(text, size);
   text += ')';
 }
 
@@ -40,8 +27,8 @@ std::size_t digitCount(std::size_t v) {
   return count;
 }
 
-void writeRow(const std::string& row) {
-  std::fwrite(row.data(), 1, row.size(), stdout);
+void writeRow(const std::string& row, std::FILE* out) {
+  std::fwrite(row.data(), 1, row.size(), out);
 }
 
 // Lines of the trace that sousTriFusion writes for a range of m elements:
@@ -55,16 +42,17 @@ std::size_t rangeLines(std::size_t m) {
 // trace. The children of a call are its two halves, then its merge: only a
 // merge is a last child, and the top call, triFusion's only one, so the
 // guides of a row depend on its depth alone.
-class MergeTree final : public TrisObserver {
+class MergeTree final : public Observer {
  public:
-  explicit MergeTree(std::size_t n) : next_(n + 2), last_(n + 2 + rangeLines(n)) {
+  MergeTree(std::size_t n, std::FILE* out)
+      : out_(out), next_(n + 2), last_(n + 2 + rangeLines(n)) {
     width_ = std::max<std::size_t>(5, 2 * digitCount(last_) + 1);
   }
 
   void writeTop(const long A[], std::size_t n) {
     row_.assign(width_ - 5, ' ');
     row_ += "trace  step\n";
-    writeRow(row_);
+    writeRow(row_, out_);
     startRow(last_, last_);
     row_ += "triFusion ";
     appendRange(row_, 0, n);
@@ -72,7 +60,7 @@ class MergeTree final : public TrisObserver {
     endRow();
   }
 
-  void step(const TrisStep& s) noexcept override {
+  void take(const TrisStep& s) override {
     switch (s.kind) {
       case TrisStepKind::RangeStarted:
         rangeStarted(s.A, s.first, s.size);
@@ -108,11 +96,11 @@ class MergeTree final : public TrisObserver {
 
   void mergeStarted(const long A[], std::size_t first, std::size_t middle, std::size_t size) {
     runs_ = "fusion ";
-    appendNumber(runs_, first);
+    appendDecimal(runs_, first);
     runs_ += ',';
-    appendNumber(runs_, middle);
+    appendDecimal(runs_, middle);
     runs_ += ',';
-    appendNumber(runs_, size);
+    appendDecimal(runs_, size);
     runs_ += "  ";
     appendValues(runs_, A + first, middle - first);
     runs_ += " | ";
@@ -132,10 +120,10 @@ class MergeTree final : public TrisObserver {
   // The gutter: one trace line, or the first and last of a pair.
   void startRow(std::size_t from, std::size_t to) {
     label_.clear();
-    appendNumber(label_, from);
+    appendDecimal(label_, from);
     if (to != from) {
       label_ += '-';
-      appendNumber(label_, to);
+      appendDecimal(label_, to);
     }
     row_.assign(width_ - label_.size(), ' ');
     row_ += label_;
@@ -163,9 +151,10 @@ class MergeTree final : public TrisObserver {
 
   void endRow() {
     row_ += '\n';
-    writeRow(row_);
+    writeRow(row_, out_);
   }
 
+  std::FILE* out_;
   std::size_t next_;  // line of the next trace line
   std::size_t last_;  // line of "Tri fusion"
   std::size_t width_;
@@ -177,26 +166,29 @@ class MergeTree final : public TrisObserver {
 };
 
 // Follows triInsertion's steps: a row a key, the last one closing the tree.
-class InsertionTree final : public TrisObserver {
+class InsertionTree final : public Observer {
  public:
-  void step(const TrisStep& s) noexcept override {
+  explicit InsertionTree(std::FILE* out) : out_(out) {}
+
+  void take(const TrisStep& s) override {
     if (s.kind == TrisStepKind::KeyInserted) keyInserted(s.A, s.n, s.i, s.cle, s.to);
   }
 
  private:
   void keyInserted(const long A[], std::size_t n, std::size_t i, long cle, std::size_t to) {
     row_ = i + 1 == n ? "└─ i " : "├─ i ";
-    appendNumber(row_, i);
+    appendDecimal(row_, i);
     row_ += "  cle ";
-    appendValue(row_, cle);
+    appendDecimal(row_, cle);
     row_ += "  moved ";
-    appendNumber(row_, i - to);
+    appendDecimal(row_, i - to);
     row_ += "  -> ";
     appendValues(row_, A, n);
     row_ += '\n';
-    writeRow(row_);
+    writeRow(row_, out_);
   }
 
+  std::FILE* out_;
   std::string row_;
 };
 
@@ -208,7 +200,7 @@ void appendValues(std::string& text, const long T[], std::size_t n) {
   const auto appendSpan = [&text](const long* from, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
       if (k != 0) text += ' ';
-      appendValue(text, from[k]);
+      appendDecimal(text, from[k]);
     }
   };
   if (n <= kAll) {
@@ -219,27 +211,27 @@ void appendValues(std::string& text, const long T[], std::size_t n) {
   text += " ... ";
   appendSpan(T + n - kEachEnd, kEachEnd);
   text += " (";
-  appendNumber(text, n);
+  appendDecimal(text, n);
   text += " values)";
 }
 
-void writeMergeTree(long A[], std::size_t n) {
-  MergeTree tree(n);
-  tree.writeTop(A, n);
-  triFusionObserved(A, n, tree);
-}
-
-void writeInsertionTree(long A[], std::size_t n) {
+void writeTree(long T[], std::size_t n, Sort sort, std::FILE* out) {
+  if (sort == Sort::Merge) {
+    MergeTree tree(n, out);
+    tree.writeTop(T, n);
+    observe(T, n, sort, tree);
+    return;
+  }
   std::string top = "triInsertion ";
   appendRange(top, 0, n);
   if (n != 0) {
     top += "  ";
-    appendValues(top, A, n);
+    appendValues(top, T, n);
   }
   top += '\n';
-  writeRow(top);
-  InsertionTree tree;
-  triInsertionObserved(A, n, tree);
+  writeRow(top, out);
+  InsertionTree tree(out);
+  observe(T, n, sort, tree);
 }
 
 }  // namespace explain

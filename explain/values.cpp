@@ -111,10 +111,6 @@ const char* describe(ValueError error) noexcept {
   return "?";
 }
 
-std::string tooMany(const char* what, std::size_t count, std::size_t limit) {
-  return std::string("too many values for a ") + what + ": " + std::to_string(count) +
-         ", at most " + std::to_string(limit);
-}
 
 namespace {
 

@@ -49,9 +49,6 @@ std::string quoted(std::string_view word, bool truncated = false);
 // Why a word is not a value, as an error message says it.
 const char* describe(ValueError error) noexcept;
 
-// The message for count values where a "picture" or "page" holds at most limit.
-std::string tooMany(const char* what, std::size_t count, std::size_t limit);
-
 // The outcome of reading values: the values, or the first error and where.
 struct ReadResult {
   std::vector<long> values;

@@ -1,7 +1,7 @@
 // Checks tris-explain's whole reading of its command line and its input, in
 // process, on arbitrary words: every run either succeeds with output, or
 // ends with its status and exactly one error line, naming an argument or a
-// line, and writes nothing.
+// line, and writes nothing. A line that names argument N quotes its word.
 //
 // Input: the argument words, each ended by a NUL byte, up to a first byte
 // 0x01; after it, standard input. An option -o is read but not acted on: the
@@ -18,6 +18,7 @@
 
 #include "capture.hpp"
 #include "cli.hpp"
+#include "values.hpp"
 
 namespace {
 
@@ -64,28 +65,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   argv.push_back(nullptr);
 
   explain::Request request;
-  std::string message;
-  int status = 0;
+  explain::Result result;
   const std::string out = capture::stdoutOf([&] {
-    status =
-        explain::readCommandLine(static_cast<int>(words.size()), argv.data(), request, message);
-    if (status == explain::kGoOn) {
-      const int fd = inputOf(input);
-      status = explain::readInput(request, fd, message);
-      close(fd);
-    }
-    if (status == explain::kGoOn) explain::explainSort(request);
+    result = explain::readCommandLine(static_cast<int>(words.size()), argv.data(), request);
+    if (!result.ok() || !request.text.empty()) return;
+    const int fd = inputOf(input);
+    result = explain::readInput(request, fd);
+    close(fd);
+    if (result.ok()) explain::explainSort(request);
   });
 
-  if (status == explain::kGoOn) {
-    check(message.empty() && !out.empty());
-  } else if (status == 0) {
-    check(message.empty() && out.empty() && !request.text.empty());
+  const std::string& message = result.message();
+  if (result.ok()) {
+    check(message.empty() && !out.empty() && (request.text.empty() || out == request.text));
+    return 0;
+  }
+  check(result.status() == explain::kStatusUsage && out.empty());
+  check(!message.empty() && message.find('\n') == std::string::npos);
+  if (startsWith(message, "argument ")) {
+    // "argument N: ...", quoting word N as it was given.
+    const std::size_t n = std::strtoul(message.c_str() + 9, nullptr, 10);
+    check(n >= 1 && n < words.size());
+    check(message.find(explain::quoted(words[n])) != std::string::npos);
   } else {
-    check(status == explain::kStatusUsage && out.empty());
-    check(!message.empty() && message.find('\n') == std::string::npos);
-    check(startsWith(message, "argument ") || startsWith(message, "line ") ||
-          startsWith(message, "standard input: "));
+    check(startsWith(message, "line ") || startsWith(message, "standard input: "));
   }
   return 0;
 }

@@ -30,7 +30,7 @@ enum class TrisStepKind : unsigned {
   // That merge wrote A[i], the element at index from of its run (ag[from] or
   // ad[from]): one step for each index of its range, from first up, as the
   // merge's rules take them. A merge whose scratch tables cannot be had is
-  // done in place, and reports no element.
+  // done in place, and reports MergedInPlace instead.
   ElementMerged,
   // That merge is done; [first, size) holds the merged run, of first, middle
   // and size.
@@ -40,6 +40,11 @@ enum class TrisStepKind : unsigned {
   // The insertion sort took cle from A[i] and stored it at A[to], after moving
   // the i - to elements of A[to, i) up one place.
   KeyInserted,
+  // The merge of [first, middle) and [middle, size) that started could not
+  // have its scratch tables, and merged the runs in place, without ag and ad:
+  // A[first, size) holds the merged run. Comes before the merge's two trace
+  // lines, which it writes all the same.
+  MergedInPlace,
 };
 
 // One step. Members a kind does not name are zero (line: empty).

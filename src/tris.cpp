@@ -15,6 +15,7 @@
 // forwards each step to a TrisObserver. A sink provides
 //   rangeStarted(A, first, size), rangeSorted(A, first, size),
 //   mergeStarted(A, first, middle, size), mergeDone(A, first, middle, size),
+//   mergedInPlace(A, first, middle, size), for a merge without scratch,
 //   line(text), where text is a trace line with its line feed,
 //   keyInserted(A, n, i, cle, to),
 // and, for a merge sort, kElementSteps: whether it also sees each element a
@@ -170,14 +171,16 @@ void mergeRuns(long A[], std::size_t first, std::size_t middle, std::size_t size
   const std::size_t n2 = size - middle;
   Scratch ag = allocScratch(n1);
   Scratch ad = allocScratch(n2);
-  sink.line(kMalloc);
 
   if (scratchFailed(ag, n1) || scratchFailed(ad, n2)) {
     ag.reset();
     ad.reset();
-    sink.line(kCopySousTable);
     mergeWithoutScratch(A + first, A + middle, A + size);
+    sink.mergedInPlace(A, first, middle, size);
+    sink.line(kMalloc);
+    sink.line(kCopySousTable);
   } else {
+    sink.line(kMalloc);
     copySousTable(A, ag.get(), first, n1);
     copySousTable(A, ad.get(), middle, n2);
     sink.line(kCopySousTable);
@@ -261,6 +264,8 @@ class StdoutTrace {
                     std::size_t /*size*/) noexcept {}
   void mergeDone(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
                  std::size_t /*size*/) noexcept {}
+  void mergedInPlace(const long* /*A*/, std::size_t /*first*/, std::size_t /*middle*/,
+                     std::size_t /*size*/) noexcept {}
 
  private:
   void flush() noexcept {
@@ -313,6 +318,10 @@ class ToObserver {
   void mergeDone(const long* /*A*/, std::size_t first, std::size_t middle,
                  std::size_t size) noexcept {
     range(TrisStepKind::MergeDone, first, middle, size);
+  }
+  void mergedInPlace(const long* /*A*/, std::size_t first, std::size_t middle,
+                     std::size_t size) noexcept {
+    range(TrisStepKind::MergedInPlace, first, middle, size);
   }
   void keyInserted(const long* /*A*/, std::size_t /*n*/, std::size_t i, long cle,
                    std::size_t to) noexcept {

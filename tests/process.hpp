@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Launch {
   bool emptyEnvironment = false;
   std::string workDir;      // where the program runs, if not here
   long fileSizeLimit = -1;  // RLIMIT_FSIZE for the program, in bytes, if not -1
+  std::vector<std::string> environment;  // NAME=value, added to the environment
+  std::function<void(pid_t)> meanwhile;  // called with the program's pid once it runs
 };
 
 struct Result {
@@ -105,7 +108,14 @@ inline Result run(const Launch& launch) {
   for (const std::string& a : launch.args)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  char* noEnvironment[] = {nullptr};
+  std::vector<char*> envp;
+  if (!launch.emptyEnvironment) {
+    for (char** e = environ; *e != nullptr; ++e)
+      envp.push_back(*e);
+  }
+  for (const std::string& e : launch.environment)
+    envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
 
   std::fflush(nullptr);
   const pid_t pid = fork();
@@ -131,7 +141,7 @@ inline Result run(const Launch& launch) {
                          static_cast<rlim_t>(launch.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    execve(argv[0], argv.data(), launch.emptyEnvironment ? noEnvironment : environ);
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   if (launch.out == Out::Pipe) {
@@ -144,6 +154,7 @@ inline Result run(const Launch& launch) {
     close(pipeFds[0]);
   }
   if (launch.out == Out::BrokenPipe) close(pipeFds[1]);
+  if (launch.meanwhile) launch.meanwhile(pid);
   int wstatus = 0;
   rusage usage{};
   wait4(pid, &wstatus, 0, &usage);

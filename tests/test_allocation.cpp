@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,18 +68,41 @@ TEST(AllocationFailure, InPlaceMergeSortsEveryPattern) {
 }
 
 // The observed merge sort is the same code: without scratch it still sorts,
-// reports the same trace, and every merge it reports is done when reported.
+// reports the same trace, and every merge it reports is done when reported:
+// each says, before its trace lines, that it merged its range in place, and
+// reports no element.
 class MergeCheck final : public TrisObserver {
  public:
   void step(const TrisStep& s) noexcept override {
-    if (s.kind == TrisStepKind::MergeDone) {
-      merged = merged && std::is_sorted(s.A + s.first, s.A + s.size);
-    } else if (s.kind == TrisStepKind::TraceLine) {
-      trace.append(s.line);
-      trace += '\n';
+    switch (s.kind) {
+      case TrisStepKind::MergeStarted:
+        open = {s.first, s.middle, s.size};
+        linesSinceStart = 0;
+        break;
+      case TrisStepKind::MergedInPlace:
+        ++inPlace;
+        merged = merged && linesSinceStart == 0 && s.first == open[0] && s.middle == open[1] &&
+                 s.size == open[2] && std::is_sorted(s.A + s.first, s.A + s.size);
+        break;
+      case TrisStepKind::ElementMerged:
+        merged = false;
+        break;
+      case TrisStepKind::MergeDone:
+        merged = merged && std::is_sorted(s.A + s.first, s.A + s.size);
+        break;
+      case TrisStepKind::TraceLine:
+        ++linesSinceStart;
+        trace.append(s.line);
+        trace += '\n';
+        break;
+      default:
+        break;
     }
   }
   bool merged = true;
+  std::size_t inPlace = 0;
+  std::array<std::size_t, 3> open = {};
+  std::size_t linesSinceStart = 0;
   std::string trace;
 };
 
@@ -93,6 +117,7 @@ TEST(AllocationFailure, ObservedSortWithoutScratch) {
   EXPECT_EQ(table, normal.table);
   EXPECT_EQ(check.trace, normal.trace);
   EXPECT_TRUE(check.merged);
+  EXPECT_EQ(check.inPlace, input.size() - 1);
 }
 
 // An empty run needs no scratch: a null answer for it is not a failure, and

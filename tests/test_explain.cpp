@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -287,7 +290,14 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
        2,
        "argument 1: out of the 64-bit range: '-9223372036854775809'"},
       {{"--frob"}, "", 2, "argument 1: unknown option '--frob'"},
+      {{"--frob=1"}, "", 2, "argument 1: unknown option '--frob=1'"},
       {{"1", "-x"}, "", 2, "argument 2: unknown option '-x'"},
+      {{"-qz"}, "", 2, "argument 1: unknown option '-q' in '-qz'"},
+      {{"--help=3"}, "", 2, "argument 1: option '--help' takes no value: '--help=3'"},
+      {{"--he=3"}, "", 2, "argument 1: option '--help' takes no value: '--he=3'"},
+      {{"1", "--version=1"}, "", 2, "argument 2: option '--version' takes no value: '--version=1'"},
+      {{"--out"}, "", 2, "argument 1: option '--out' needs a value"},
+      {{"--form=png"}, "", 2, "argument 1: unknown format 'png' (tree, trace, svg, json or html)"},
       {{"--sort=quick"}, "", 2, "argument 1: unknown sort 'quick' (merge or insertion)"},
       {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace, svg, json or html)"},
       {{"--output"}, "", 2, "argument 1: option '--output' needs a value"},
@@ -306,13 +316,13 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
        2,
        "line 1: not an integer: '" + std::string(48, 'y') + "...'"},
       {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
-      {manyArgs, "", 2, "argument 67: too many values for a picture: 65, at most 64"},
-      {{"--format=svg"}, manyLines, 2, "line 65: too many values for a picture: 65, at most 64"},
-      {manyHtmlArgs, "", 2, "argument 67: too many values for a page: 65, at most 64"},
+      {manyArgs, "", 2, "argument 67: too many values for a picture (65, at most 64): '64'"},
+      {{"--format=svg"}, manyLines, 2, "line 65: too many values for a picture (65, at most 64)"},
+      {manyHtmlArgs, "", 2, "argument 67: too many values for a page (65, at most 64): '64'"},
       {{"-f", "html", "-s", "insertion"},
        manyLines,
        2,
-       "line 65: too many values for a page: 65, at most 64"},
+       "line 65: too many values for a page (65, at most 64)"},
       {{"-f", "json", "1", "2x"}, "", 2, "argument 4: not an integer: '2x'"},
       {{"-f", "html"}, "1 -", 2, "line 1: not an integer: '-'"},
       {{"-o", "", "1"}, "", 1, "cannot create '': No such file or directory"},
@@ -356,6 +366,10 @@ TEST(ExplainErrors, HelpAndVersion) {
   EXPECT_EQ(explain({"-o", "-", "-f", "trace", "1"}).out, libraryTranscript({1}, true));
   const process::Result version = explain({"--version"});
   EXPECT_EQ(version.out, "tris-explain " TRIS_VERSION "\n");
+  // A long option may be shortened.
+  EXPECT_EQ(explain({"--form=json", "--so", "insertion", "2", "1"}).out,
+            explain({"--format=json", "--sort=insertion", "2", "1"}).out);
+  EXPECT_EQ(explain({"--vers"}).out, version.out);
 }
 
 // Output that cannot be written is reported with status 1; a reader that
@@ -461,6 +475,104 @@ TEST_F(ExplainOutputFile, FollowsALink) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(readFile(file), "1 \n\nSous Tri fusion\nTri fusion\n1 \n");
   EXPECT_EQ(listing(), "file.txt link.txt ");
+}
+
+// A link that leads to no file yet, directly or through another link, also
+// stays a link: the file it names is made.
+TEST_F(ExplainOutputFile, FollowsADanglingLink) {
+  ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("sub/new.txt", (dir_ + "/dangling").c_str()), 0);
+  ASSERT_EQ(symlink("dangling", (dir_ + "/chain").c_str()), 0);
+  for (const char* name : {"/dangling", "/chain"}) {
+    std::filesystem::remove(dir_ + "/sub/new.txt");
+    EXPECT_EQ(explain({"-o", dir_ + name, "-f", "trace", "1"}).status, 0) << name;
+    struct stat st {};
+    ASSERT_EQ(lstat((dir_ + name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    EXPECT_EQ(readFile(dir_ + "/sub/new.txt"), "1 \n\nSous Tri fusion\nTri fusion\n1 \n") << name;
+    EXPECT_EQ(listing(), "chain dangling sub ");
+  }
+  ASSERT_EQ(symlink("loop", (dir_ + "/loop").c_str()), 0);
+  const process::Result loop = explain({"-o", dir_ + "/loop", "1"});
+  EXPECT_EQ(loop.status, 1);
+  EXPECT_EQ(loop.err, "tris-explain: cannot create '" + dir_ + "/loop': " + std::strerror(ELOOP) + "\n");
+}
+
+// A signal that ends the program while it writes a file removes the
+// temporary file first: the target stays as it was, and the program still
+// dies of the signal.
+TEST_F(ExplainOutputFile, ASignalRemovesTheTemporaryFile) {
+  const std::string path = dir_ + "/out.json";
+  const std::string input = dir_ + "/input";
+  std::ofstream(input) << asText(support::makeInput(Pattern::Random, 500000));
+  for (const int signal : {SIGHUP, SIGINT, SIGPIPE, SIGTERM}) {
+    std::ofstream(path) << "old\n";
+    process::Launch launch;
+    launch.program = TRIS_EXPLAIN_PATH;
+    launch.args = {"-f", "json", "-o", path};
+    launch.in = process::In::File;
+    launch.input = input;
+    bool seen = false;
+    launch.meanwhile = [&](pid_t pid) {
+      // Once the temporary file is there, the values are read and the steps
+      // are being written.
+      for (int tries = 0; tries < 20000 && !seen; ++tries) {
+        seen = listing().find(".out.json.") != std::string::npos;
+        if (!seen) usleep(500);
+      }
+      kill(pid, signal);
+    };
+    const process::Result r = process::run(launch);
+    EXPECT_TRUE(seen) << strsignal(signal);
+    EXPECT_EQ(r.status, 128 + signal) << strsignal(signal);
+    EXPECT_EQ(readFile(path), "old\n") << strsignal(signal);
+    EXPECT_EQ(listing(), "input out.json ") << strsignal(signal);
+  }
+}
+
+// Memory that runs out, wherever it does, ends the program with one line
+// and status 1, leaving no file half-written: never an abort. Each run lets
+// one more allocation succeed, until the program has all it needs. The
+// first, before main, is the C++ runtime's reserve for throwing when memory
+// is out, without which no program can say anything.
+TEST_F(ExplainOutputFile, MemoryThatRunsOutIsReported) {
+#if defined(TRIS_SANITIZED)
+  GTEST_SKIP() << "a sanitizer's runtime cannot share malloc with a preloaded one";
+#endif
+  const std::string path = dir_ + "/out";
+  const std::vector<std::string> values = {"38", "27", "43", "3", "9", "82", "10"};
+  for (const char* format : {"tree", "svg", "json", "html"}) {
+    std::vector<std::string> args = {"-f", format};
+    args.insert(args.end(), values.begin(), values.end());
+    const std::string normal = explain(args).out;
+    const std::string lastLine = normal.substr(normal.rfind('\n', normal.size() - 2) + 1);
+    args.insert(args.begin(), {"-o", path});
+    bool finished = false;
+    for (int succeeds = 1; succeeds < 2000 && !finished; ++succeeds) {
+      std::ofstream(path) << "old\n";
+      process::Launch launch;
+      launch.program = TRIS_EXPLAIN_PATH;
+      launch.args = args;
+      launch.environment = {std::string("LD_PRELOAD=") + TRIS_FAILING_MALLOC_PATH,
+                            "TRIS_MALLOC_SUCCEEDS=" + std::to_string(succeeds)};
+      const process::Result r = process::run(launch);
+      finished = r.status == 0;
+      if (finished) {
+        // The sort's own scratch tables may still be refused: its merges are
+        // then done in place, and the steps say so.
+        const std::string written = readFile(path);
+        EXPECT_TRUE(written == normal || written.find("mergedInPlace") != std::string::npos)
+            << format << ", " << succeeds;
+        EXPECT_EQ(written.substr(written.size() - lastLine.size()), lastLine) << format;
+      } else {
+        ASSERT_EQ(r.status, 1) << format << ", " << succeeds << " allocations: " << r.err;
+        ASSERT_EQ(r.err, "tris-explain: memory exhausted\n") << format << ", " << succeeds;
+        ASSERT_EQ(readFile(path), "old\n") << format << ", " << succeeds;
+      }
+      ASSERT_EQ(listing(), "out ") << format << ", " << succeeds;
+    }
+    EXPECT_TRUE(finished) << format;
+  }
 }
 
 // A device is written as it is, never replaced.

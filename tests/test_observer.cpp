@@ -49,6 +49,10 @@ class Log final : public TrisObserver {
         recordsOk = recordsOk && s.first == 0 && s.size == 0 && s.from == 0 && s.line.empty();
         keyInserted(s.A, s.n, s.i, s.cle, s.to);
         break;
+      case TrisStepKind::MergedInPlace:
+        // Only without scratch, which these tests always have.
+        recordsOk = false;
+        break;
     }
   }
 

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "json.hpp"
-#include "svg.hpp"
+#include "limits.hpp"
+#include "text.hpp"
 #include "values.hpp"
 
 namespace {
@@ -27,14 +28,14 @@ std::string refusal(const explain::ReadResult& read) {
   const std::size_t limit = explain::kPictureLimit;
   if (read.error != explain::ValueError::None) {
     const std::string why = read.error == explain::ValueError::OutOfRange
-                                ? "out of this page's range, " + std::to_string(LONG_MIN) + " to " +
-                                      std::to_string(LONG_MAX)
+                                ? "out of this page's range, " + explain::decimal(LONG_MIN) + " to " +
+                                      explain::decimal(LONG_MAX)
                                 : explain::describe(read.error);
-    return "value " + std::to_string(read.values.size() + 1) + ": " + why + ": " +
+    return "value " + explain::decimal(read.values.size() + 1) + ": " + why + ": " +
            explain::quoted(read.word, read.truncated);
   }
   if (read.values.size() > limit) {
-    return "value " + std::to_string(limit + 1) + ": " +
+    return "value " + explain::decimal(limit + 1) + ": " +
            explain::tooMany("page", read.values.size(), limit);
   }
   return "";
@@ -55,7 +56,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* trisSteps(const char* text, int insertion)
   std::FILE* out = open_memstream(&steps, &size);
   if (out == nullptr) return nullptr;
   explain::writeSteps(read.values.data(), read.values.size(),
-                      insertion != 0 ? explain::StepsOf::Insertion : explain::StepsOf::Merge, out);
+                      insertion != 0 ? explain::Sort::Insertion : explain::Sort::Merge, out);
   if (std::fclose(out) != 0) {
     std::free(steps);
     return nullptr;
