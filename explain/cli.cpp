@@ -1,12 +1,15 @@
 #include "cli.hpp"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "limits.hpp"
+#include "output.hpp"
 #include "text.hpp"
 #include "values.hpp"
 
@@ -68,8 +71,7 @@ Result takeValue(char** argv, int word, Request& request) {
 // Sets choice to the index of text among the N names that name(k) gives, or
 // says why not.
 template <std::size_t N, class Name>
-Result choose(const std::string& text, Name name, const char* what, int word,
-              std::size_t& choice) {
+Result choose(const std::string& text, Name name, const char* what, int word, std::size_t& choice) {
   for (std::size_t k = 0; k < N; ++k) {
     if (text == name(k)) {
       choice = k;
@@ -91,7 +93,8 @@ std::string badOption(const char* word, int code, const option* longOptions) {
     if (code != 0 && text.find('=') != std::string_view::npos) {
       for (const option* o = longOptions; o->name != nullptr; ++o) {
         if (o->val == code && o->has_arg == no_argument)
-          return "option " + quoted(std::string("--") + o->name) + " takes no value: " + quoted(text);
+          return "option " + quoted(std::string("--") + o->name) +
+                 " takes no value: " + quoted(text);
       }
     }
     return "unknown option " + quoted(text);
@@ -211,6 +214,47 @@ Result readInput(Request& request, int fd) {
 
 void explainSort(Request& request) {
   request.format->write(request.values.data(), request.values.size(), request.sort, stdout);
+}
+
+namespace {
+
+int fail(const Result& result) {
+  std::fprintf(stderr, "tris-explain: %s\n", result.message().c_str());
+  return result.status();
+}
+
+int runOrThrow(int argc, char** argv) {
+  Request request;
+  Result result = readCommandLine(argc, argv, request);
+  if (result.ok() && request.text.empty()) result = readInput(request, STDIN_FILENO);
+  if (!result.ok()) return fail(result);
+
+  // Nothing is written before all the input is read and checked.
+  Output out;
+  if (request.toFile && request.text.empty()) {
+    result = out.open(request.output);
+    if (!result.ok()) return fail(result);
+  }
+  if (!request.text.empty()) {
+    std::fputs(request.text.c_str(), stdout);
+  } else {
+    explainSort(request);
+  }
+  result = out.commit();
+  return result.ok() ? 0 : fail(result);
+}
+
+}  // namespace
+
+// Memory that runs out anywhere is one error line, written without taking
+// more, and a file being written is removed as the run unwinds.
+int run(int argc, char** argv) {
+  try {
+    return runOrThrow(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("tris-explain: memory exhausted\n", stderr);
+    return kStatusOutput;
+  }
 }
 
 }  // namespace explain

@@ -36,4 +36,8 @@ Result readInput(Request& request, int fd);
 // asked.
 void explainSort(Request& request);
 
+// The whole program: reads the command line and the input, writes the
+// output or one error line on stderr, and returns the exit status.
+int run(int argc, char** argv);
+
 }  // namespace explain

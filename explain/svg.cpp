@@ -205,7 +205,6 @@ void drawRun(Svg& svg, const Layout& layout, int cell, std::size_t first,
     svg.box(layout.x(first + k, row), layout.y(row), cell, fill, values[k]);
 }
 
-
 void writeMergePicture(long A[], std::size_t n, std::FILE* out) {
   const int cell = cellWidth(A, n);
   Recorder recorder;
@@ -263,7 +262,6 @@ void writeMergePicture(long A[], std::size_t n, std::FILE* out) {
   svg.write(out);
 }
 
-
 // Records the table after each inserted key.
 class InsertionRecorder final : public Observer {
  public:
@@ -281,7 +279,6 @@ class InsertionRecorder final : public Observer {
 
   std::vector<Step> steps;
 };
-
 
 void writeInsertionPicture(long A[], std::size_t n, std::FILE* out) {
   const int cell = cellWidth(A, n);

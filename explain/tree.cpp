@@ -44,8 +44,7 @@ std::size_t rangeLines(std::size_t m) {
 // guides of a row depend on its depth alone.
 class MergeTree final : public Observer {
  public:
-  MergeTree(std::size_t n, std::FILE* out)
-      : out_(out), next_(n + 2), last_(n + 2 + rangeLines(n)) {
+  MergeTree(std::size_t n, std::FILE* out) : out_(out), next_(n + 2), last_(n + 2 + rangeLines(n)) {
     width_ = std::max<std::size_t>(5, 2 * digitCount(last_) + 1);
   }
 

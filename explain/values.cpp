@@ -111,7 +111,6 @@ const char* describe(ValueError error) noexcept {
   return "?";
 }
 
-
 namespace {
 
 bool isSeparator(char c) noexcept {

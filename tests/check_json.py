@@ -1,9 +1,11 @@
 """tris-explain --format=json, read with Python's own json module: every line
 one object, the events in the order the sort makes them, values exact, the
 trace lines those of --format=trace, and each merge writing each index of its
-range once, from the element of the run it names.
+range once, from the element of the run it names. With a second program,
+tris-explain whose sort gets no scratch table, every merge is done in place
+and says so, with the merged values.
 
-    python3 check_json.py TRIS_EXPLAIN
+    python3 check_json.py TRIS_EXPLAIN [TRIS_EXPLAIN_WITHOUT_SCRATCH]
 """
 import json
 import random
@@ -11,18 +13,19 @@ import subprocess
 import sys
 
 EXPLAIN = sys.argv[1]
+WITHOUT_SCRATCH = sys.argv[2] if len(sys.argv) > 2 else None
 LONG_MIN = -(2**63)
 LONG_MAX = 2**63 - 1
 
 
-def run(args, text=None):
-    return subprocess.run([EXPLAIN, *args], input=text, capture_output=True, check=True,
-                          text=True).stdout
+def run(args, program=EXPLAIN):
+    return subprocess.run([program, *args], capture_output=True, check=True, text=True).stdout
 
 
-def check(values, sort):
+def check(values, sort, program=EXPLAIN):
     args = ["-s", sort, "--", *map(str, values)]
-    out = run(["-f", "json", *args])
+    out = run(["-f", "json", *args], program)
+    in_place = program != EXPLAIN
     assert out.endswith("\n"), "the last line ends with a line feed"
     events = [json.loads(line) for line in out.split("\n")[:-1]]
     assert all(isinstance(e, dict) for e in events)
@@ -37,10 +40,13 @@ def check(values, sort):
         "mergeStarted": {"first", "middle", "size"}, "mergeDone": {"first", "middle", "size"},
         "elementMerged": {"i", "run", "from"}, "traceLine": {"line"},
         "keyInserted": {"n", "i", "cle", "to"},
+        "mergedInPlace": {"first", "middle", "size", "values"},
     }
+    seen = {name: 0 for name in members}
     for e in steps:
         name = e["event"]
         assert set(e) == members[name] | {"event"}, e
+        seen[name] += 1
         if name == "rangeStarted":
             calls.append((e["first"], e["size"]))
         elif name == "rangeSorted":
@@ -48,7 +54,8 @@ def check(values, sort):
             assert table[e["first"]:e["size"]] == sorted(table[e["first"]:e["size"]])
         elif name == "mergeStarted":
             f, m, s = e["first"], e["middle"], e["size"]
-            merge = {"left": table[f:m], "right": table[m:s], "next": f, "taken": {"left": 0, "right": 0}}
+            merge = {"left": table[f:m], "right": table[m:s], "next": f, "taken": {"left": 0, "right": 0},
+                     "range": (f, m, s), "lines": len(trace)}
         elif name == "elementMerged":
             # Each index once, in order; each run's elements in their order.
             assert e["i"] == merge["next"], e
@@ -56,6 +63,13 @@ def check(values, sort):
             table[e["i"]] = merge[e["run"]][e["from"]]
             merge["next"] += 1
             merge["taken"][e["run"]] += 1
+        elif name == "mergedInPlace":
+            # Before the merge's trace lines, its whole range at once.
+            f, s = e["first"], e["size"]
+            assert (f, e["middle"], s) == merge["range"] and len(trace) == merge["lines"], e
+            assert e["values"] == sorted(merge["left"] + merge["right"]), e
+            table[f:s] = e["values"]
+            merge["next"] = s
         elif name == "mergeDone":
             assert merge["next"] == e["size"], "every element of the range was merged"
             merge = None
@@ -67,9 +81,12 @@ def check(values, sort):
             table.insert(e["to"], cle)
     assert table == sorted(values), "the steps lead to the sorted table"
     assert not calls and merge is None
+    merges = len(values) - 1 if sort == "merge" and values else 0
+    assert seen["mergedInPlace"] == (merges if in_place else 0), seen
+    assert in_place is False or seen["elementMerged"] == 0, seen
 
     # The trace format: the values, an empty line, the trace, the values.
-    expected = run(["-f", "trace", *args]).split("\n")[len(values) + 1:-(len(values) + 1)]
+    expected = run(["-f", "trace", *args], program).split("\n")[len(values) + 1:-(len(values) + 1)]
     assert trace == expected, (trace[:5], expected[:5])
 
 
@@ -78,7 +95,9 @@ tables = [[], [0], [2, 1], [3, 2, 5, 1, 4], [LONG_MIN, LONG_MAX, 0, -1, LONG_MAX
           [5] * 9, list(range(40, 0, -1)), list(range(33))]
 tables += [[random.randint(LONG_MIN, LONG_MAX) for _ in range(n)] for n in (7, 64, 257)]
 tables += [[random.randint(-3, 3) for _ in range(n)] for n in (10, 100)]
-for values in tables:
-    for sort in ("merge", "insertion"):
-        check(values, sort)
-print(f"{len(tables) * 2} tables checked")
+programs = [EXPLAIN] + ([WITHOUT_SCRATCH] if WITHOUT_SCRATCH else [])
+for program in programs:
+    for values in tables:
+        for sort in ("merge", "insertion"):
+            check(values, sort, program)
+print(f"{len(tables) * 2 * len(programs)} tables checked")

@@ -28,8 +28,8 @@ struct Launch {
   In in = In::Empty;
   std::string input;  // standard input, with In::Text, or its file, with In::File
   bool emptyEnvironment = false;
-  std::string workDir;      // where the program runs, if not here
-  long fileSizeLimit = -1;  // RLIMIT_FSIZE for the program, in bytes, if not -1
+  std::string workDir;                   // where the program runs, if not here
+  long fileSizeLimit = -1;               // RLIMIT_FSIZE for the program, in bytes, if not -1
   std::vector<std::string> environment;  // NAME=value, added to the environment
   std::function<void(pid_t)> meanwhile;  // called with the program's pid once it runs
 };

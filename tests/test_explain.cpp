@@ -495,7 +495,8 @@ TEST_F(ExplainOutputFile, FollowsADanglingLink) {
   ASSERT_EQ(symlink("loop", (dir_ + "/loop").c_str()), 0);
   const process::Result loop = explain({"-o", dir_ + "/loop", "1"});
   EXPECT_EQ(loop.status, 1);
-  EXPECT_EQ(loop.err, "tris-explain: cannot create '" + dir_ + "/loop': " + std::strerror(ELOOP) + "\n");
+  EXPECT_EQ(loop.err,
+            "tris-explain: cannot create '" + dir_ + "/loop': " + std::strerror(ELOOP) + "\n");
 }
 
 // A signal that ends the program while it writes a file removes the

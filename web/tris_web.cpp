@@ -28,8 +28,8 @@ std::string refusal(const explain::ReadResult& read) {
   const std::size_t limit = explain::kPictureLimit;
   if (read.error != explain::ValueError::None) {
     const std::string why = read.error == explain::ValueError::OutOfRange
-                                ? "out of this page's range, " + explain::decimal(LONG_MIN) + " to " +
-                                      explain::decimal(LONG_MAX)
+                                ? "out of this page's range, " + explain::decimal(LONG_MIN) +
+                                      " to " + explain::decimal(LONG_MAX)
                                 : explain::describe(read.error);
     return "value " + explain::decimal(read.values.size() + 1) + ": " + why + ": " +
            explain::quoted(read.word, read.truncated);
