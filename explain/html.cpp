@@ -16,6 +16,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
+  head += assets::kReplayJsHash;
+  head += ' ';
   head += assets::kPlayerJsHash;
   head += "; style-src ";
   head += assets::kPlayerCssHash;
@@ -35,6 +37,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
   // policy; no line of it holds a '<'.
   std::fputs("<script type=\"application/x-ndjson\" id=\"tris-steps\">\n", out);
   writeSteps(T, n, sort, out);
+  std::fputs("</script>\n<script>", out);
+  std::fputs(assets::kReplayJs, out);
   std::fputs("</script>\n<script>", out);
   std::fputs(assets::kPlayerJs, out);
   std::fputs("</script>\n</body>\n</html>\n", out);

@@ -1,15 +1,15 @@
 # Puts the page together: the template with the player's markup, style and
-# script, the page's own style and script, and the library compiled to
+# scripts, the page's own style and script, and the library compiled to
 # JavaScript with its WebAssembly inside, all inline. The page's
 # Content-Security-Policy allows exactly these scripts and styles, by hash,
 # and the compiling of that WebAssembly.
 #   cmake -DTEMPLATE=page.html -DPLAYER_DIR=... -DWEB_DIR=... -DMODULE=tris-web.js
 #         -DOUTPUT=tris-sorts.html -P assemble.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/../cmake/csp.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/inline.cmake)
 
 set(parts PLAYER_CSS=${PLAYER_DIR}/player.css PAGE_CSS=${WEB_DIR}/page.css
-          PLAYER_HTML=${PLAYER_DIR}/player.html PLAYER_JS=${PLAYER_DIR}/player.js
-          MODULE_JS=${MODULE} PAGE_JS=${WEB_DIR}/page.js)
+          PLAYER_HTML=${PLAYER_DIR}/player.html REPLAY_JS=${PLAYER_DIR}/replay.js
+          PLAYER_JS=${PLAYER_DIR}/player.js MODULE_JS=${MODULE} PAGE_JS=${WEB_DIR}/page.js)
 file(READ "${TEMPLATE}" page)
 set(scripts "")
 set(styles "")
@@ -17,14 +17,7 @@ foreach(part ${parts})
   string(REGEX MATCH "^([A-Z_]+)=(.*)$" matched "${part}")
   set(name "${CMAKE_MATCH_1}")
   set(path "${CMAKE_MATCH_2}")
-  file(READ "${path}" text)
-  # Inline, a script or style ends at the first "</" of its closing tag.
-  string(FIND "${text}" "</script" inScript)
-  string(FIND "${text}" "</style" inStyle)
-  if(NOT name STREQUAL "PLAYER_HTML" AND (inScript GREATER -1 OR inStyle GREATER -1))
-    message(FATAL_ERROR "${path} cannot stand inline: it holds a closing tag")
-  endif()
-  tris_csp_hash("${path}" hash)
+  tris_inline("${path}" text hash)
   if(name MATCHES "_JS$")
     string(APPEND scripts " ${hash}")
   elseif(name MATCHES "_CSS$")

@@ -9,8 +9,9 @@ export function parseSteps(json) {
     .map((l) => JSON.parse(l.replace(/-?\d+/g, '"$&"')));
 }
 
-// The table and the trace lines after each step: step 0 is the table given,
-// step k the state after the k-th event between "start" and "end".
+// The table, the trace lines, the calls under way and the scratch tables'
+// boxes (null for a table not there) after each step: step 0 is the table
+// given, step k the state after the k-th event between "start" and "end".
 export function expectedStates(json) {
   const events = parseSteps(json);
   const start = events.shift();
@@ -18,10 +19,29 @@ export function expectedStates(json) {
   let table = start.values.slice();
   let trace = [];
   let runs = null;
-  const states = [{ table, trace }];
+  let calls = [`${start.sort === 'merge' ? 'triFusion' : 'triInsertion'}(A, ${table.length})`];
+  let scratch = { ag: null, ad: null };
+  let inPlace = false;
+  const states = [{ table, trace, calls, scratch }];
   for (const e of events) {
+    if (e.event === 'rangeStarted') {
+      calls = [...calls, `sousTriFusion(A, ${e.first}, ${e.size})`];
+    } else if (e.event === 'rangeSorted' || e.event === 'mergeDone') {
+      calls = calls.slice(0, -1);
+      scratch = { ag: null, ad: null };
+    }
     if (e.event === 'mergeStarted') {
       runs = { left: table.slice(+e.first, +e.middle), right: table.slice(+e.middle, +e.size) };
+      calls = [...calls, `fusion(A, ${e.first}, ${e.middle}, ${e.size})`];
+      inPlace = false;
+    } else if (e.event === 'mergedInPlace') {
+      table = table.slice();
+      table.splice(+e.first, e.values.length, ...e.values);
+      inPlace = true;
+    } else if (e.event === 'traceLine' && runs && !inPlace && e.line === 'Malloc') {
+      scratch = { ag: runs.left.map(() => ''), ad: runs.right.map(() => '') };
+    } else if (e.event === 'traceLine' && runs && !inPlace && e.line === 'CopySousTable') {
+      scratch = { ag: runs.left, ad: runs.right };
     } else if (e.event === 'elementMerged') {
       table = table.slice();
       table[+e.i] = runs[e.run][+e.from];
@@ -30,29 +50,37 @@ export function expectedStates(json) {
       const [cle] = table.splice(+e.i, 1);
       if (cle !== e.cle) throw new Error(`keyInserted: A[${e.i}] is ${cle}, not ${e.cle}`);
       table.splice(+e.to, 0, cle);
-    } else if (e.event === 'traceLine') {
-      trace = [...trace, e.line];
     }
-    states.push({ table, trace });
+    if (e.event === 'traceLine') trace = [...trace, e.line];
+    if (e.event === 'mergeDone') runs = null;
+    states.push({ table, trace, calls, scratch });
   }
   states.sortedValues = end.values;
   return states;
 }
 
-// The Table and Trace regions and the status element, found by their roles
-// and names.
+// The Table, Calls and Trace regions and the status element, found by their
+// roles and names.
 export function playerRegions(page) {
   const find = (role, name) => page.getByRole(role, name ? { name, exact: true } : {}).elementHandle();
-  return Promise.all([find('region', 'Table'), find('region', 'Trace'), find('status')]);
+  return Promise.all([find('region', 'Table'), find('region', 'Trace'), find('region', 'Calls'),
+    find('status')]);
 }
 
-// Their list items, the step counter and the sentence, read in one go.
+// Their list items, the scratch tables' boxes (null for one not shown), the
+// step counter and the sentence, read in one go.
 export async function playerState(page, regions) {
-  return page.evaluate(([table, trace, status]) => {
+  return page.evaluate(([table, trace, calls, status]) => {
     const items = (region) => [...region.querySelectorAll('li')].map((li) => li.textContent);
+    const boxes = (name) => {
+      const group = table.querySelector(`[role="group"][aria-label="Scratch table ${name}"]`);
+      return group.hidden ? null : [...group.querySelectorAll('.box')].map((b) => b.textContent);
+    };
     return {
-      table: items(table),
+      table: items(table.querySelector('ol')),
       trace: items(trace),
+      calls: items(calls),
+      scratch: { ag: boxes('ag'), ad: boxes('ad') },
       count: document.getElementById('tris-count').textContent,
       sentence: status.textContent,
     };

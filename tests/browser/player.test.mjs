@@ -2,9 +2,12 @@
 // file with no request and no console error, stepped through forward and
 // back with the Table and Trace regions checked against the JSON steps at
 // every step, the keys, the fragment, Play, the narrow layout and the
-// contrast of its text in both colour schemes. Prints how fast it shows its
+// contrast of its text in both colour schemes. The Table, Calls and Trace
+// regions and the scratch tables are checked against the JSON steps at every
+// step, also for pages whose merges were done in place, made by a second
+// program whose sort gets no scratch table. Prints how fast it shows its
 // first step and each step after.
-//   node player.test.mjs TRIS_EXPLAIN WORK_DIR
+//   node player.test.mjs TRIS_EXPLAIN WORK_DIR [WITHOUT_SCRATCH]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -13,7 +16,7 @@ import { pathToFileURL } from 'node:url';
 import { checker, launch, openPage } from './browser.mjs';
 import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
-const [explain, workDir] = process.argv.slice(2);
+const [explain, workDir, withoutScratch] = process.argv.slice(2);
 mkdirSync(workDir, { recursive: true });
 
 const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
@@ -31,13 +34,18 @@ const { check, failed } = checker();
 
 // Two pages at a time, one for each core.
 const walks = [];
-for (const [name, values] of tables) {
-  for (const sort of ['merge', 'insertion']) {
-    walks.push(() => check(`${name}, ${sort}`, async () => {
-      const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
+const kinds = [['', explain, tables, ['merge', 'insertion']]];
+if (withoutScratch) {
+  kinds.push([' in place', withoutScratch, tables.filter(([name]) => name !== 'one'), ['merge']]);
+}
+for (const [variant, program, some, sorts] of kinds) {
+  for (const [name, values] of some) {
+  for (const sort of sorts) {
+    walks.push(() => check(`${name}, ${sort}${variant}`, async () => {
+      const json = execFileSync(program, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
       const expected = expectedStates(json);
-      const file = path.join(workDir, `${name}-${sort}.html`);
-      execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
+      const file = path.join(workDir, `${name}-${sort}${variant ? '-in-place' : ''}.html`);
+      execFileSync(program, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
       const url = pathToFileURL(file).href;
       // Without transitions, which cost the software renderer a frame or more
       // a step: the walk checks what each step shows, not how it moves.
@@ -48,6 +56,8 @@ for (const [name, values] of tables) {
         const shown = await playerState(page, regions);
         assert.deepEqual(shown.table, expected[step].table, `Table at step ${step} (${how})`);
         assert.deepEqual(shown.trace, expected[step].trace, `Trace at step ${step} (${how})`);
+        assert.deepEqual(shown.calls, expected[step].calls, `Calls at step ${step} (${how})`);
+        assert.deepEqual(shown.scratch, expected[step].scratch, `ag and ad at step ${step} (${how})`);
         assert.equal(shown.count, `${step} of ${last}`, `step shown (${how})`);
         assert.ok(shown.sentence.length > 0, `a sentence at step ${step}`);
       };
@@ -120,6 +130,7 @@ for (const [name, values] of tables) {
       assert.deepEqual(problems, [], 'no console error and no request');
       await page.close();
     }));
+  }
   }
 }
 // The longest walks, of 64 values, first, so that the two pages end together.
