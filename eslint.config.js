@@ -1,0 +1,25 @@
+// ESLint's checks of the project's JavaScript: the player's and the web
+// page's scripts, which browsers run as classic scripts, and the tests and
+// tools, which node runs as modules (the browser tests also hand functions
+// to the page).
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  { ignores: ['build*/', 'node_modules/'] },
+  js.configs.recommended,
+  {
+    files: ['player/*.js', 'web/*.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+  },
+  // replay.js is also a CommonJS module for node; the player and the page
+  // use what it defines, and the page the library compiled to JavaScript.
+  { files: ['player/replay.js'], languageOptions: { globals: { module: 'readonly' } } },
+  { files: ['player/player.js'], languageOptions: { globals: { TrisReplay: 'readonly' } } },
+  { files: ['web/page.js'], languageOptions: { globals: { createTrisModule: 'readonly' } } },
+  {
+    files: ['**/*.mjs', 'eslint.config.js'],
+    languageOptions: { sourceType: 'module', globals: { ...globals.node } },
+  },
+  { files: ['tests/browser/*.mjs', 'docs/*.mjs'], languageOptions: { globals: { ...globals.browser } } },
+];
