@@ -1,7 +1,6 @@
 #include "formats.hpp"
 
 #include <climits>
-#include <new>
 
 #include "html.hpp"
 #include "json.hpp"
@@ -49,23 +48,5 @@ const Format kFormats[5] = {
     {"json", writeSteps, 0, nullptr},
     {"html", writePage, kPictureLimit, "page"},
 };
-
-void Observer::step(const TrisStep& s) noexcept {
-  if (failed_) return;
-  try {
-    take(s);
-  } catch (const std::bad_alloc&) {
-    failed_ = true;
-  }
-}
-
-void observe(long T[], std::size_t n, Sort sort, Observer& observer) {
-  if (sort == Sort::Merge) {
-    triFusionObserved(T, n, observer);
-  } else {
-    triInsertionObserved(T, n, observer);
-  }
-  if (observer.failed_) throw std::bad_alloc();
-}
 
 }  // namespace explain

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats.hpp"
+#include "steps.hpp"
 
 namespace explain {
 

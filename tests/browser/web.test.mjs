@@ -91,7 +91,7 @@ await check('refusals leave the player as it was', async () => {
     ['12x', "value 1: not an integer: '12x'"],
     ['1 2147483648', "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
     ['-2147483649', "value 1: out of this page's range, -2147483648 to 2147483647: '-2147483649'"],
-    [range(65, String).join(' '), 'value 65: too many values for a page: 65, at most 64'],
+    [range(65, String).join(' '), 'value 65: too many values for a page (65, at most 64)'],
   ];
   for (const [text, message] of cases) {
     await values.fill(text);
