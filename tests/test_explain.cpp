@@ -1,5 +1,7 @@
-// tris-explain, run as a separate process: its three formats against the
-// library and the demonstration, its errors, and its output file.
+// tris-explain, run as a separate process: the trace, the tree and the
+// pictures against the library and the demonstration (the JSON steps and
+// the page have tests of their own), its errors, its output file, signals,
+// and memory that runs out.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>

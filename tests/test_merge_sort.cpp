@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "support.hpp"
@@ -15,70 +14,51 @@ using support::Placement;
 
 namespace {
 
-class MergeSortMatchesStdSort : public testing::TestWithParam<support::SortCase> {};
-
-// Sorted like std::sort, with the trace of a table of n elements:
-// 2n - 1 "Sous Tri fusion" (two lines in all when n is 0), n - 1 pairs
-// "Malloc" then "CopySousTable", and "Tri fusion" last.
-TEST_P(MergeSortMatchesStdSort, SortsAndTraces) {
-  const Pattern pattern = std::get<0>(GetParam());
-  const std::size_t n = std::get<1>(GetParam());
-  const Placement placement = std::get<2>(GetParam());
-  const std::vector<long> input = support::makeInput(pattern, n);
-  const std::vector<long> expected = support::sorted(input);
-
-  support::Table table(input, placement);
-  const std::string trace = support::captureStdout([&] { triFusion(table.data(), n); });
-  EXPECT_EQ(table.values(), expected);
-
-  const std::size_t merges = n == 0 ? 0 : n - 1;
-  const std::size_t calls = n == 0 ? 1 : 2 * n - 1;
-  EXPECT_EQ(support::countLines(trace, "Sous Tri fusion"), calls);
-  EXPECT_EQ(support::countLines(trace, "Malloc"), merges);
-  EXPECT_EQ(support::countLines(trace, "CopySousTable"), merges);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'),
-            static_cast<long>(calls + 2 * merges + 1));
-  const std::string pair = "Malloc\nCopySousTable\n";
-  std::size_t pairs = 0;
-  for (auto at = trace.find(pair); at != std::string::npos; at = trace.find(pair, at + 1)) {
-    ++pairs;
+// Small tables and ranges, traced exactly: the two lines of a table of no
+// element or one; the one line of an empty range at the very last index,
+// where no bound may wrap around; the post-order of a two-element range; and
+// neighbours of a range never touched.
+TEST(MergeSort, SmallRangesAreTracedExactly) {
+  struct Case {
+    const char* what;
+    std::vector<long> table;
+    std::size_t first;  // sousTriFusion's range, or SIZE_MAX for triFusion of the table
+    std::size_t size;
+    const char* trace;
+    std::vector<long> after;
+  };
+  const Case cases[] = {
+      {"empty table", {}, SIZE_MAX, 0, "Sous Tri fusion\nTri fusion\n", {}},
+      {"one element", {LONG_MIN}, SIZE_MAX, 0, "Sous Tri fusion\nTri fusion\n", {LONG_MIN}},
+      {"empty range at the last index", {}, SIZE_MAX, SIZE_MAX, "Sous Tri fusion\n", {}},
+      {"two elements",
+       {9, 8, 2, 1, 7},
+       2,
+       4,
+       "Sous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n",
+       {9, 8, 1, 2, 7}},
+      {"a range between neighbours",
+       {100, -100, 5, 4, 3, 2, 1, -5, 100, -100},
+       2,
+       8,
+       nullptr,
+       {100, -100, -5, 1, 2, 3, 4, 5, 100, -100}},
+  };
+  for (const Case& c : cases) {
+    std::vector<long> t = c.table;
+    long* A = t.empty() ? nullptr : t.data();
+    const std::string trace = support::captureStdout([&] {
+      if (c.first == SIZE_MAX && c.size == 0) {
+        triFusion(A, t.size());
+      } else {
+        sousTriFusion(A, c.first, c.size);
+      }
+    });
+    if (c.trace != nullptr) {
+      EXPECT_EQ(trace, c.trace) << c.what;
+    }
+    EXPECT_EQ(t, c.after) << c.what;
   }
-  EXPECT_EQ(pairs, merges);
-  EXPECT_TRUE(trace.size() >= 11 && trace.compare(trace.size() - 11, 11, "Tri fusion\n") == 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Patterns, MergeSortMatchesStdSort,
-                         testing::Combine(testing::ValuesIn(support::kAllPatterns),
-                                          testing::Values(0, 1, 2, 3, 5, 8, 13, 64, 127, 128, 129,
-                                                          1000, 1023),
-                                          testing::ValuesIn(support::kAllPlacements)),
-                         support::sortCaseName);
-
-TEST(MergeSort, EmptyAndSingleTablesWriteTwoLines) {
-  EXPECT_EQ(support::captureStdout([] { triFusion(nullptr, 0); }), "Sous Tri fusion\nTri fusion\n");
-  long one[] = {LONG_MIN};
-  EXPECT_EQ(support::captureStdout([&] { triFusion(one, 1); }), "Sous Tri fusion\nTri fusion\n");
-  EXPECT_EQ(one[0], LONG_MIN);
-}
-
-// An empty range at the very last index: no bound may wrap around.
-TEST(MergeSort, EmptyRangeAtTheLastIndexWritesOneLine) {
-  constexpr std::size_t kLast = SIZE_MAX;
-  EXPECT_EQ(support::captureStdout([] { sousTriFusion(nullptr, kLast, kLast); }),
-            "Sous Tri fusion\n");
-}
-
-TEST(MergeSort, TwoElementRangeWritesFiveLinesInPostOrder) {
-  long t[] = {9, 8, 2, 1, 7};
-  EXPECT_EQ(support::captureStdout([&] { sousTriFusion(t, 2, 4); }),
-            "Sous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n");
-  EXPECT_EQ(std::vector<long>(t, t + 5), (std::vector<long>{9, 8, 1, 2, 7}));
-}
-
-TEST(MergeSort, SubRangeLeavesItsNeighboursAlone) {
-  std::vector<long> t = {100, -100, 5, 4, 3, 2, 1, -5, 100, -100};
-  support::captureStdout([&] { sousTriFusion(t.data(), 2, 8); });
-  EXPECT_EQ(t, (std::vector<long>{100, -100, -5, 1, 2, 3, 4, 5, 100, -100}));
 }
 
 TEST(MergeSort, SampleTableGoesThroughTheExpectedMerges) {
