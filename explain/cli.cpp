@@ -37,8 +37,8 @@ constexpr char kUsage[] =
     "A negative VALUE is not an option; -- ends the options. A picture or a page\n"
     "holds at most 64 values.\n"
     "\n"
-    "Exit status: 0 on success, 1 if the output cannot be written, 2 for bad\n"
-    "usage or input.\n";
+    "Exit status: 0 on success, 1 if the output cannot be written or memory runs\n"
+    "out, 2 for bad usage or input.\n";
 
 std::string argumentAt(int word) {
   return "argument " + decimal(word);

@@ -116,10 +116,11 @@ TEST(ExplainTrace, IsWhatTheLibraryWritesForAnyTable) {
   }
 }
 
-// The README shows the tree of the sample table and the JSON steps of a
-// small one: they are the program's output.
-TEST(ExplainTree, ReadmeShowsTheProgramsOutput) {
-  const std::vector<std::string> readme = lines(readFile(TRIS_SOURCE_DIR "/README.md"));
+// The documentation shows the tree of the sample table and the JSON steps
+// of a small one: they are the program's output.
+TEST(ExplainTree, DocumentationShowsTheProgramsOutput) {
+  const std::vector<std::string> readme = lines(readFile(TRIS_SOURCE_DIR "/docs/library.md") +
+                                                readFile(TRIS_SOURCE_DIR "/docs/tris-explain.md"));
   const std::vector<std::vector<std::string>> shownRuns = {{"3", "2", "5", "1", "4"},
                                                            {"-f", "json", "2", "1"}};
   for (const std::vector<std::string>& args : shownRuns) {
@@ -131,7 +132,7 @@ TEST(ExplainTree, ReadmeShowsTheProgramsOutput) {
     std::size_t at = 0;
     while (at < readme.size() && readme[at] != marker)
       ++at;
-    ASSERT_LT(at + 1, readme.size()) << "no marker in the README: " << marker;
+    ASSERT_LT(at + 1, readme.size()) << "no marker in the documentation: " << marker;
     ASSERT_EQ(readme[at + 1], "```text");
     for (at += 2; at < readme.size() && readme[at] != "```"; ++at)
       shown += readme[at] + "\n";
@@ -248,7 +249,7 @@ TEST(ExplainSvg, PicturesAreValidAndRender) {
   }
 }
 
-// The pictures the README shows are the program's output.
+// The pictures the documentation shows are the program's output.
 TEST(ExplainSvg, CommittedPicturesAreCurrent) {
   const std::string input = "38 27 43 3 9 82 10";
   EXPECT_EQ(explain({"-f", "svg"}, input).out, readFile(TRIS_SOURCE_DIR "/docs/merge-sort.svg"));
