@@ -96,7 +96,7 @@ bool followLinks(std::string path, std::string& file, int& err) {
     }
     std::string next(target.data(), static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+    if (next[0] != '/' && slash != std::string::npos) next.insert(0, path, 0, slash + 1);
     path = next;
   }
   err = ELOOP;

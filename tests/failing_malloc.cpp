@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdlib>
 
+// glibc's own allocator, under the names it exports for this.
 extern "C" {
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void* __libc_calloc(std::size_t nmemb, std::size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+void* __libc_realloc(void* ptr, std::size_t size);
 }
 
 namespace {
@@ -39,11 +43,11 @@ void* malloc(std::size_t size) {
   return fails() ? nullptr : __libc_malloc(size);
 }
 
-void* calloc(std::size_t count, std::size_t size) {
-  return fails() ? nullptr : __libc_calloc(count, size);
+void* calloc(std::size_t nmemb, std::size_t size) {
+  return fails() ? nullptr : __libc_calloc(nmemb, size);
 }
 
-void* realloc(void* block, std::size_t size) {
-  return fails() ? nullptr : __libc_realloc(block, size);
+void* realloc(void* ptr, std::size_t size) {
+  return fails() ? nullptr : __libc_realloc(ptr, size);
 }
 }
