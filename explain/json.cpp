@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text.hpp"
 
@@ -41,7 +42,28 @@ class JsonLines final : public Observer {
     end();
   }
 
+  // The last line: the sorted table and the work counted over the steps.
+  void totals(const long T[], std::size_t n) {
+    begin("end");
+    values(T, n);
+    line_ += ",\"counts\":{";
+    const std::pair<const char*, std::size_t> counts[] = {
+        {"comparisons", counts_.comparisons}, {"writes", counts_.writes},
+        {"copies", counts_.copies},           {"allocations", counts_.allocations},
+        {"moves", counts_.moves},             {"traceLines", counts_.traceLines}};
+    for (const auto& [name, count] : counts) {
+      if (line_.back() != '{') line_ += ',';
+      line_ += '"';
+      line_ += name;
+      line_ += "\":";
+      appendDecimal(line_, count);
+    }
+    line_ += '}';
+    end();
+  }
+
   void take(const TrisStep& s) override {
+    count(s);
     switch (s.kind) {
       case TrisStepKind::RangeStarted:
         range("rangeStarted", s.first, s.size);
@@ -75,6 +97,32 @@ class JsonLines final : public Observer {
         values(s.A + s.first, s.size - s.first);
         end();
         break;
+      case TrisStepKind::KeyTaken:
+        begin("keyTaken");
+        number("i", s.i);
+        number("cle", s.cle);
+        end();
+        break;
+      case TrisStepKind::KeyCompared:
+        begin("keyCompared");
+        number("i", s.i);
+        number("j", s.j);
+        number("cle", s.cle);
+        end();
+        break;
+      case TrisStepKind::KeyMoved:
+        begin("keyMoved");
+        number("i", s.i);
+        number("j", s.j);
+        end();
+        break;
+      case TrisStepKind::KeyStored:
+        begin("keyStored");
+        number("i", s.i);
+        number("to", s.to);
+        number("cle", s.cle);
+        end();
+        break;
       case TrisStepKind::KeyInserted:
         begin("keyInserted");
         number("n", s.n);
@@ -88,6 +136,66 @@ class JsonLines final : public Observer {
 
  private:
   static constexpr std::size_t kPiece = 65536;
+
+  // The work the sort has done so far, from its steps: two values compared,
+  // an element stored into A, an element copied to a scratch table, a
+  // scratch table had from malloc, an element moved up by the insertion
+  // sort, a trace line. A merge done in place is not counted but for its
+  // trace lines: its work is not reported.
+  struct Counts {
+    std::size_t comparisons = 0;
+    std::size_t writes = 0;
+    std::size_t copies = 0;
+    std::size_t allocations = 0;
+    std::size_t moves = 0;
+    std::size_t traceLines = 0;
+  };
+
+  void count(const TrisStep& s) {
+    switch (s.kind) {
+      case TrisStepKind::MergeStarted:
+        merge_ = {s.middle - s.first, s.size - s.middle, 0, 0, false};
+        break;
+      case TrisStepKind::MergedInPlace:
+        merge_.inPlace = true;
+        break;
+      case TrisStepKind::TraceLine:
+        ++counts_.traceLines;
+        if (s.line == "CopySousTable" && !merge_.inPlace) {
+          counts_.allocations += 2;
+          counts_.copies += merge_.n1 + merge_.n2;
+        }
+        break;
+      case TrisStepKind::ElementMerged:
+        // The heads are compared while both runs have an element.
+        counts_.comparisons += merge_.takenLeft < merge_.n1 && merge_.takenRight < merge_.n2;
+        ++(s.run == TrisRun::Left ? merge_.takenLeft : merge_.takenRight);
+        ++counts_.writes;
+        break;
+      case TrisStepKind::KeyCompared:
+        ++counts_.comparisons;
+        break;
+      case TrisStepKind::KeyMoved:
+        ++counts_.moves;
+        ++counts_.writes;
+        break;
+      case TrisStepKind::KeyStored:
+        ++counts_.writes;
+        break;
+      default:
+        break;
+    }
+  }
+
+  struct Merge {
+    std::size_t n1 = 0;
+    std::size_t n2 = 0;
+    std::size_t takenLeft = 0;
+    std::size_t takenRight = 0;
+    bool inPlace = false;
+  };
+  Merge merge_;
+  Counts counts_;
 
   void range(const char* event, std::size_t first, std::size_t size) {
     begin(event);
@@ -157,7 +265,7 @@ void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out) {
   JsonLines lines(out);
   lines.table("start", sort == Sort::Merge ? "merge" : "insertion", T, n);
   observe(T, n, sort, lines);
-  lines.table("end", nullptr, T, n);
+  lines.totals(T, n);
 }
 
 }  // namespace explain

@@ -38,13 +38,22 @@ enum class TrisStepKind : unsigned {
   // The merge sort writes the trace line `line` (without its line feed) now.
   TraceLine,
   // The insertion sort took cle from A[i] and stored it at A[to], after moving
-  // the i - to elements of A[to, i) up one place.
+  // the i - to elements of A[to, i) up one place: the sum of key i's steps.
   KeyInserted,
   // The merge of [first, middle) and [middle, size) that started could not
   // have its scratch tables, and merged the runs in place, without ag and ad:
   // A[first, size) holds the merged run. Comes before the merge's two trace
   // lines, which it writes all the same.
   MergedInPlace,
+  // The insertion sort took the key cle = A[i], to insert it into A[0, i).
+  KeyTaken,
+  // It compared A[j] with cle: A[j] moves up if cle is less. When j passes
+  // below 0 no comparison is made, and none is reported.
+  KeyCompared,
+  // It moved A[j] up one place, to A[j + 1].
+  KeyMoved,
+  // It stored cle at A[to], which ends key i's steps but for KeyInserted.
+  KeyStored,
 };
 
 // One step. Members a kind does not name are zero (line: empty).
@@ -61,6 +70,7 @@ struct TrisStep {
   long cle;
   TrisRun run;
   std::string_view line;
+  std::size_t j;
 };
 
 // Receives the steps of one sort, in order.

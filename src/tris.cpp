@@ -17,7 +17,8 @@
 //   mergeStarted(A, first, middle, size), mergeDone(A, first, middle, size),
 //   mergedInPlace(A, first, middle, size), for a merge without scratch,
 //   line(text), where text is a trace line with its line feed,
-//   keyInserted(A, n, i, cle, to),
+//   keyTaken(A, n, i, cle), keyCompared(A, n, i, j, cle), keyMoved(A, n, i, j),
+//   keyStored(A, n, i, to, cle) and keyInserted(A, n, i, cle, to),
 // and, for a merge sort, kElementSteps: whether it also sees each element a
 // merge writes, through elementMerged(A, i, run, from). A sink that does runs
 // the merge's rules as they are stated, front to back, one element at a time;
@@ -219,16 +220,24 @@ void sortTable(long A[], std::size_t size, Sink& sink) noexcept {
 
 template <class Sink>
 void insertionSort(long A[], std::size_t n, Sink& sink) noexcept {
+  // cle < A[j], reported as it is made.
+  const auto moves = [&](std::size_t i, std::size_t j, long cle) {
+    sink.keyCompared(A, n, i, j, cle);
+    return cle < A[j];
+  };
   for (std::size_t i = 1; i < n; ++i) {
     const long cle = A[i];
+    sink.keyTaken(A, n, i, cle);
     std::size_t j = i - 1;
     // j wraps to SIZE_MAX when the scan steps below index 0; that test comes
     // first, so A is never read there. j + 1 then wraps back to 0.
-    while (j != static_cast<std::size_t>(-1) && cle < A[j]) {
+    while (j != static_cast<std::size_t>(-1) && moves(i, j, cle)) {
       A[j + 1] = A[j];
+      sink.keyMoved(A, n, i, j);
       --j;
     }
     A[j + 1] = cle;
+    sink.keyStored(A, n, i, j + 1, cle);
     sink.keyInserted(A, n, i, cle, j + 1);
   }
 }
@@ -280,6 +289,14 @@ class StdoutTrace {
 
 // The sink of the public insertion sort, which reports nothing.
 struct Silent {
+  void keyTaken(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/,
+                long /*cle*/) const noexcept {}
+  void keyCompared(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/, std::size_t /*j*/,
+                   long /*cle*/) const noexcept {}
+  void keyMoved(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/,
+                std::size_t /*j*/) const noexcept {}
+  void keyStored(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/, std::size_t /*to*/,
+                 long /*cle*/) const noexcept {}
   void keyInserted(const long* /*A*/, std::size_t /*n*/, std::size_t /*i*/, long /*cle*/,
                    std::size_t /*to*/) const noexcept {}
 };
@@ -325,11 +342,21 @@ class ToObserver {
   }
   void keyInserted(const long* /*A*/, std::size_t /*n*/, std::size_t i, long cle,
                    std::size_t to) noexcept {
-    TrisStep s = record(TrisStepKind::KeyInserted);
-    s.i = i;
-    s.cle = cle;
-    s.to = to;
-    observer_.step(s);
+    key(TrisStepKind::KeyInserted, i, 0, to, cle);
+  }
+  void keyTaken(const long* /*A*/, std::size_t /*n*/, std::size_t i, long cle) noexcept {
+    key(TrisStepKind::KeyTaken, i, 0, 0, cle);
+  }
+  void keyCompared(const long* /*A*/, std::size_t /*n*/, std::size_t i, std::size_t j,
+                   long cle) noexcept {
+    key(TrisStepKind::KeyCompared, i, j, 0, cle);
+  }
+  void keyMoved(const long* /*A*/, std::size_t /*n*/, std::size_t i, std::size_t j) noexcept {
+    key(TrisStepKind::KeyMoved, i, j, 0, 0);
+  }
+  void keyStored(const long* /*A*/, std::size_t /*n*/, std::size_t i, std::size_t to,
+                 long cle) noexcept {
+    key(TrisStepKind::KeyStored, i, 0, to, cle);
   }
 
  private:
@@ -339,6 +366,14 @@ class ToObserver {
     s.A = A_;
     s.n = n_;
     return s;
+  }
+  void key(TrisStepKind kind, std::size_t i, std::size_t j, std::size_t to, long cle) noexcept {
+    TrisStep s = record(kind);
+    s.i = i;
+    s.j = j;
+    s.to = to;
+    s.cle = cle;
+    observer_.step(s);
   }
   void range(TrisStepKind kind, std::size_t first, std::size_t middle, std::size_t size) noexcept {
     TrisStep s = record(kind);

@@ -22,16 +22,61 @@ def run(args, program=EXPLAIN):
     return subprocess.run([program, *args], capture_output=True, check=True, text=True).stdout
 
 
+def work(values, sort, in_place):
+    """The counts of the end line, from a sort written here: the values
+    compared, the stores into A, the copies to ag and ad, the scratch tables
+    had, the insertion sort's moves, and the trace lines."""
+    n = len(values)
+    counts = dict(comparisons=0, writes=0, copies=0, allocations=0, moves=0, traceLines=0)
+    if sort == "insertion":
+        table = list(values)
+        for i in range(1, n):
+            cle, j = table[i], i - 1
+            while j >= 0:
+                counts["comparisons"] += 1
+                if not cle < table[j]:
+                    break
+                table[j + 1] = table[j]
+                counts["moves"] += 1
+                counts["writes"] += 1
+                j -= 1
+            table[j + 1] = cle
+            counts["writes"] += 1
+        return counts
+
+    def merge_sort(t):
+        if len(t) < 2:
+            counts["traceLines"] += 1
+            return t
+        left, right = merge_sort(t[:len(t) // 2]), merge_sort(t[len(t) // 2:])
+        counts["traceLines"] += 3
+        if in_place:
+            return sorted(t)
+        counts["allocations"] += 2
+        counts["copies"] += len(t)
+        out = []
+        while left and right:
+            counts["comparisons"] += 1
+            out.append(left.pop(0) if left[0] < right[0] else right.pop(0))
+        counts["writes"] += len(t)
+        return out + left + right
+
+    merge_sort(list(values))
+    counts["traceLines"] += 1
+    return counts
+
+
 def check(values, sort, program=EXPLAIN):
     args = ["-s", sort, "--", *map(str, values)]
-    out = run(["-f", "json", *args], program)
     in_place = program != EXPLAIN
+    out = run(["-f", "json", *args], program)
     assert out.endswith("\n"), "the last line ends with a line feed"
     events = [json.loads(line) for line in out.split("\n")[:-1]]
     assert all(isinstance(e, dict) for e in events)
     start, end, steps = events[0], events[-1], events[1:-1]
     assert start == {"event": "start", "sort": sort, "values": values}, start
-    assert end == {"event": "end", "values": sorted(values)}, end
+    assert end == {"event": "end", "values": sorted(values),
+                   "counts": work(values, sort, in_place)}, (end, work(values, sort, in_place))
 
     table = list(values)
     calls, merge, trace = [], None, []
@@ -41,7 +86,10 @@ def check(values, sort, program=EXPLAIN):
         "elementMerged": {"i", "run", "from"}, "traceLine": {"line"},
         "keyInserted": {"n", "i", "cle", "to"},
         "mergedInPlace": {"first", "middle", "size", "values"},
+        "keyTaken": {"i", "cle"}, "keyCompared": {"i", "j", "cle"}, "keyMoved": {"i", "j"},
+        "keyStored": {"i", "to", "cle"},
     }
+    key = None
     seen = {name: 0 for name in members}
     for e in steps:
         name = e["event"]
@@ -75,10 +123,28 @@ def check(values, sort, program=EXPLAIN):
             merge = None
         elif name == "traceLine":
             trace.append(e["line"])
+        elif name == "keyTaken":
+            assert key is None and e["cle"] == table[e["i"]], e
+            key = {"i": e["i"], "cle": e["cle"], "hole": e["i"], "compared": None}
+        elif name == "keyCompared":
+            # A[j], just below the hole, against cle.
+            assert (e["i"], e["cle"]) == (key["i"], key["cle"]) and e["j"] == key["hole"] - 1, e
+            key["compared"] = e["j"]
+        elif name == "keyMoved":
+            assert e["j"] == key["compared"] == key["hole"] - 1 and key["cle"] < table[e["j"]], e
+            table[e["j"] + 1] = table[e["j"]]
+            key["hole"] = e["j"]
+        elif name == "keyStored":
+            # Where the last comparison said stop, or at 0 with no comparison.
+            to = e["to"]
+            assert to == key["hole"] and e["cle"] == key["cle"], e
+            assert (to == 0 and key["compared"] in (None, 0)) or (key["compared"] == to - 1 and
+                                                                  table[to - 1] <= key["cle"]), e
+            table[to] = key["cle"]
         elif name == "keyInserted":
-            cle = table.pop(e["i"])
-            assert cle == e["cle"] and e["n"] == len(values)
-            table.insert(e["to"], cle)
+            assert (e["i"], e["cle"], e["to"], e["n"]) == (key["i"], key["cle"], key["hole"], len(values))
+            assert table[:e["i"] + 1] == sorted(table[:e["i"] + 1])
+            key = None
     assert table == sorted(values), "the steps lead to the sorted table"
     assert not calls and merge is None
     merges = len(values) - 1 if sort == "merge" and values else 0

@@ -53,6 +53,32 @@ class Log final : public TrisObserver {
         // Only without scratch, which these tests always have.
         recordsOk = false;
         break;
+      case TrisStepKind::KeyTaken:
+        keysOk = keysOk && s.A[s.i] == s.cle;
+        key = s.i;
+        nextJ = s.i - 1;
+        steps += "T" + std::to_string(s.i) + " ";
+        break;
+      case TrisStepKind::KeyCompared:
+        keysOk = keysOk && s.i == key && s.j == nextJ && s.j < s.i;
+        compared = s.j;
+        ++comparisons;
+        steps += "C" + std::to_string(s.j) + " ";
+        break;
+      case TrisStepKind::KeyMoved:
+        keysOk = keysOk && s.i == key && s.j == compared && s.A[s.j + 1] == s.A[s.j];
+        nextJ = s.j - 1;
+        ++movesSeen;
+        steps += "M" + std::to_string(s.j) + " ";
+        break;
+      case TrisStepKind::KeyStored:
+        // Stopped by a comparison, or by j passing below 0, which is no
+        // comparison.
+        keysOk = keysOk && s.i == key && s.to == nextJ + 1 && s.A[s.to] == s.cle &&
+                 (s.to == 0 || compared == s.to - 1);
+        stoppedByComparison += s.to != 0;
+        steps += "S" + std::to_string(s.to) + " ";
+        break;
     }
   }
 
@@ -118,6 +144,13 @@ class Log final : public TrisObserver {
   std::size_t elements = 0;
   std::size_t moved = 0;
   std::size_t keys = 0;
+  std::string steps;  // the insertion sort's steps: T(aken), C(ompared), M(oved), S(tored)
+  std::size_t key = 0;
+  std::size_t nextJ = 0;
+  std::size_t compared = 0;
+  std::size_t comparisons = 0;
+  std::size_t movesSeen = 0;
+  std::size_t stoppedByComparison = 0;
 
  private:
   const long* table_;
@@ -164,6 +197,17 @@ TEST(Observer, ElementsFollowTheMergesRules) {
   }
 }
 
+// The insertion sort reports each comparison it makes, each move and where
+// each key is stored: when j passes below 0, no comparison is made.
+TEST(Observer, InsertionStepsInOrder) {
+  long t[] = {3, 2, 8, 4, 1};
+  Log log(t, 5);
+  triInsertionObserved(t, 5, log);
+  EXPECT_EQ(log.steps,
+            "T1 C0 M0 S0 T2 C1 S2 T3 C2 M2 C1 S2 T4 C3 M3 C2 M2 C1 M1 C0 M0 S0 ");
+  EXPECT_TRUE(log.keysOk);
+}
+
 // The observed merge sort sorts like triFusion and reports exactly the trace
 // triFusion writes, line for line; the observed insertion sort reports every
 // key, and the moves add up to the table's inversions.
@@ -192,9 +236,11 @@ TEST(Observer, SameStepsAsThePublicSorts) {
       Log keys(inserted.data(), n);
       triInsertionObserved(inserted.data(), n, keys);
       EXPECT_EQ(inserted, support::sorted(input));
-      EXPECT_TRUE(keys.keysOk && keys.recordsOk);
+      EXPECT_TRUE(keys.keysOk && keys.recordsOk) << support::name(p) << " " << n;
       EXPECT_EQ(keys.keys, n == 0 ? 0 : n - 1);
       EXPECT_EQ(keys.moved, inversions);
+      EXPECT_EQ(keys.movesSeen, inversions);
+      EXPECT_EQ(keys.comparisons, inversions + keys.stoppedByComparison);
     }
   }
 }
