@@ -1,7 +1,8 @@
 // Checks the sorts on arbitrary tables: triFusion and triInsertion against
 // std::sort, the observed merge sort against triFusion (the same table, the
-// same trace, and each merged element reported once), and fusion of two
-// sorted runs against std::merge.
+// same trace, and each merged element reported once), the code the
+// step-through page shows against the observed sorts (the same table, trace
+// and steps), and fusion of two sorted runs against std::merge.
 //
 // Input: one control byte, then the table as 8-byte values. The control byte
 // picks where fusion splits the table and, with its top bit, makes every
@@ -17,6 +18,7 @@
 
 #include "alloc_seam.hpp"
 #include "capture.hpp"
+#include "listing.hpp"
 #include "observer.hpp"
 #include "tris.hpp"
 
@@ -102,6 +104,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inserted.shrink_to_fit();
   triInsertion(inserted.data(), n);
   check(inserted == expected);
+
+  // The page's code, which always has its scratch tables.
+  for (const bool merge : {true, false}) {
+    if (merge && failure != seam::Fail::None) continue;
+    std::vector<long> shown = input;
+    listing::recorded().clear();
+    const std::string shownTrace = capture::stdoutOf([&] {
+      if (merge) {
+        listing::triFusion(shown.data(), n);
+      } else {
+        listing::triInsertion(shown.data(), n);
+      }
+    });
+    listing::Records library;
+    std::vector<long> sorted = input;
+    if (merge) {
+      triFusionObserved(sorted.data(), n, library);
+    } else {
+      triInsertionObserved(sorted.data(), n, library);
+    }
+    check(shown == expected && sorted == expected);
+    check(shownTrace == (merge ? trace : ""));
+    check(listing::recorded() == library.records);
+  }
 
   // Two sorted runs, split where the control byte says.
   const std::size_t middle = n == 0 ? 0 : (control & 0x7f) % (n + 1);
