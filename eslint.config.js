@@ -15,7 +15,7 @@ export default [
   // replay.js is also a CommonJS module for node; the player and the page
   // use what it defines, and the page the library compiled to JavaScript.
   { files: ['player/replay.js'], languageOptions: { globals: { module: 'readonly' } } },
-  { files: ['player/player.js'], languageOptions: { globals: { TrisReplay: 'readonly' } } },
+  { files: ['player/player.js'], languageOptions: { globals: { TrisReplay: 'readonly', TrisListing: 'readonly' } } },
   { files: ['web/page.js'], languageOptions: { globals: { createTrisModule: 'readonly' } } },
   {
     files: ['**/*.mjs', 'eslint.config.js'],

@@ -16,6 +16,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
       "<head>\n"
       "<meta charset=\"utf-8\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
+  head += assets::kListingJsHash;
+  head += ' ';
   head += assets::kReplayJsHash;
   head += ' ';
   head += assets::kPlayerJsHash;
@@ -37,6 +39,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
   // policy; no line of it holds a '<'.
   std::fputs("<script type=\"application/x-ndjson\" id=\"tris-steps\">\n", out);
   writeSteps(T, n, sort, out);
+  std::fputs("</script>\n<script>", out);
+  std::fputs(assets::kListingJs, out);
   std::fputs("</script>\n<script>", out);
   std::fputs(assets::kReplayJs, out);
   std::fputs("</script>\n<script>", out);

@@ -161,10 +161,8 @@ class JsonLines final : public Observer {
         break;
       case TrisStepKind::TraceLine:
         ++counts_.traceLines;
-        if (s.line == "CopySousTable" && !merge_.inPlace) {
-          counts_.allocations += 2;
-          counts_.copies += merge_.n1 + merge_.n2;
-        }
+        if (s.line == "Malloc" && !merge_.inPlace) counts_.allocations += 2;
+        if (s.line == "CopySousTable" && !merge_.inPlace) counts_.copies += merge_.n1 + merge_.n2;
         break;
       case TrisStepKind::ElementMerged:
         // The heads are compared while both runs have an element.

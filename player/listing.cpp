@@ -10,7 +10,7 @@
 // step reported elsewhere to its line. A line "//== name" starts the part
 // of the listing that the page shows for the sort of that name.
 //== merge
-void triFusion(long A[], size_t size) {
+void triFusion(long A[], size_t size) {  MARK(mergeStart);
   sousTriFusion(A, 0, size);
   puts("Tri fusion");  STEP(triFusionLine, size);
 }
@@ -61,7 +61,7 @@ void copySousTable(const long mainT[], long underT[], size_t id, size_t size) {
   }
 }
 //== insertion
-void triInsertion(long A[], size_t n) {
+void triInsertion(long A[], size_t n) {  MARK(insertionStart);
   for (size_t i = 1; i < n; ++i) {
     long cle = A[i];  STEP(keyTaken, i, cle);
     size_t j = i - 1;

@@ -1,7 +1,8 @@
 // The step-through player: shows, one step at a time, the replay of the
-// steps that the tris library reported while it sorted a table (replay.js,
-// loaded before this script). It works out nothing itself: each part of the
-// page is drawn from the replay's view of the step.
+// steps that the tris library reported while it sorted a table (replay.js)
+// beside the code that made them (listing.js), both loaded before this
+// script. It works out nothing about the sort itself: each part of the page
+// is drawn from the replay's view of the step.
 'use strict';
 
 (() => {
@@ -18,6 +19,16 @@
     return e;
   };
 
+  const countNames = {
+    merge: [['comparisons', 'Comparisons'], ['writes', 'Writes to A'], ['copies', 'Copies to ag and ad'],
+      ['allocations', 'Allocations'], ['traceLines', 'Trace lines']],
+    insertion: [['comparisons', 'Comparisons'], ['writes', 'Writes to A'], ['moves', 'Moves'],
+      ['traceLines', 'Trace lines']],
+  };
+
+  // Controls that handle Space, Enter and the arrows themselves.
+  const ownKeys = 'button, select, input, textarea, a[href], summary, [contenteditable="true"]';
+
   class Player {
     constructor() {
       this.replay = null;
@@ -25,14 +36,18 @@
       this.timer = 0;
       this.urlTimer = 0;
       this.cells = [];
+      this.codeLines = [];
+      this.codeLine = -1;
       this.traceShown = 0;
       this.buttons = {};
       for (const b of document.querySelectorAll('#tris-player [data-go]')) this.buttons[b.dataset.go] = b;
       this.slider = $('tris-step');
       this.speed = $('tris-speed');
+      this.by = $('tris-by');
+      this.rows = ['tris-ag', 'tris-ad', 'tris-key'].map((id) => $(id));
       this.buttons.first.addEventListener('click', () => this.go(0));
-      this.buttons.previous.addEventListener('click', () => this.go(this.step - 1));
-      this.buttons.next.addEventListener('click', () => this.go(this.step + 1));
+      this.buttons.previous.addEventListener('click', () => this.go(this.neighbour(-1)));
+      this.buttons.next.addEventListener('click', () => this.go(this.neighbour(1)));
       this.buttons.last.addEventListener('click', () => this.go(this.lastStep()));
       this.buttons.play.addEventListener('click', () => this.toggle());
       this.slider.addEventListener('input', () => this.go(Number(this.slider.value)));
@@ -42,6 +57,11 @@
         const wanted = Player.fragmentStep();
         if (wanted !== null && wanted !== this.step) this.go(wanted);
       });
+      window.addEventListener('resize', () => {
+        if (!this.replay) return;
+        this.measure();
+        this.render();
+      });
     }
 
     // Shows the steps of text, a sort's JSON Lines, from options.step if
@@ -50,6 +70,7 @@
       this.pause();
       const events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
       this.replay = new Replay(events);
+      this.views = this.replay.states.map((s, k) => this.replay.view(k));
       this.traceShown = 0;
       $('tris-trace').replaceChildren();
       this.build();
@@ -67,30 +88,95 @@
       return this.replay ? this.replay.states.length - 1 : 0;
     }
 
-    // Lays out the boxes of the table, one column a value, wide enough for
-    // the widest value, so that the scratch tables line up under their runs.
+    // The step that "Next step" (1) or "Previous step" (-1) goes to: the
+    // nearest one of the kind "Step by" names, or the end.
+    neighbour(direction) {
+      const group = this.by.value;
+      for (let k = this.step + direction; k > 0 && k < this.lastStep(); k += direction) {
+        if (this.replay.inGroup(k, group)) return k;
+      }
+      return direction > 0 ? this.lastStep() : 0;
+    }
+
+    // Lays out the table, one column a value, wide enough for the widest
+    // value, so that the scratch tables line up under their runs; the code;
+    // the counts; and the room that the parts which change take at most.
     build() {
       const r = this.replay;
       const n = r.values.length;
+      const merge = r.sort === 'merge';
       const widest = r.values.reduce((w, v) => Math.max(w, v.length), 1);
       const root = $('tris-player');
       root.style.setProperty('--columns', String(Math.max(n, 1)));
-      root.style.setProperty('--cell', `${Math.max(widest + 1.6, 3.2)}ch`);
-      root.classList.toggle('is-merge', r.sort === 'merge');
-      root.classList.toggle('is-insertion', r.sort !== 'merge');
-      $('tris-title').textContent = `${r.sort === 'merge' ? 'Merge sort' : 'Insertion sort'} of ${plural(n, 'value')}, step by step`;
-      const list = $('tris-cells');
+      root.style.setProperty('--cell', `${Math.max(widest + 1.2, 2.6)}ch`);
+      root.style.setProperty('--cell-font', n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem');
+      root.classList.toggle('is-merge', merge);
+      root.classList.toggle('is-insertion', !merge);
+      for (const option of this.by.options) {
+        const other = option.classList.contains(merge ? 'insertion-only' : 'merge-only');
+        option.hidden = other;
+        option.disabled = other;
+        if (other && option.selected) this.by.value = 'every';
+      }
+      $('tris-title').textContent = `${merge ? 'Merge sort' : 'Insertion sort'} of ${plural(n, 'value')}, step by step`;
       this.cells = r.values.map((value, k) => {
         const cell = document.createElement('li');
         cell.dataset.index = String(k);
         return cell;
       });
-      list.replaceChildren(...this.cells);
-      for (const id of ['tris-ag', 'tris-ad', 'tris-key']) $(id).replaceChildren();
+      $('tris-cells').replaceChildren(...this.cells);
+      for (const row of this.rows) row.querySelector('.boxes').replaceChildren();
+
+      const listing = TrisListing[r.sort];
+      this.codeLines = listing.map(({text}) => {
+        const li = document.createElement('li');
+        li.textContent = text;
+        return li;
+      });
+      this.codeKeys = new Map();
+      listing.forEach(({keys}, line) => keys.forEach((key) => this.codeKeys.set(key, line)));
+      this.codeLine = -1;
+      $('tris-code').replaceChildren(...this.codeLines);
+      $('tris-code-note').textContent = merge
+        ? 'triFusion’s own merge runs from both ends at once, to be faster; the table it leaves and the trace it writes are this code’s.'
+        : '';
+      this.countItems = countNames[r.sort].map(([name, label]) => {
+        const li = document.createElement('li');
+        const number = span('number', '0');
+        li.append(span('name', label), number);
+        return {name, number};
+      });
+      $('tris-counts').replaceChildren(...this.countItems.map(({number}) => number.parentElement));
+
       this.slider.max = String(this.lastStep());
       const note = $('tris-trace-note');
-      note.hidden = r.sort === 'merge';
-      note.textContent = r.sort === 'merge' ? '' : 'triInsertion writes no trace.';
+      note.hidden = merge;
+      note.textContent = merge ? '' : 'triInsertion writes no trace.';
+      $('tris-calls').style.setProperty('--depth',
+        String(1 + this.views.reduce((d, v) => Math.max(d, v.calls.length - 1), 0)));
+      this.measure();
+    }
+
+    // What the layout is, read once and again when the window changes: the
+    // room the longest sentence takes, the pitch of a column, the width a
+    // row shows, and the height of a line of code and of trace.
+    measure() {
+      const sentence = $('tris-sentence');
+      const longest = this.views.reduce((l, v) => (v.sentence.length > l.length ? v.sentence : l), '');
+      sentence.style.minHeight = '';
+      sentence.textContent = longest;
+      sentence.style.minHeight = `${sentence.offsetHeight}px`;
+      const cells = this.cells;
+      this.pitch = cells.length > 1 ? cells[1].offsetLeft - cells[0].offsetLeft : 1;
+      this.rowWidth = cells.length ? cells[0].closest('.row-scroll').clientWidth : 0;
+      this.codeLineHeight = this.codeLines.length ? this.codeLines[0].offsetHeight : 0;
+      this.codeHeight = $('tris-code-scroller').clientHeight;
+      this.traceHeight = $('tris-trace-scroller').clientHeight;
+      const probe = document.createElement('li');
+      probe.textContent = ' ';
+      $('tris-trace').append(probe);
+      this.traceLineHeight = probe.offsetHeight;
+      probe.remove();
     }
 
     go(step, fromFragment = false) {
@@ -126,7 +212,7 @@
       this.buttons.play.textContent = 'Pause';
       this.buttons.play.setAttribute('aria-pressed', 'true');
       const tick = () => {
-        this.go(this.step + 1);
+        this.go(this.neighbour(1));
         if (this.timer) this.timer = window.setTimeout(tick, Number(this.speed.value));
       };
       this.timer = window.setTimeout(tick, Number(this.speed.value));
@@ -139,17 +225,15 @@
       this.buttons.play.setAttribute('aria-pressed', 'false');
     }
 
-    // The keys work wherever the focus is, but in a field that takes text.
+    // The player's keys act wherever the focus is, but on a control, which
+    // does with its keys what it does on any page, and in a text field.
     key(event) {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const t = event.target;
-      if (t instanceof HTMLElement && (t.isContentEditable || t instanceof HTMLTextAreaElement ||
-          (t instanceof HTMLInputElement && !['range', 'button', 'checkbox', 'radio'].includes(t.type)))) {
-        return;
-      }
+      if (t instanceof Element && t.closest(ownKeys)) return;
       const actions = {
-        ArrowLeft: () => this.go(this.step - 1),
-        ArrowRight: () => this.go(this.step + 1),
+        ArrowLeft: () => this.go(this.neighbour(-1)),
+        ArrowRight: () => this.go(this.neighbour(1)),
         Home: () => this.go(0),
         End: () => this.go(this.lastStep()),
         ' ': () => this.toggle(),
@@ -162,7 +246,7 @@
 
     render() {
       const last = this.lastStep();
-      const view = this.replay.view(this.step);
+      const view = this.views[this.step];
       this.slider.value = String(this.step);
       this.slider.setAttribute('aria-valuetext', `step ${this.step} of ${last}`);
       $('tris-count').textContent = `${this.step} of ${last}`;
@@ -174,11 +258,18 @@
       }
       $('tris-sentence').textContent = view.sentence;
       this.renderTable(view.cells);
-      this.renderScratch($('tris-ag'), view.scratch.ag);
-      this.renderScratch($('tris-ad'), view.scratch.ad);
-      this.renderKey(view.key);
+      this.renderRow(this.rows[0], view.scratch.ag);
+      this.renderRow(this.rows[1], view.scratch.ad);
+      this.renderRow(this.rows[2], view.key && {
+        name: 'cle',
+        boxes: [{value: view.key.value, column: view.key.column, marks: ['key'], label: view.key.label}],
+        pointer: view.key.pointer,
+      });
       this.renderCalls(view.calls, view.vars);
+      this.renderCode(view.code);
+      this.renderCounts(view.counts, this.step === last);
       this.renderTrace(view.trace);
+      this.scrollTable(view.focus);
     }
 
     renderTable(cells) {
@@ -192,31 +283,20 @@
       });
     }
 
-    renderScratch(row, scratch) {
-      row.hidden = !scratch;
-      if (!scratch) {
-        row.replaceChildren();
+    // A scratch row or the key's row: its boxes, or its room kept, empty.
+    renderRow(row, content) {
+      row.classList.toggle('unused', !content);
+      const holder = row.querySelector('.boxes');
+      if (!content) {
+        if (holder.firstChild) holder.replaceChildren();
         return;
       }
-      const boxes = scratch.boxes.map(({value, column, marks}, k) => {
+      const boxes = content.boxes.map(({value, column, marks, label}, k) => {
         const box = span(['box', ...marks].join(' '), value, column);
-        box.dataset.index = String(k);
+        box.dataset.index = label ?? String(k);
         return box;
       });
-      const pointer = span('pointer', scratch.pointer.text, scratch.pointer.column);
-      row.replaceChildren(span('row-name', scratch.name), ...boxes, pointer);
-    }
-
-    renderKey(key) {
-      const row = $('tris-key');
-      row.hidden = !key;
-      if (!key) {
-        row.replaceChildren();
-        return;
-      }
-      const box = span('box key', key.value, key.column);
-      box.dataset.index = key.label;
-      row.replaceChildren(span('row-name', 'cle'), box, span('pointer', key.pointer.text, key.pointer.column));
+      holder.replaceChildren(...boxes, span('pointer', content.pointer.text, content.pointer.column));
     }
 
     renderCalls(calls, vars) {
@@ -235,6 +315,36 @@
         pair.append(dt, dd);
         return pair;
       }));
+    }
+
+    // The line of code that did the step, marked and scrolled into sight by
+    // whole lines.
+    renderCode(key) {
+      const line = this.codeKeys.get(key) ?? -1;
+      if (line === this.codeLine) return;
+      if (this.codeLine >= 0) this.codeLines[this.codeLine].removeAttribute('aria-current');
+      this.codeLine = line;
+      if (line < 0) return;
+      this.codeLines[line].setAttribute('aria-current', 'step');
+      const box = $('tris-code-scroller');
+      const h = this.codeLineHeight;
+      const shown = Math.max(1, Math.floor(this.codeHeight / h));
+      const top = Math.round(box.scrollTop / h);
+      if (line < top || line >= top + shown) box.scrollTop = Math.max(0, line - Math.floor(shown / 3)) * h;
+    }
+
+    renderCounts(counts, last) {
+      for (const {name, number} of this.countItems) number.textContent = String(counts[name]);
+      const theory = $('tris-theory');
+      if (!last) {
+        theory.textContent = '';
+        return;
+      }
+      const t = this.replay.theory();
+      const n = this.replay.values.length;
+      theory.textContent = this.replay.sort === 'merge'
+        ? `Theory: a table of ${plural(n, 'value')} takes at most n⌈log₂ n⌉ − 2^⌈log₂ n⌉ + 1 = ${t.mostComparisons} comparisons; this one took ${counts.comparisons}.`
+        : `Theory: the moves are the inversions of the table given, pairs of values out of order: ${t.inversions}; the comparisons lie between the moves and the moves + n − 1, ${t.fewestComparisons} to ${t.mostComparisons}: here ${counts.comparisons}.`;
     }
 
     renderTrace(count) {
@@ -261,12 +371,33 @@
         newest.classList.add('newest');
         newest.setAttribute('aria-current', 'true');
       }
-      // Keeps the newest line in sight within the trace's own box only.
-      const box = $('tris-trace-scroller');
-      if (newest && newest.offsetTop + newest.offsetHeight > box.scrollTop + box.clientHeight) {
-        box.scrollTop = newest.offsetTop + newest.offsetHeight - box.clientHeight;
-      } else if (newest && newest.offsetTop < box.scrollTop) {
-        box.scrollTop = newest.offsetTop;
+      // The newest line at the bottom of the trace's own box, by whole lines.
+      const h = this.traceLineHeight;
+      const shown = Math.max(1, Math.floor(this.traceHeight / h));
+      $('tris-trace-scroller').scrollTop = Math.max(0, count - shown) * h;
+    }
+
+    // Scrolls the rows of the table so that the columns the step names are
+    // in sight: all rows alike when they fit together, else each row to its
+    // own.
+    scrollTable(focus) {
+      const rows = [['A', $('tris-cells').parentElement], ['ag', this.rows[0].lastElementChild],
+        ['ad', this.rows[1].lastElementChild], ['key', this.rows[2].lastElementChild]];
+      const all = Object.values(focus).flat();
+      if (!all.length) return;
+      const shown = Math.max(1, Math.floor(this.rowWidth / this.pitch));
+      const leftOf = (columns) => {
+        const lo = Math.min(...columns);
+        const hi = Math.max(...columns);
+        const spare = shown - (hi - lo + 1);
+        return Math.max(0, lo - Math.max(0, Math.floor(spare / 2))) * this.pitch;
+      };
+      const together = Math.max(...all) - Math.min(...all) + 1 <= shown;
+      const common = leftOf(all);
+      for (const [name, scroller] of rows) {
+        const columns = focus[name] || [];
+        const left = together || !columns.length ? common : leftOf(columns);
+        if (scroller.scrollLeft !== left) scroller.scrollLeft = left;
       }
     }
   }

@@ -9,6 +9,8 @@ namespace explain::assets {
 extern const char kPlayerHtml[];
 extern const char kPlayerCss[];
 extern const char kPlayerCssHash[];
+extern const char kListingJs[];
+extern const char kListingJsHash[];
 extern const char kReplayJs[];
 extern const char kReplayJsHash[];
 extern const char kPlayerJs[];

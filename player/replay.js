@@ -1,7 +1,8 @@
 // The replay of a sort: what the page shows after each step that the tris
 // library reported while it sorted a table (JSON Lines, one object a step).
 // It runs no sort of its own: every change is one that a step names, every
-// index one that a step gives. Values stay the text the library wrote, never
+// index one that a step gives, and what a comparison decided is read from
+// the step that follows it. Values stay the text the library wrote, never
 // JavaScript numbers, so 64-bit values are shown exactly. No page is needed:
 // node loads this file as a module, and the page as a script before the
 // player's.
@@ -22,10 +23,28 @@ const TrisReplay = (() => {
   const quote = (text) => `“${text}”`;
   const num = (text) => Number(text);
 
+  // The groups of steps that "Step by" moves through, by event.
+  const groups = {
+    written: new Set(['elementMerged', 'mergedInPlace', 'keyMoved', 'keyStored']),
+    trace: new Set(['traceLine']),
+    call: new Set(['rangeStarted', 'rangeSorted', 'mergeStarted', 'mergeDone']),
+    key: new Set(['keyTaken', 'keyInserted']),
+  };
+
+  // The line of the code that each trace line is written by.
+  const traceKeys = {
+    'Tri fusion': 'triFusionLine',
+    'Sous Tri fusion': 'sousTriFusionLine',
+    Malloc: 'mallocLine',
+    CopySousTable: 'copyLine',
+  };
+
+  const noCounts = {comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0};
+
   // The state after each step, worked out once from the events. A state
-  // holds what the step changed (table, calls, merge, insertion, written,
-  // trace, sentence); view() derives from it what each part of the page
-  // shows.
+  // holds what the step changed; view() derives from it what each part of
+  // the page shows. The variables and marks are those of the moment just
+  // after the step's line of code has run.
   class Replay {
     constructor(events) {
       const start = events[0];
@@ -38,6 +57,8 @@ const TrisReplay = (() => {
       this.traceLines = [];
       const n = this.values.length;
       let state = {
+        event: 'start',
+        code: this.sort === 'merge' ? 'mergeStart' : 'insertionStart',
         table: this.values.slice(),
         calls: [],
         merge: null,
@@ -45,6 +66,7 @@ const TrisReplay = (() => {
         done: null,
         written: -1,
         trace: 0,
+        counts: noCounts,
         sentence: this.sort === 'merge'
           ? `The table before sorting, ${plural(n, 'value')}. triFusion(A, ${n}) will sort it.`
           : `The table before sorting, ${plural(n, 'value')}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`,
@@ -59,11 +81,17 @@ const TrisReplay = (() => {
       if (last.join(' ') !== end.values.join(' ')) {
         throw new Error('the steps do not lead to the sorted table that the library reported');
       }
+      // The library's own count of the work, at the end.
+      this.totals = end.counts
+        ? Object.fromEntries(Object.entries(end.counts).map(([name, count]) => [name, num(count)]))
+        : null;
     }
 
     // The state after step e, from the one before; next is the step after.
     apply(before, e, next) {
-      const s = {...before, written: -1, insertion: null};
+      const s = {...before, event: e.event, code: e.event, written: -1};
+      const counts = {...before.counts};
+      s.counts = counts;
       switch (e.event) {
         case 'rangeStarted': {
           const first = num(e.first);
@@ -87,7 +115,7 @@ const TrisReplay = (() => {
           const first = num(e.first);
           const middle = num(e.middle);
           const size = num(e.size);
-          s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false};
+          s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false, set: false};
           s.sentence = `fusion(A, ${first}, ${middle}, ${size}) starts: it merges the sorted runs [${first}, ${middle}) and [${middle}, ${size}).`;
           break;
         }
@@ -99,23 +127,32 @@ const TrisReplay = (() => {
           s.sentence = `fusion could not have its scratch tables ag and ad from the heap: it merged [${m.first}, ${m.middle}) and [${m.middle}, ${m.size}) in place, without them.`;
           break;
         }
-        case 'traceLine':
+        case 'traceLine': {
           this.traceLines.push(e.line);
           s.trace = before.trace + 1;
+          s.code = traceKeys[e.line];
+          counts.traceLines += 1;
           s.sentence = this.traceSentence(before, e.line);
-          if (before.merge && !before.merge.inPlace && e.line === 'Malloc') {
-            s.merge = {...before.merge, ag: [], ad: []};
-          } else if (before.merge && !before.merge.inPlace && e.line === 'CopySousTable') {
-            const m = before.merge;
+          const m = before.merge;
+          if (m && !m.inPlace && e.line === 'Malloc') {
+            s.merge = {...m, ag: [], ad: [], set: true};
+            counts.allocations += 2;
+          } else if (m && !m.inPlace && e.line === 'CopySousTable') {
             s.merge = {...m, ag: before.table.slice(m.first, m.middle), ad: before.table.slice(m.middle, m.size)};
+            counts.copies += m.size - m.first;
+          } else if (m && m.inPlace) {
+            s.merge = {...m, set: true};
           }
           break;
+        }
         case 'elementMerged': {
           const m = before.merge;
           const i = num(e.i);
           const from = num(e.from);
           const left = e.run === 'left';
           const value = (left ? m.ag : m.ad)[from];
+          // While both runs have an element, their heads were compared.
+          const compared = m.indg < m.ag.length && m.indd < m.ad.length;
           s.table = before.table.slice();
           s.table[i] = value;
           s.written = i;
@@ -124,16 +161,22 @@ const TrisReplay = (() => {
             indg: m.indg + (left ? 1 : 0),
             indd: m.indd + (left ? 0 : 1),
             next: i + 1,
-            taken: {left, from},
+            taken: {left, from, i, compared, heads: {indg: m.indg, indd: m.indd}},
           };
+          counts.writes += 1;
+          if (compared) counts.comparisons += 1;
           const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${value}`;
-          if (left && m.indd === m.ad.length) {
-            s.sentence = `${took}: ad is used up, so the left run’s next value goes.`;
-          } else if (!left && m.indg === m.ag.length) {
+          if (!left && m.indg === m.ag.length) {
+            s.code = 'leftUsedUp';
             s.sentence = `${took}: ag is used up, so the right run’s next value goes.`;
+          } else if (left && m.indd === m.ad.length) {
+            s.code = 'rightUsedUp';
+            s.sentence = `${took}: ad is used up, so the left run’s next value goes.`;
           } else if (left) {
+            s.code = 'leftLess';
             s.sentence = `${took}: the left head ${m.ag[m.indg]} is less than the right head ${m.ad[m.indd]}.`;
           } else {
+            s.code = 'rightNotGreater';
             s.sentence = `${took}: the right head ${m.ad[m.indd]} is not greater than the left head ${m.ag[m.indg]}, so it goes first.`;
           }
           break;
@@ -145,22 +188,55 @@ const TrisReplay = (() => {
             ? `fusion(A, ${e.first}, ${e.middle}, ${e.size}) is done: [${e.first}, ${e.size}) is one sorted run.`
             : `fusion(A, ${e.first}, ${e.middle}, ${e.size}) is done: [${e.first}, ${e.size}) is one sorted run, and ag and ad are freed.`;
           break;
-        case 'keyInserted': {
+        case 'keyTaken': {
           const i = num(e.i);
+          s.insertion = {i, cle: e.cle, j: null, hole: i, compared: null, moved: -1, to: null};
+          s.sentence = `i = ${i}: cle = A[${i}] = ${e.cle} is taken, to be inserted into the sorted part A[0..${i - 1}]; A[${i}] is free to be written over.`;
+          break;
+        }
+        case 'keyCompared': {
+          const ins = before.insertion;
+          const j = num(e.j);
+          const moves = next && next.event === 'keyMoved';
+          s.insertion = {...ins, j, compared: j, moved: -1};
+          counts.comparisons += 1;
+          s.sentence = moves
+            ? `cle = ${ins.cle} is less than A[${j}] = ${before.table[j]}, so A[${j}] moves up.`
+            : `cle = ${ins.cle} is not less than A[${j}] = ${before.table[j]}: A[${j}] stays, and cle goes just above it.`;
+          break;
+        }
+        case 'keyMoved': {
+          const ins = before.insertion;
+          const j = num(e.j);
+          s.table = before.table.slice();
+          s.table[j + 1] = before.table[j];
+          s.written = j + 1;
+          s.insertion = {...ins, j, hole: j, moved: j + 1};
+          counts.writes += 1;
+          counts.moves += 1;
+          s.sentence = `A[${j + 1}] = A[${j}] = ${before.table[j]}: it moves up one place; A[${j}] is free to be written over.`;
+          break;
+        }
+        case 'keyStored': {
+          const ins = before.insertion;
           const to = num(e.to);
           s.table = before.table.slice();
-          s.table.splice(i, 1);
-          s.table.splice(to, 0, e.cle);
+          s.table[to] = e.cle;
           s.written = to;
-          s.insertion = {i, to, cle: e.cle, j: to - 1};
-          const moved = i - to;
-          const j = to === 0 ? '−1: j went below 0 (as an unsigned index it wraps)' : `${to - 1}, where A[${to - 1}] = ${s.table[to - 1]} is not greater than cle`;
-          s.sentence = `i = ${i}: cle = A[${i}] = ${e.cle} is lifted out; ` +
-            (moved === 0 ? 'nothing moves up'
-              : moved === 1 ? `A[${to}] moves up one place`
-                : `A[${to}..${i - 1}] (${moved} values) move up one place`) +
-            `; j stops at ${j}; cle goes to A[${to}].` +
-            (i + 1 === num(e.n) ? ' The table is sorted.' : '');
+          s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
+          counts.writes += 1;
+          s.sentence = (ins.compared === null || ins.compared !== to - 1
+            ? 'j went below 0 (as an unsigned index it wraps), so the scan stops: '
+            : '') + `A[${to}] = cle = ${e.cle}.`;
+          break;
+        }
+        case 'keyInserted': {
+          const ins = before.insertion;
+          const i = num(e.i);
+          const to = num(e.to);
+          s.insertion = {...ins, hole: null, moved: -1, to};
+          s.sentence = `Key ${i} is in place: A[0..${i}] is sorted` +
+            (i + 1 === num(e.n) ? ', and so is the whole table.' : '.');
           break;
         }
         default:
@@ -179,7 +255,7 @@ const TrisReplay = (() => {
         return `fusion takes from the heap ag, room for ${plural(m.middle - m.first, 'value')}, and ad, room for ${plural(m.size - m.middle, 'value')}, and writes ${shown}.`;
       }
       if (line === 'CopySousTable') {
-        return `copySousTable copies [${m.first}, ${m.middle}) to ag and [${m.middle}, ${m.size}) to ad; fusion writes ${shown}.`;
+        return `copySousTable copies [${m.first}, ${m.middle}) to ag and [${m.middle}, ${m.size}) to ad; fusion writes ${shown}. Until the merge writes them back, the values left in A[${m.first}..${m.size - 1}] are only there to be written over.`;
       }
       if (line === 'Tri fusion') {
         return `triFusion(A, ${this.values.length}) writes ${shown} last: the table is sorted.`;
@@ -188,44 +264,93 @@ const TrisReplay = (() => {
       return d ? `sousTriFusion(A, ${d.first}, ${d.size}) writes ${shown}.` : `The sort writes ${shown}.`;
     }
 
+    // Whether step k is one that "Step by" group stops at ('every' stops at
+    // each).
+    inGroup(k, group) {
+      return group === 'every' || groups[group].has(this.states[k].event);
+    }
+
     // What the page shows at step k:
     //   cells: each of A's values with its marks (class names);
     //   scratch: the rows ag and ad, or null, each its boxes and pointer;
     //   key: the insertion sort's cle, or null;
-    //   calls: the calls under way, the innermost last; vars: its variables;
+    //   calls: the calls under way, the innermost last; vars: the variables;
+    //   code: the key of the line of code that did the step;
+    //   counts: the work done so far; focus: the columns the step names;
     //   trace: how many trace lines are written; sentence.
     view(k) {
       const s = this.states[k];
+      const last = k === this.states.length - 1 && this.states.length > 1;
       return {
-        cells: this.cells(s),
+        cells: this.cells(s, last),
         scratch: s.merge && !s.merge.inPlace
           ? {ag: this.scratchRow(s.merge, true), ad: this.scratchRow(s.merge, false)}
           : {ag: null, ad: null},
         key: this.key(s),
         calls: this.calls(s),
         vars: this.vars(s),
+        code: s.code,
+        counts: s.counts,
+        focus: this.focus(s),
         trace: s.trace,
         sentence: s.sentence,
       };
     }
 
-    cells(s) {
-      const ins = s.insertion;
-      // The range at work: the merge's, the innermost call's, or the sorted
-      // part of the insertion sort.
-      const range = s.merge ? {first: s.merge.first, size: s.merge.size}
-        : ins ? {first: 0, size: ins.i + 1} : s.calls[s.calls.length - 1];
+    // The columns that the step, or its sentence, names, in each row of the
+    // table: A, ag, ad and the key's.
+    focus(s) {
+      const f = {A: [], ag: [], ad: [], key: []};
+      if (s.written >= 0) f.A.push(s.written);
       const m = s.merge;
-      const copied = m && m.ag && m.ad ? m : null;
+      if (m && s.event === 'elementMerged') {
+        const {heads} = m.taken;
+        if (heads.indg < m.ag.length) f.ag.push(m.first + heads.indg);
+        if (heads.indd < m.ad.length) f.ad.push(m.middle + heads.indd);
+      } else if (m && s.event === 'traceLine' && m.ag && !m.inPlace) {
+        f.A.push(m.first, m.middle);
+        f.ag.push(m.first);
+        f.ad.push(m.middle);
+      } else if (m) {
+        f.A.push(m.first, m.middle);
+      } else if (s.calls.length && !s.event.startsWith('key')) {
+        f.A.push(s.calls[s.calls.length - 1].first);
+      }
+      const ins = s.insertion;
+      if (ins && s.event.startsWith('key')) {
+        const key = this.key(s);
+        f.key.push(key.column);
+        f.A.push(key.column);
+        if (ins.compared !== null && s.event === 'keyCompared') f.A.push(ins.compared);
+      }
+      return f;
+    }
+
+    cells(s, last) {
+      const ins = s.insertion && s.event.startsWith('key') ? s.insertion : null;
+      const m = s.merge;
+      // The range at work: the merge's, the innermost call's, or the part of
+      // the insertion sort that holds the sorted values and the key.
+      const range = m ? {first: m.first, size: m.size}
+        : ins ? {first: 0, size: ins.i + 1} : s.calls[s.calls.length - 1];
+      const copied = m && m.ag && m.ag.length + m.ad.length > 0;
       return s.table.map((value, k) => {
         const marks = [];
-        if (range && k >= range.first && k < range.size) marks.push('in-range');
-        if (range && (k < range.first || k >= range.size)) marks.push('out');
-        if (m && !m.inPlace && k >= m.first && k < m.middle && (!copied || k >= m.next)) marks.push('run-left');
-        if (m && !m.inPlace && k >= m.middle && k < m.size && (!copied || k >= m.next)) marks.push('run-right');
-        if (m && (copied || m.inPlace) && k >= m.first && k < m.next) marks.push('merged');
+        if (last) {
+          marks.push('sorted');
+        } else {
+          if (range && k >= range.first && k < range.size) marks.push('in-range');
+          if (range && (k < range.first || k >= range.size)) marks.push('out');
+          if (m && !m.inPlace && !copied && k >= m.first && k < m.middle) marks.push('run-left');
+          if (m && !m.inPlace && !copied && k >= m.middle && k < m.size) marks.push('run-right');
+          if (m && (copied || m.inPlace) && k >= m.first && k < m.next) marks.push('merged');
+          // Left behind by the copies, to be written over by the merge.
+          if (m && copied && k >= m.next && k < m.size) marks.push('stale');
+          if (ins && ins.hole === k) marks.push('stale');
+          if (ins && ins.compared === k && s.event === 'keyCompared') marks.push('compared');
+        }
         if (k === s.written) marks.push('written');
-        if (ins && k > ins.to && k <= ins.i) marks.push('moved');
+        if (ins && ins.moved === k) marks.push('moved');
         return {value, marks};
       });
     }
@@ -237,37 +362,50 @@ const TrisReplay = (() => {
       if (!run) return null;
       const start = left ? m.first : m.middle;
       const length = left ? m.middle - m.first : m.size - m.middle;
-      const head = left ? m.indg : m.indd;
-      const bothLeft = m.indg < m.ag.length && m.indd < m.ad.length;
+      // The heads marked are those the step compared; after another step,
+      // those the next element is chosen from.
+      const t = m.taken;
+      const heads = t ? t.heads : {indg: m.indg, indd: m.indd};
+      const compared = t ? t.compared : m.indg < m.ag.length && m.indd < m.ad.length;
+      const head = left ? heads.indg : heads.indd;
+      const read = left ? m.indg : m.indd;
       const boxes = [];
       for (let k = 0; k < length; ++k) {
         const marks = [];
         if (k >= run.length) marks.push('empty');
-        if (run.length && k < head) marks.push('used');
-        if (run.length && k === head && bothLeft) marks.push('head');
-        if (m.taken && m.taken.left === left && m.taken.from === k) marks.push('taken');
+        if (run.length && k < read && !(t && t.left === left && t.from === k)) marks.push('used');
+        if (run.length && compared && k === head) marks.push('head');
+        if (t && t.left === left && t.from === k) marks.push('taken');
         boxes.push({value: k < run.length ? run[k] : '', column: start + k, marks});
       }
-      const position = `${left ? 'indg' : 'indd'} = ${head}`;
+      const shownRead = t && t.left === left ? t.from : read;
+      const position = `${left ? 'indg' : 'indd'} = ${shownRead}`;
       return {
         name: left ? 'ag' : 'ad',
         boxes,
         pointer: {
-          text: !run.length ? 'allocated' : head < length ? position : `${position}, used up`,
-          column: Math.min(start + head, start + length - 1),
+          text: !run.length ? 'allocated' : shownRead < length ? position : `${position}, used up`,
+          column: Math.min(start + shownRead, start + length - 1),
         },
       };
     }
 
-    // The insertion sort's key: lifted out of A[i], landed in A[to].
+    // The insertion sort's key, taken from A[i]: over the place it would
+    // take if it went in now, then where it was stored.
     key(s) {
       const ins = s.insertion;
-      if (!ins) return null;
+      if (!ins || !s.event.startsWith('key')) return null;
+      const stored = ins.to !== null;
+      const column = stored ? ins.to : ins.hole;
       return {
         value: ins.cle,
-        column: ins.i,
+        column,
         label: `from ${ins.i}`,
-        pointer: {text: `${ins.to === ins.i ? 'stays' : 'lands'} in A[${ins.to}]`, column: ins.to},
+        pointer: {
+          text: stored ? `${ins.to === ins.i ? 'stays' : 'stored'} in A[${ins.to}]`
+            : s.event === 'keyCompared' ? `against A[${ins.compared}]` : 'taken',
+          column,
+        },
       };
     }
 
@@ -279,19 +417,46 @@ const TrisReplay = (() => {
       return items;
     }
 
+    // The variables as they are once the step's line has run: indg and indd
+    // from the line that sets them, i inside the merge's loop.
     vars(s) {
       const vars = [];
-      if (s.merge) {
-        const m = s.merge;
-        vars.push(['first', m.first], ['middle', m.middle], ['size', m.size], ['n1', m.middle - m.first], ['n2', m.size - m.middle]);
-        if (m.ag && m.ad && m.ag.length + m.ad.length > 0) {
-          vars.push(['indg', m.indg], ['indd', m.indd], ['i', m.next < m.size ? m.next : `${m.next} (done)`]);
+      const m = s.merge;
+      if (m) {
+        vars.push(['first', m.first], ['middle', m.middle], ['size', m.size]);
+        if (m.set) {
+          vars.push(['n1', m.middle - m.first], ['n2', m.size - m.middle]);
+          if (!m.inPlace) {
+            const t = s.event === 'elementMerged' ? m.taken : null;
+            vars.push(['indg', t && t.left ? t.from : m.indg], ['indd', t && !t.left ? t.from : m.indd]);
+            if (t) vars.push(['i', t.i]);
+          }
         }
-      } else if (s.insertion) {
+      } else if (s.insertion && s.event.startsWith('key')) {
         const ins = s.insertion;
-        vars.push(['i', ins.i], ['cle', ins.cle], ['j', ins.j < 0 ? '−1 (wrapped)' : ins.j]);
+        vars.push(['i', ins.i], ['cle', ins.cle]);
+        if (ins.j !== null) vars.push(['j', ins.j < 0 ? '−1 (wrapped)' : ins.j]);
       }
       return vars.map(([name, value]) => [name, String(value)]);
+    }
+
+    // What theory says of the work, for the table sorted: for the merge sort
+    // the most comparisons any table of n values takes; for the insertion
+    // sort its moves, the inversions of the table given, and the range of
+    // its comparisons.
+    theory() {
+      const n = this.values.length;
+      if (this.sort === 'merge') {
+        let log = 0;
+        while (2 ** log < n) ++log;
+        return {mostComparisons: n === 0 ? 0 : n * log - 2 ** log + 1};
+      }
+      let inversions = 0;
+      const v = this.values.map(BigInt);
+      for (let a = 0; a < n; ++a) {
+        for (let b = a + 1; b < n; ++b) if (v[a] > v[b]) ++inversions;
+      }
+      return {inversions, fewestComparisons: inversions, mostComparisons: inversions + Math.max(n - 1, 0)};
     }
   }
 

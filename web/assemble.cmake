@@ -4,11 +4,11 @@
 # Content-Security-Policy allows exactly these scripts and styles, by hash,
 # and the compiling of that WebAssembly.
 #   cmake -DTEMPLATE=page.html -DPLAYER_DIR=... -DWEB_DIR=... -DMODULE=tris-web.js
-#         -DOUTPUT=tris-sorts.html -P assemble.cmake
+#         -DLISTING=listing.js -DOUTPUT=tris-sorts.html -P assemble.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/inline.cmake)
 
 set(parts PLAYER_CSS=${PLAYER_DIR}/player.css PAGE_CSS=${WEB_DIR}/page.css
-          PLAYER_HTML=${PLAYER_DIR}/player.html REPLAY_JS=${PLAYER_DIR}/replay.js
+          PLAYER_HTML=${PLAYER_DIR}/player.html LISTING_JS=${LISTING} REPLAY_JS=${PLAYER_DIR}/replay.js
           PLAYER_JS=${PLAYER_DIR}/player.js MODULE_JS=${MODULE} PAGE_JS=${WEB_DIR}/page.js)
 file(READ "${TEMPLATE}" page)
 set(scripts "")

@@ -3,17 +3,23 @@
 // replayed by player/replay.js, and everything the page would show at each
 // step is compared with a working of the sort written here, on its own, from
 // the values alone: the calls under way, ag and ad with their contents and
-// marks, indg, indd, i, the key, the cells marked, and the facts each
-// sentence states. With a second program, whose sort gets no scratch table,
-// the merges done in place are checked too.
-//   node --harmony-json-parse-with-source replay.test.mjs TRIS_EXPLAIN [WITHOUT_SCRATCH]
+// marks, indg, indd, i, j, the key, the cells marked, the line of code lit,
+// the counts, and the facts each sentence states. With a second program,
+// whose sort gets no scratch table, the merges done in place are checked
+// too. The lines of code are those of the page's listing (LISTING_JS).
+//   node --harmony-json-parse-with-source replay.test.mjs TRIS_EXPLAIN LISTING_JS [WITHOUT_SCRATCH]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import test from 'node:test';
+import vm from 'node:vm';
 
-const { parseLine, Replay } = createRequire(import.meta.url)('../../player/replay.js');
-const [explain, withoutScratch] = process.argv.slice(2);
+const require = createRequire(import.meta.url);
+const { parseLine, Replay } = require('../../player/replay.js');
+const [explain, listingPath, withoutScratch] = process.argv.slice(2);
+// The listing is a script of the build's, run here as the page runs it.
+const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {});
 
 const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
 const tables = [
@@ -35,9 +41,16 @@ function mergeSteps(values, inPlace) {
   const calls = [];
   const steps = [];
   let merge = null;
-  const push = (event, extra = {}) => steps.push({
-    event, table: A.slice(), calls: calls.slice(), merge: merge && structuredClone(merge), ...extra,
-  });
+  const counts = { comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0 };
+  const lineKeys = { 'Tri fusion': 'triFusionLine', 'Sous Tri fusion': 'sousTriFusionLine',
+    Malloc: 'mallocLine', CopySousTable: 'copyLine' };
+  const push = (event, extra = {}) => {
+    if (event === 'traceLine') counts.traceLines += 1;
+    steps.push({
+      event, code: event === 'traceLine' ? lineKeys[extra.line] : event, table: A.slice(),
+      calls: calls.slice(), merge: merge && structuredClone(merge), counts: { ...counts }, ...extra,
+    });
+  };
   const sort = (first, size) => {
     calls.push([first, size]);
     const middle = first + Math.floor((size - first) / 2);
@@ -64,26 +77,31 @@ function mergeSteps(values, inPlace) {
     } else {
       merge.ag = [];
       merge.ad = [];
+      counts.allocations += 2;
       push('traceLine', { line: 'Malloc' });
       merge.ag = A.slice(first, middle);
       merge.ad = A.slice(middle, size);
+      counts.copies += size - first;
       push('traceLine', { line: 'CopySousTable' });
       const m = merge;
       for (let i = first; i < size; ++i) {
         const n1 = m.ag.length;
         const n2 = m.ad.length;
-        const heads = { left: m.ag[m.indg], right: m.ad[m.indd] };
+        const heads = { left: m.ag[m.indg], right: m.ad[m.indd], indg: m.indg, indd: m.indd };
         let rule;
-        if (m.indg === n1) rule = 'left used up';
-        else if (m.indd === n2) rule = 'right used up';
-        else if (less(m.ag[m.indg], m.ad[m.indd])) rule = 'left less';
-        else rule = 'right not greater';
-        const fromLeft = rule === 'right used up' || rule === 'left less';
+        if (m.indg === n1) rule = 'leftUsedUp';
+        else if (m.indd === n2) rule = 'rightUsedUp';
+        else if (less(m.ag[m.indg], m.ad[m.indd])) rule = 'leftLess';
+        else rule = 'rightNotGreater';
+        const compared = m.indg < n1 && m.indd < n2;
+        if (compared) counts.comparisons += 1;
+        counts.writes += 1;
+        const fromLeft = rule === 'rightUsedUp' || rule === 'leftLess';
         const from = fromLeft ? m.indg++ : m.indd++;
         A[i] = fromLeft ? m.ag[from] : m.ad[from];
         m.i = i + 1;
-        m.taken = { fromLeft, from };
-        push('elementMerged', { i, fromLeft, from, rule, heads });
+        push('elementMerged', { i, fromLeft, from, rule, heads, compared });
+        steps[steps.length - 1].code = rule;
       }
     }
     merge = null;
@@ -94,19 +112,34 @@ function mergeSteps(values, inPlace) {
   return steps;
 }
 
-// The insertion sort, worked out: one step a key.
+// The insertion sort, worked out: the key taken, each comparison, each
+// move, the key stored, the key in place.
 function insertionSteps(values) {
   const A = values.slice();
   const steps = [];
+  const counts = { comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0 };
+  const push = (event, extra) => steps.push({
+    event, code: event, table: A.slice(), calls: [], merge: null, counts: { ...counts }, ...extra,
+  });
   for (let i = 1; i < A.length; ++i) {
     const cle = A[i];
+    push('keyTaken', { i, cle, key: i });
     let j = i - 1;
-    while (j >= 0 && less(cle, A[j])) {
+    while (j >= 0) {
+      counts.comparisons += 1;
+      const moves = less(cle, A[j]);
+      push('keyCompared', { i, j, cle, moves, key: j + 1, compared: A[j] });
+      if (!moves) break;
       A[j + 1] = A[j];
+      counts.writes += 1;
+      counts.moves += 1;
+      push('keyMoved', { i, j, cle, key: j, written: j + 1 });
       --j;
     }
     A[j + 1] = cle;
-    steps.push({ event: 'keyInserted', table: A.slice(), calls: [], merge: null, i, cle, to: j + 1 });
+    counts.writes += 1;
+    push('keyStored', { i, to: j + 1, cle, key: j + 1, written: j + 1 });
+    push('keyInserted', { i, to: j + 1, cle, key: j + 1 });
   }
   return steps;
 }
@@ -119,63 +152,74 @@ function checkStep(view, w, n, sort, where) {
     ...w.calls.map(([f, s]) => `sousTriFusion(A, ${f}, ${s})`)];
   if (w.merge) calls.push(`fusion(A, ${w.merge.first}, ${w.merge.middle}, ${w.merge.size})`);
   assert.deepEqual(view.calls, calls, `${where}: the calls`);
+  assert.equal(view.code, w.code, `${where}: the line of code`);
+  assert.deepEqual(view.counts, w.counts, `${where}: the counts`);
 
   const marked = (mark) => view.cells.flatMap((c, k) => (c.marks.includes(mark) ? [k] : []));
-  const written = w.event === 'elementMerged' ? [w.i] : w.event === 'keyInserted' ? [w.to] : [];
+  const written = w.event === 'elementMerged' ? [w.i] : w.written !== undefined ? [w.written] : [];
   assert.deepEqual(marked('written'), written, `${where}: the cell written`);
+  for (const k of written) assert.ok(view.focus.A.includes(k), `${where}: A[${k}] in sight`);
 
   const m = w.merge;
   const scratch = m && m.ag ? m : null;
-  for (const [name, run, head, start] of [['ag', scratch?.ag, scratch?.indg, m?.first],
-    ['ad', scratch?.ad, scratch?.indd, m?.middle]]) {
+  const vars = Object.fromEntries(view.vars);
+  for (const [name, run, start, left] of [['ag', scratch?.ag, m?.first, true],
+    ['ad', scratch?.ad, m?.middle, false]]) {
     const row = view.scratch[name];
     if (!run) {
       assert.equal(row, null, `${where}: no ${name}`);
       continue;
     }
-    const room = name === 'ag' ? m.middle - m.first : m.size - m.middle;
+    const room = left ? m.middle - m.first : m.size - m.middle;
     assert.equal(row.name, name, `${where}: the row's name`);
     assert.deepEqual(row.boxes.map((b) => b.value), run.length ? run : range(room, () => ''),
       `${where}: ${name}'s contents`);
     assert.deepEqual(row.boxes.map((b) => b.column), range(room, (k) => start + k),
       `${where}: ${name} under its run`);
+    // The heads marked: those the step compared, or those the next one
+    // will.
+    const took = w.event === 'elementMerged';
+    const head = took ? (left ? w.heads.indg : w.heads.indd) : left ? m.indg : m.indd;
+    const bothLeft = took ? w.compared : m.indg < m.ag.length && m.indd < m.ad.length;
     const heads = row.boxes.flatMap((b, k) => (b.marks.includes('head') ? [k] : []));
-    const bothLeft = m.indg < m.ag.length && m.indd < m.ad.length;
     assert.deepEqual(heads, run.length && bothLeft ? [head] : [], `${where}: ${name}'s head`);
+    if (run.length && bothLeft) assert.ok(view.focus[name].includes(start + head), `${where}: ${name}'s head in sight`);
     const taken = row.boxes.flatMap((b, k) => (b.marks.includes('taken') ? [k] : []));
-    const tookHere = w.event === 'elementMerged' && w.fromLeft === (name === 'ag');
+    const tookHere = took && w.fromLeft === left;
     assert.deepEqual(taken, tookHere ? [w.from] : [], `${where}: the box taken from ${name}`);
+    // indg and indd as the line that was lit left them: the one the element
+    // came from not yet moved on.
+    const read = tookHere ? w.from : left ? m.indg : m.indd;
     if (run.length) {
-      assert.match(row.pointer.text, new RegExp(`^${name === 'ag' ? 'indg' : 'indd'} = ${head}\\b`),
+      assert.match(row.pointer.text, new RegExp(`^${left ? 'indg' : 'indd'} = ${read}\\b`),
         `${where}: ${name}'s read position`);
     }
+    assert.equal(vars[left ? 'indg' : 'indd'], String(read), `${where}: ${left ? 'indg' : 'indd'}`);
   }
 
-  const vars = Object.fromEntries(view.vars);
   if (m) {
     assert.equal(vars.first, String(m.first), `${where}: first`);
     assert.equal(vars.middle, String(m.middle), `${where}: middle`);
     assert.equal(vars.size, String(m.size), `${where}: size`);
-    // indg, indd and i are shown once ag and ad hold their runs.
-    if (scratch && scratch.ag.length + scratch.ad.length > 0) {
-      assert.equal(vars.indg, String(m.indg), `${where}: indg`);
-      assert.equal(vars.indd, String(m.indd), `${where}: indd`);
-      assert.match(vars.i, new RegExp(`^${m.i}\\b`), `${where}: i`);
-    } else {
-      assert.equal(vars.indg, undefined, `${where}: no indg before the runs are copied`);
-    }
-    const merged = range(n, (k) => k).filter((k) => k >= m.first && k < m.i && (scratch || m.inPlace));
+    if (!scratch) assert.equal(vars.indg, undefined, `${where}: no indg before it is set`);
+    assert.equal(vars.i, w.event === 'elementMerged' ? String(w.i) : undefined, `${where}: i`);
+    const merged = range(n, (k) => k).filter((k) => k >= m.first && k < m.i &&
+      ((scratch && scratch.ag.length) || m.inPlace));
     assert.deepEqual(marked('merged'), merged, `${where}: the cells merged`);
+    // Once the runs are copied, what is left of them in A is to be written
+    // over.
+    const stale = scratch && scratch.ag.length ? range(n, (k) => k).filter((k) => k >= m.i && k < m.size) : [];
+    assert.deepEqual(marked('stale'), stale, `${where}: the cells left over`);
   }
 
   if (w.event === 'elementMerged') {
     const took = `A[${w.i}] = ${w.fromLeft ? 'ag' : 'ad'}[${w.from}] = ${w.table[w.i]}: `;
     assert.ok(view.sentence.startsWith(took), `${where}: "${view.sentence}" says ${took}`);
     const facts = {
-      'left used up': /\bag is used up\b/,
-      'right used up': /\bad is used up\b/,
-      'left less': new RegExp(`the left head ${w.heads.left} is less than the right head ${w.heads.right}\\b`),
-      'right not greater': new RegExp(`the right head ${w.heads.right} is not greater than the left head ${w.heads.left}\\b`),
+      leftUsedUp: /\bag is used up\b/,
+      rightUsedUp: /\bad is used up\b/,
+      leftLess: new RegExp(`the left head ${w.heads.left} is less than the right head ${w.heads.right}\\b`),
+      rightNotGreater: new RegExp(`the right head ${w.heads.right} is not greater than the left head ${w.heads.left}\\b`),
     };
     assert.match(view.sentence, facts[w.rule], `${where}: the rule that decided`);
   } else if (w.event === 'rangeStarted' && w.middle !== null) {
@@ -183,17 +227,29 @@ function checkStep(view, w, n, sort, where) {
       `${where}: "${view.sentence}" names the halves`);
   } else if (w.event === 'mergedInPlace') {
     assert.match(view.sentence, /in place/, `${where}: the merge in place`);
-  } else if (w.event === 'keyInserted') {
+  }
+
+  if (sort === 'insertion') {
     assert.ok(view.key, `${where}: the key`);
     assert.equal(view.key.value, w.cle, `${where}: cle`);
-    assert.equal(view.key.column, w.i, `${where}: the key under A[i]`);
-    assert.equal(view.key.pointer.column, w.to, `${where}: where the key lands`);
-    assert.deepEqual(marked('moved'), range(w.i - w.to, (k) => w.to + 1 + k), `${where}: the cells moved`);
+    assert.equal(view.key.column, w.key, `${where}: the key over its place`);
+    assert.ok(view.focus.key.includes(w.key), `${where}: the key in sight`);
     assert.equal(vars.i, String(w.i), `${where}: i`);
     assert.equal(vars.cle, w.cle, `${where}: cle in the variables`);
-    assert.equal(vars.j, w.to === 0 ? '−1 (wrapped)' : String(w.to - 1), `${where}: j`);
-    assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${w.cle}`) && view.sentence.includes(`cle goes to A[${w.to}]`),
-      `${where}: "${view.sentence}"`);
+    const j = { keyCompared: w.j, keyMoved: w.j, keyStored: w.to - 1, keyInserted: w.to - 1 }[w.event];
+    assert.equal(vars.j, j === undefined ? undefined : j < 0 ? '−1 (wrapped)' : String(j), `${where}: j`);
+    assert.deepEqual(marked('moved'), w.event === 'keyMoved' ? [w.j + 1] : [], `${where}: the cell moved`);
+    assert.deepEqual(marked('compared'), w.event === 'keyCompared' ? [w.j] : [], `${where}: A[j] compared`);
+    if (w.event === 'keyCompared') {
+      assert.ok(view.focus.A.includes(w.j), `${where}: A[j] in sight`);
+      const says = w.moves ? `cle = ${w.cle} is less than A[${w.j}] = ${w.compared}, so A[${w.j}] moves up`
+        : `cle = ${w.cle} is not less than A[${w.j}] = ${w.compared}`;
+      assert.ok(view.sentence.includes(says), `${where}: "${view.sentence}" says ${says}`);
+    } else if (w.event === 'keyStored') {
+      assert.ok(view.sentence.includes(`A[${w.to}] = cle = ${w.cle}`), `${where}: "${view.sentence}"`);
+    } else if (w.event === 'keyTaken') {
+      assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${w.cle}`), `${where}: "${view.sentence}"`);
+    }
   } else {
     assert.equal(view.key, null, `${where}: no key`);
   }
@@ -217,6 +273,14 @@ for (const [how, program] of programs) {
         worked.forEach((w, k) => checkStep(replay.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
         const lines = worked.filter((w) => w.event === 'traceLine').map((w) => w.line);
         assert.deepEqual(replay.traceLines, lines, 'the trace');
+        const lastCounts = worked.length ? worked[worked.length - 1].counts : replay.view(0).counts;
+        assert.deepEqual(replay.totals, lastCounts, 'the counts of the end line');
+        assert.equal(replay.view(0).code, sort === 'merge' ? 'mergeStart' : 'insertionStart');
+        // Every line lit is one line of the listing.
+        const keys = listing[sort].flatMap(({ keys: k }) => k);
+        for (let k = 0; k < replay.states.length; ++k) {
+          assert.equal(keys.filter((key) => key === replay.view(k).code).length, 1, `step ${k}: one line lit`);
+        }
       });
     }
   }
