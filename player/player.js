@@ -70,7 +70,7 @@
       this.pause();
       const events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
       this.replay = new Replay(events);
-      this.views = this.replay.states.map((s, k) => this.replay.view(k));
+      this.views = [];
       this.traceShown = 0;
       $('tris-trace').replaceChildren();
       this.build();
@@ -109,7 +109,10 @@
       const root = $('tris-player');
       root.style.setProperty('--columns', String(Math.max(n, 1)));
       root.style.setProperty('--cell', `${Math.max(widest + 1.2, 2.6)}ch`);
-      root.style.setProperty('--cell-font', n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem');
+      // Smaller cells for many values or long ones, so that what a step names
+      // fits a narrow window too.
+      root.style.setProperty('--cell-font', widest >= 16 ? '.62rem' : widest >= 12 ? '.7rem'
+        : n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem');
       root.classList.toggle('is-merge', merge);
       root.classList.toggle('is-insertion', !merge);
       for (const option of this.by.options) {
@@ -152,8 +155,8 @@
       const note = $('tris-trace-note');
       note.hidden = merge;
       note.textContent = merge ? '' : 'triInsertion writes no trace.';
-      $('tris-calls').style.setProperty('--depth',
-        String(1 + this.views.reduce((d, v) => Math.max(d, v.calls.length - 1), 0)));
+      $('tris-calls').style.setProperty('--depth', String(1 + r.states.reduce(
+        (d, st) => Math.max(d, st.calls.length + (st.merge ? 1 : 0)), 0)));
       this.measure();
     }
 
@@ -161,14 +164,22 @@
     // room the longest sentence takes, the pitch of a column, the width a
     // row shows, and the height of a line of code and of trace.
     measure() {
+      // The tallest of the longest sentences, which wrap the most.
       const sentence = $('tris-sentence');
-      const longest = this.views.reduce((l, v) => (v.sentence.length > l.length ? v.sentence : l), '');
-      sentence.style.minHeight = '';
-      sentence.textContent = longest;
-      sentence.style.minHeight = `${sentence.offsetHeight}px`;
+      sentence.style.height = '';
+      const longest = [...new Set(this.replay.states.map((st) => st.sentence))]
+        .sort((a, b) => b.length - a.length).slice(0, 8);
+      let height = 0;
+      for (const text of longest) {
+        sentence.textContent = text;
+        height = Math.max(height, sentence.getBoundingClientRect().height);
+      }
+      sentence.style.height = `${Math.ceil(height)}px`;
       const cells = this.cells;
-      this.pitch = cells.length > 1 ? cells[1].offsetLeft - cells[0].offsetLeft : 1;
-      this.rowWidth = cells.length ? cells[0].closest('.row-scroll').clientWidth : 0;
+      const first = cells.length ? cells[0].getBoundingClientRect() : null;
+      this.pitch = cells.length > 1 ? cells[1].getBoundingClientRect().left - first.left : 1;
+      this.cellWidth = first ? first.width : 0;
+      this.rowWidth = cells.length ? cells[0].closest('.row-scroll').getBoundingClientRect().width : 0;
       this.codeLineHeight = this.codeLines.length ? this.codeLines[0].offsetHeight : 0;
       this.codeHeight = $('tris-code-scroller').clientHeight;
       this.traceHeight = $('tris-trace-scroller').clientHeight;
@@ -246,6 +257,8 @@
 
     render() {
       const last = this.lastStep();
+      // Each step's view, worked out when it is first shown.
+      this.views[this.step] ??= this.replay.view(this.step);
       const view = this.views[this.step];
       this.slider.value = String(this.step);
       this.slider.setAttribute('aria-valuetext', `step ${this.step} of ${last}`);
@@ -284,19 +297,35 @@
     }
 
     // A scratch row or the key's row: its boxes, or its room kept, empty.
+    // Boxes in the same columns as at the step before are kept and only
+    // changed where they differ, which saves a long merge most of its work.
     renderRow(row, content) {
       row.classList.toggle('unused', !content);
       const holder = row.querySelector('.boxes');
       if (!content) {
         if (holder.firstChild) holder.replaceChildren();
+        row.layout = '';
         return;
       }
-      const boxes = content.boxes.map(({value, column, marks, label}, k) => {
-        const box = span(['box', ...marks].join(' '), value, column);
-        box.dataset.index = label ?? String(k);
-        return box;
+      const layout = content.boxes.map((b) => b.column).join(' ');
+      if (row.layout !== layout) {
+        row.layout = layout;
+        holder.replaceChildren(...content.boxes.map(({column}) => span('box', '', column)),
+          span('pointer', '', 0));
+      }
+      const boxes = holder.children;
+      content.boxes.forEach(({value, marks, label}, k) => {
+        const box = boxes[k];
+        const className = ['box', ...marks].join(' ');
+        if (box.className !== className) box.className = className;
+        if (box.textContent !== value) box.textContent = value;
+        const index = label ?? String(k);
+        if (box.dataset.index !== index) box.dataset.index = index;
       });
-      holder.replaceChildren(...boxes, span('pointer', content.pointer.text, content.pointer.column));
+      const pointer = boxes[boxes.length - 1];
+      if (pointer.textContent !== content.pointer.text) pointer.textContent = content.pointer.text;
+      const column = String(content.pointer.column + 1);
+      if (pointer.style.gridColumnStart !== column) pointer.style.gridColumnStart = column;
     }
 
     renderCalls(calls, vars) {
@@ -385,7 +414,7 @@
         ['ad', this.rows[1].lastElementChild], ['key', this.rows[2].lastElementChild]];
       const all = Object.values(focus).flat();
       if (!all.length) return;
-      const shown = Math.max(1, Math.floor(this.rowWidth / this.pitch));
+      const shown = Math.max(1, Math.floor((this.rowWidth - this.cellWidth) / this.pitch) + 1);
       const leftOf = (columns) => {
         const lo = Math.min(...columns);
         const hi = Math.max(...columns);

@@ -88,3 +88,25 @@ export function checker() {
   };
   return { check, failed: () => failures !== 0 };
 }
+
+// The accessibility rules axe-core (from npm, pinned in the lock file) finds
+// broken on the page as it stands: their ids and the elements at fault.
+let axeSource = null;
+export async function checkAccessibility(page) {
+  if (axeSource === null) {
+    const { createRequire } = await import('node:module');
+    const { readFileSync } = await import('node:fs');
+    try {
+      axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+    } catch {
+      missing('axe-core is not installed (npm ci in the source folder)');
+    }
+  }
+  // Run from the test's side, where the page's policy on scripts does not
+  // reach.
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}

@@ -7,16 +7,20 @@
 // step, also for pages whose merges were done in place, made by a second
 // program whose sort gets no scratch table. Prints how fast it shows its
 // first step and each step after.
-//   node player.test.mjs TRIS_EXPLAIN WORK_DIR [WITHOUT_SCRATCH]
+//   node player.test.mjs TRIS_EXPLAIN WORK_DIR LISTING_JS [WITHOUT_SCRATCH]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { checker, launch, openPage } from './browser.mjs';
-import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
+import vm from 'node:vm';
+import { checkAccessibility, checker, launch, openPage } from './browser.mjs';
+import { checkContrast, checkInView, expectedStates, playerRegions, playerState, shownCounts } from './checks.mjs';
 
-const [explain, workDir, withoutScratch] = process.argv.slice(2);
+const [explain, workDir, listingPath, withoutScratch] = process.argv.slice(2);
+// The page's listing, a script of the build's, run as the page runs it.
+const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {});
+const lineOf = (sort, key) => listing[sort].findIndex(({ keys }) => keys.includes(key));
 mkdirSync(workDir, { recursive: true });
 
 const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
@@ -58,6 +62,8 @@ for (const [variant, program, some, sorts] of kinds) {
         assert.deepEqual(shown.trace, expected[step].trace, `Trace at step ${step} (${how})`);
         assert.deepEqual(shown.calls, expected[step].calls, `Calls at step ${step} (${how})`);
         assert.deepEqual(shown.scratch, expected[step].scratch, `ag and ad at step ${step} (${how})`);
+        assert.deepEqual(shown.code, [lineOf(sort, expected[step].code)], `the line of code at step ${step} (${how})`);
+        assert.deepEqual(shown.counts, shownCounts(sort, expected[step].counts), `Counts at step ${step} (${how})`);
         assert.equal(shown.count, `${step} of ${last}`, `step shown (${how})`);
         assert.ok(shown.sentence.length > 0, `a sentence at step ${step}`);
       };
@@ -65,20 +71,25 @@ for (const [variant, program, some, sorts] of kinds) {
       await at(0, 'opened');
       const next = page.getByRole('button', { name: 'Next step' });
       const previous = page.getByRole('button', { name: 'Previous step' });
-      // The first steps each way with the buttons, the rest with the keys,
-      // which are real input too and do not wait for the page's frames (a
-      // click does, and a page beside another gets few of them).
+      // The first steps each way with the buttons, the rest with the keys
+      // from the table's box (a button keeps its keys to itself), which are
+      // real input too and do not wait for the page's frames (a click does,
+      // and a page beside another gets few of them).
+      const box = page.getByLabel('The table and its scratch tables');
       for (let step = 1; step <= last; ++step) {
         if (step <= 3) await next.click();
         else await page.keyboard.press('ArrowRight');
+        if (step === 3) await box.focus();
         await at(step, 'forward');
       }
       for (let step = last - 1; step >= 0; --step) {
         if (step >= last - 3) await previous.click();
         else await page.keyboard.press('ArrowLeft');
+        if (step === last - 3) await box.focus();
         await at(step, 'back');
       }
       assert.deepEqual(expected[last].table, expected.sortedValues, 'the last step is the sorted table');
+      assert.deepEqual(expected[last].counts, expected.totals, 'the counts are those of the end line');
 
       if (last > 0) {
         await page.getByRole('button', { name: 'Last step' }).click();
@@ -86,6 +97,7 @@ for (const [variant, program, some, sorts] of kinds) {
         await page.getByRole('button', { name: 'First step' }).click();
         await at(0, 'First step');
       }
+      await box.focus();
       await page.keyboard.press('End');
       await at(last, 'End');
       await page.keyboard.press('Home');
@@ -98,15 +110,30 @@ for (const [variant, program, some, sorts] of kinds) {
         await at(0, 'ArrowLeft on the slider');
       }
 
-      // Space plays and pauses, wherever the focus is.
-      await page.getByRole('combobox', { name: 'Speed' }).focus();
+      // Space plays and pauses from the table's box; on a button it presses
+      // the button, and on a list it is the list's.
+      await box.focus();
+      await page.keyboard.press('Home');
       await page.keyboard.press('Space');
       await page.getByRole('button', { name: 'Pause' }).waitFor();
       await page.keyboard.press('Space');
       await page.getByRole('button', { name: 'Play' }).waitFor();
+      if (last > 0) {
+        await page.keyboard.press('Home');
+        await next.focus();
+        await page.keyboard.press('Space');
+        await at(1, 'Space on "Next step"');
+        await page.keyboard.press('Enter');
+        await at(Math.min(2, last), 'Enter on "Next step"');
+        await page.getByRole('combobox', { name: 'Speed' }).focus();
+        await page.keyboard.press('Space');
+        assert.equal(await page.getByRole('button', { name: 'Pause' }).count(), 0, 'Space on a list does not play');
+        await page.keyboard.press('Escape');
+      }
 
       // Play, at the fastest speed, runs to the last step and stops.
       await page.getByRole('combobox', { name: 'Speed' }).selectOption({ label: '20 steps a second' });
+      await box.focus();
       await page.keyboard.press('End');
       for (let k = 0; k < Math.min(last, 12); ++k) await page.keyboard.press('ArrowLeft');
       await page.getByRole('button', { name: 'Play' }).click();
@@ -114,6 +141,28 @@ for (const [variant, program, some, sorts] of kinds) {
         `${last} of ${last}`, { timeout: 5000 + 100 * last });
       await page.getByRole('button', { name: 'Play' }).waitFor();
       await at(last, 'Play');
+
+      // "Step by" each call (each key, for the insertion sort): Next step and
+      // Previous step go from one such step to the next, then to the end.
+      const group = sort === 'merge' ? new Set(['rangeStarted', 'rangeSorted', 'mergeStarted', 'mergeDone'])
+        : new Set(['keyTaken', 'keyInserted']);
+      const stops = expected.flatMap((st, k) => (k > 0 && k < last && group.has(st.event) ? [k] : []));
+      await page.getByRole('combobox', { name: 'Step by' }).selectOption({ label: sort === 'merge' ? 'each call' : 'each key' });
+      await box.focus();
+      await page.keyboard.press('Home');
+      for (const stop of [...stops, last].slice(0, 40)) {
+        await page.keyboard.press('ArrowRight');
+        assert.equal((await playerState(page, regions)).count, `${stop} of ${last}`, 'Step by: Next step');
+      }
+      if (stops.length > 1 && stops.length < 40) {
+        await page.keyboard.press('ArrowLeft');
+        assert.equal((await playerState(page, regions)).count, `${stops[stops.length - 1]} of ${last}`, 'Step by: Previous step');
+      }
+      await page.getByRole('combobox', { name: 'Step by' }).selectOption({ label: 'every step' });
+      // The URL follows once the steps come to rest.
+      await box.focus();
+      await page.keyboard.press('Home');
+      await page.waitForURL(`${url}#step=0`);
 
       // A link to one step shows it, also after a reload.
       const middle = Math.floor(last / 2);
@@ -164,6 +213,38 @@ await check('narrow layout and contrast', async () => {
     assert.deepEqual([...new Set(durations)], ['0s']);
     assert.deepEqual(problems, []);
     await page.close();
+  }
+});
+
+// Every table up to 64 values, wide and narrow: what each step names is in
+// sight, the table and the controls never move, the page never scrolls
+// sideways; and axe-core finds no fault at the first, a middle and the last
+// step, in both colour schemes.
+await check('the action in view, nothing moving, no accessibility fault', async () => {
+  const sixtyFour = tables.find(([name]) => name === 'sixty-four')[1];
+  const wide = range(64, (k) => (k % 2 ? '-9223372036854775808' : String(k * 1000003)));
+  for (const [name, values] of [['seven', ['38', '27', '43', '3', '9', '82', '10']], ['sixty-four', sixtyFour],
+    ['wide', wide]]) {
+    for (const sort of ['merge', 'insertion']) {
+      const file = path.join(workDir, `view-${name}-${sort}.html`);
+      execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
+      for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
+        const { page, problems } = await openPage(browser.context, pathToFileURL(file).href,
+          { viewport, media: { reducedMotion: 'reduce' } });
+        const where = `${name}, ${sort}, ${viewport.width} px`;
+        assert.deepEqual(await checkInView(page), [], where);
+        const last = await page.evaluate(() => window.trisPlayer.lastStep());
+        for (const scheme of ['light', 'dark']) {
+          await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+          for (const step of [0, Math.floor(last / 2), last]) {
+            await page.evaluate((k) => window.trisPlayer.go(k), step);
+            assert.deepEqual(await checkAccessibility(page), [], `axe-core, ${where}, ${scheme}, step ${step}`);
+          }
+        }
+        assert.deepEqual(problems, [], where);
+        await page.close();
+      }
+    }
   }
 });
 
