@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, statSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
-import { checker, launch, missing, openPage } from './browser.mjs';
+import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain] = process.argv.slice(2);
@@ -43,6 +43,8 @@ const values = page.getByRole('textbox', { name: 'Values' });
 const algorithm = page.getByRole('combobox', { name: 'Algorithm' });
 const sortButton = page.getByRole('button', { name: 'Sort' });
 const alert = page.getByRole('alert');
+// The player's keys act from the table's box; a button keeps them.
+const box = page.getByRole('group', { name: 'The table and its scratch tables' });
 const regions = await playerRegions(page);
 const state = () => playerState(page, regions);
 const { check, failed } = checker();
@@ -71,6 +73,7 @@ for (const table of tables) {
       const start = await state();
       assert.deepEqual(start.table, table, 'the table before sorting');
       assert.match(start.count, /^0 of /);
+      await box.focus();
       await page.keyboard.press('End');
       const end = await state();
       const expected = native(table, sort);
@@ -84,9 +87,11 @@ await check('refusals leave the player as it was', async () => {
   await values.fill('3 2 5 1 4');
   await algorithm.selectOption('merge');
   await sortButton.click();
+  await box.focus();
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('ArrowRight');
   const before = await state();
+  assert.equal(before.count, '2 of 56');
   const cases = [
     ['12x', "value 1: not an integer: '12x'"],
     ['1 2147483648', "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
@@ -120,6 +125,24 @@ await check('the fragment', async () => {
   await linked.page.waitForURL(`${url}#step=0`);
   assert.deepEqual(linked.problems, []);
   await linked.page.close();
+});
+
+// axe-core finds no fault at the first, a middle and the last step, in both
+// colour schemes, wide and narrow.
+await check('no accessibility fault', async () => {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
+    const p = await openPage(browser.context, url, { viewport });
+    await p.page.waitForFunction(() => performance.getEntriesByName('tris-first-step').length > 0);
+    for (const scheme of ['light', 'dark']) {
+      await p.page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+      for (const step of [0, 28, 56]) {
+        await p.page.evaluate((k) => window.trisPlayer.go(k), step);
+        assert.deepEqual(await checkAccessibility(p.page), [], `${viewport.width} px, ${scheme}, step ${step}`);
+      }
+    }
+    assert.deepEqual(p.problems, []);
+    await p.page.close();
+  }
 });
 
 await check('no console error and no request', async () => {
