@@ -128,7 +128,11 @@
         return cell;
       });
       $('tris-cells').replaceChildren(...this.cells);
-      for (const row of this.rows) row.querySelector('.boxes').replaceChildren();
+      for (const row of this.rows) {
+        const holder = row.querySelector('.boxes');
+        holder.replaceChildren();
+        holder.pool = null;
+      }
 
       const listing = TrisListing[r.sort];
       this.codeLines = listing.map(({text}) => {
@@ -297,32 +301,37 @@
     }
 
     // A scratch row or the key's row: its boxes, or its room kept, empty.
-    // Boxes in the same columns as at the step before are kept and only
+    // Its boxes, one a column it may need, are made once and then only
     // changed where they differ, which saves a long merge most of its work.
     renderRow(row, content) {
       row.classList.toggle('unused', !content);
       const holder = row.querySelector('.boxes');
-      if (!content) {
-        if (holder.firstChild) holder.replaceChildren();
-        row.layout = '';
-        return;
+      if (!holder.pool) {
+        holder.pool = this.cells.map(() => span('box', ''));
+        holder.pointer = span('pointer', '');
+        holder.replaceChildren(...holder.pool, holder.pointer);
+        row.layout = null;
       }
-      const layout = content.boxes.map((b) => b.column).join(' ');
+      const layout = content ? content.boxes.map((b) => b.column).join(' ') : '';
       if (row.layout !== layout) {
         row.layout = layout;
-        holder.replaceChildren(...content.boxes.map(({column}) => span('box', '', column)),
-          span('pointer', '', 0));
+        holder.pool.forEach((box, k) => {
+          const used = content !== null && k < content.boxes.length;
+          box.hidden = !used;
+          if (used) box.style.gridColumnStart = String(content.boxes[k].column + 1);
+        });
+        holder.pointer.hidden = !content;
       }
-      const boxes = holder.children;
+      if (!content) return;
       content.boxes.forEach(({value, marks, label}, k) => {
-        const box = boxes[k];
+        const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
         if (box.textContent !== value) box.textContent = value;
         const index = label ?? String(k);
         if (box.dataset.index !== index) box.dataset.index = index;
       });
-      const pointer = boxes[boxes.length - 1];
+      const pointer = holder.pointer;
       if (pointer.textContent !== content.pointer.text) pointer.textContent = content.pointer.text;
       const column = String(content.pointer.column + 1);
       if (pointer.style.gridColumnStart !== column) pointer.style.gridColumnStart = column;

@@ -249,7 +249,9 @@ await check('the action in view, nothing moving, no accessibility fault', async 
 });
 
 // Figures, printed rather than asserted: the first step shown after opening,
-// and the time each step takes to show, for 64 values.
+// and, over a walk of every step of 64 values with the key ArrowRight, the
+// time from the key press to the next frame, and the work of each step
+// itself (the player's and the page's style and layout).
 await check('speed figures', async () => {
   const file = path.join(workDir, 'sixty-four-merge.html');
   const times = [];
@@ -259,22 +261,37 @@ await check('speed figures', async () => {
     await page.close();
   }
   const { page } = await openPage(browser.context, pathToFileURL(file).href);
-  const steps = await page.evaluate(() => {
-    const next = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Next step');
-    const took = [];
-    while (next.getAttribute('aria-disabled') !== 'true') {
+  const walk = await page.evaluate(async () => {
+    const box = document.querySelector('.table-box');
+    const press = () => box.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+    const last = window.trisPlayer.lastStep();
+    const toFrame = [];
+    const work = [];
+    for (let k = 0; k < last; ++k) {
       const t0 = performance.now();
-      next.click();
-      document.body.getBoundingClientRect();
-      took.push(performance.now() - t0);
+      press();
+      await new Promise((done) => requestAnimationFrame(done));
+      toFrame.push(performance.now() - t0);
     }
-    return took.sort((a, b) => a - b);
+    window.trisPlayer.go(0);
+    document.body.getBoundingClientRect();
+    for (let k = 0; k < last; ++k) {
+      const t0 = performance.now();
+      press();
+      document.body.getBoundingClientRect();
+      work.push(performance.now() - t0);
+    }
+    const sort = (list) => list.sort((a, b) => a - b);
+    return { toFrame: sort(toFrame), work: sort(work) };
   });
   await page.close();
   times.sort((a, b) => a - b);
+  const median = (list) => list[Math.floor(list.length / 2)].toFixed(1);
+  const worst = (list) => list[list.length - 1].toFixed(1);
   const figures = `first step shown ${times[2].toFixed(1)} ms after opening (median of 5); ` +
-    `each step shown in ${steps[Math.floor(steps.length / 2)].toFixed(2)} ms (median), ` +
-    `${steps[steps.length - 1].toFixed(2)} ms at most, over ${steps.length} steps of 64 values`;
+    `key press to the next frame ${median(walk.toFrame)} ms (median), ${worst(walk.toFrame)} ms at worst; ` +
+    `a step's own work ${median(walk.work)} ms (median), ${worst(walk.work)} ms at worst; ` +
+    `over ${walk.work.length} steps of 64 values`;
   console.log(`figures: ${figures}`);
   writeFileSync(path.join(workDir, 'figures.txt'), `${figures}\n`);
 });
