@@ -319,6 +319,7 @@
           const used = content !== null && k < content.boxes.length;
           box.hidden = !used;
           if (used) box.style.gridColumnStart = String(content.boxes[k].column + 1);
+          else box.className = 'box';
         });
         holder.pointer.hidden = !content;
       }

@@ -103,7 +103,9 @@ export async function playerState(page, regions) {
     const boxes = (name) => {
       const group = table.querySelector(`[role="group"][aria-label="Scratch table ${name}"]`);
       const inUse = group.getClientRects().length && getComputedStyle(group.querySelector('.boxes')).visibility !== 'hidden';
-      return inUse ? [...group.querySelectorAll('.box')].map((b) => b.textContent) : null;
+      // The boxes shown, by their place in the layout, not by the page's say.
+      return inUse ? [...group.querySelectorAll('.box')].filter((b) => b.getClientRects().length)
+        .map((b) => b.textContent) : null;
     };
     const lines = [...code.querySelectorAll('li')];
     return {
@@ -198,6 +200,7 @@ export async function checkInView(page) {
       const named = document.querySelectorAll(
         '.cells li.written, .cells li.compared, .box.head, .box.taken, #tris-key .box.key');
       for (const cell of named) {
+        if (!cell.getClientRects().length) continue;
         const box = cell.closest('.row-scroll').getBoundingClientRect();
         const r = cell.getBoundingClientRect();
         if (r.left < box.left - 0.5 || r.right > box.right + 0.5) {
