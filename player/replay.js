@@ -403,7 +403,8 @@ const TrisReplay = (() => {
         label: `from ${ins.i}`,
         pointer: {
           text: stored ? `${ins.to === ins.i ? 'stays' : 'stored'} in A[${ins.to}]`
-            : s.event === 'keyCompared' ? `against A[${ins.compared}]` : 'taken',
+            : s.event === 'keyCompared' ? `against A[${ins.compared}]`
+              : s.event === 'keyMoved' ? `over A[${ins.hole}]` : 'taken',
           column,
         },
       };
