@@ -47,10 +47,12 @@ class JsonLines final : public Observer {
     begin("end");
     values(T, n);
     line_ += ",\"counts\":{";
-    const std::pair<const char*, std::size_t> counts[] = {
-        {"comparisons", counts_.comparisons}, {"writes", counts_.writes},
-        {"copies", counts_.copies},           {"allocations", counts_.allocations},
-        {"moves", counts_.moves},             {"traceLines", counts_.traceLines}};
+    const std::pair<const char*, std::size_t> counts[] = {{"comparisons", counts_.comparisons},
+                                                          {"writes", counts_.writes},
+                                                          {"copies", counts_.copies},
+                                                          {"allocations", counts_.allocations},
+                                                          {"moves", counts_.moves},
+                                                          {"traceLines", counts_.traceLines}};
     for (const auto& [name, count] : counts) {
       if (line_.back() != '{') line_ += ',';
       line_ += '"';

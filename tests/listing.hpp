@@ -91,9 +91,23 @@ inline void add(const Record& r) {
 // The markers' keys: each tells the kind of step and, where the kind is
 // reported from more than one line, which line.
 enum class Key {
-  triFusionLine, rangeStarted, rangeSorted, sousTriFusionLine, mergeStarted, mallocLine,
-  copyLine, leftUsedUp, rightUsedUp, leftLess, rightNotGreater, mergeDone,
-  keyTaken, keyCompared, keyMoved, keyStored, keyInserted
+  triFusionLine,
+  rangeStarted,
+  rangeSorted,
+  sousTriFusionLine,
+  mergeStarted,
+  mallocLine,
+  copyLine,
+  leftUsedUp,
+  rightUsedUp,
+  leftLess,
+  rightNotGreater,
+  mergeDone,
+  keyTaken,
+  keyCompared,
+  keyMoved,
+  keyStored,
+  keyInserted
 };
 
 inline void report(Key key, std::size_t /*size*/) {
@@ -123,7 +137,8 @@ inline void report(Key key, std::size_t a, std::size_t b) {
       r.kind = TrisStepKind::ElementMerged;
       r.i = a;
       r.from = b;
-      r.run = key == Key::leftUsedUp || key == Key::rightNotGreater ? TrisRun::Right : TrisRun::Left;
+      r.run =
+          key == Key::leftUsedUp || key == Key::rightNotGreater ? TrisRun::Right : TrisRun::Left;
       break;
     case Key::keyMoved:
       r.kind = TrisStepKind::KeyMoved;

@@ -203,8 +203,7 @@ TEST(Observer, InsertionStepsInOrder) {
   long t[] = {3, 2, 8, 4, 1};
   Log log(t, 5);
   triInsertionObserved(t, 5, log);
-  EXPECT_EQ(log.steps,
-            "T1 C0 M0 S0 T2 C1 S2 T3 C2 M2 C1 S2 T4 C3 M3 C2 M2 C1 M1 C0 M0 S0 ");
+  EXPECT_EQ(log.steps, "T1 C0 M0 S0 T2 C1 S2 T3 C2 M2 C1 S2 T4 C3 M3 C2 M2 C1 M1 C0 M0 S0 ");
   EXPECT_TRUE(log.keysOk);
 }
 
