@@ -64,9 +64,9 @@ plant(parameter-changed libtris.so.2 FAIL "1 Removed.*triInsertion"
       "tris.hpp|void triInsertion(long A[], std::size_t n)|void triInsertion(long A[], int n)"
       "tris.cpp|void triInsertion(long A[], std::size_t n)|void triInsertion(long A[], int n)")
 plant(member-at-end libtris.so.2 PASS "the same ABI"
-      "observer.hpp|  std::string_view line%|  std::string_view line%\n  std::size_t j%")
+      "observer.hpp|  std::size_t j%|  std::size_t j%\n  std::size_t k%")
 plant(kind-added libtris.so.2 PASS "the same ABI"
-      "observer.hpp|  KeyInserted,|  KeyInserted,\n  KeyCompared,")
+      "observer.hpp|  KeyStored,|  KeyStored,\n  KeyCounted,")
 plant(function-added libtris.so.2 PASS "compatible additions.*triNothing"
       "tris.hpp|TRIS_API void triInsertion(|TRIS_API void triNothing() noexcept%\nTRIS_API void triInsertion("
       "tris.cpp|void triInsertion(long A[]|void triNothing() noexcept {}\nvoid triInsertion(long A[]")
