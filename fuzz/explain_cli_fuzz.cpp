@@ -94,8 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return message.find(explain::quoted(text)) != std::string::npos;
     };
     const std::size_t equals = word.find('=');
-    check(quotes(word) || (startsWith(word, "--") && equals != std::string::npos &&
-                           quotes(word.substr(equals + 1))) ||
+    check(quotes(word) ||
+          (startsWith(word, "--") && equals != std::string::npos &&
+           quotes(word.substr(equals + 1))) ||
           (word.size() > 2 && word[0] == '-' && word[1] != '-' && quotes(word.substr(2))));
   } else {
     check(startsWith(message, "line ") || startsWith(message, "standard input: "));
