@@ -12,11 +12,24 @@ export default [
     files: ['player/*.js', 'web/*.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
-  // replay.js is also a CommonJS module for node; the player and the page
-  // use what it defines, and the page the library compiled to JavaScript.
-  { files: ['player/replay.js'], languageOptions: { globals: { module: 'readonly' } } },
-  { files: ['player/player.js'], languageOptions: { globals: { TrisReplay: 'readonly', TrisListing: 'readonly' } } },
-  { files: ['web/page.js'], languageOptions: { globals: { createTrisModule: 'readonly' } } },
+  // The texts, the replay and the page's model are also CommonJS modules for
+  // node; the player and the page use what they define, and the page the
+  // library compiled to JavaScript.
+  {
+    files: ['player/text.js', 'player/replay.js', 'web/model.js'],
+    languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
+  },
+  { files: ['player/replay.js'], languageOptions: { globals: { TrisText: 'readonly' } } },
+  {
+    files: ['player/player.js'],
+    languageOptions: { globals: { TrisReplay: 'readonly', TrisListing: 'readonly', TrisText: 'readonly' } },
+  },
+  {
+    files: ['web/page.js'],
+    languageOptions: {
+      globals: { createTrisModule: 'readonly', TrisText: 'readonly', TrisPage: 'readonly' },
+    },
+  },
   {
     files: ['**/*.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },

@@ -18,6 +18,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src ";
   head += assets::kListingJsHash;
   head += ' ';
+  head += assets::kTextJsHash;
+  head += ' ';
   head += assets::kReplayJsHash;
   head += ' ';
   head += assets::kPlayerJsHash;
@@ -41,6 +43,8 @@ void writePage(long T[], std::size_t n, Sort sort, std::FILE* out) {
   writeSteps(T, n, sort, out);
   std::fputs("</script>\n<script>", out);
   std::fputs(assets::kListingJs, out);
+  std::fputs("</script>\n<script>", out);
+  std::fputs(assets::kTextJs, out);
   std::fputs("</script>\n<script>", out);
   std::fputs(assets::kReplayJs, out);
   std::fputs("</script>\n<script>", out);

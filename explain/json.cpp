@@ -33,7 +33,8 @@ namespace {
 // table, goes out in pieces.
 class JsonLines final : public Observer {
  public:
-  explicit JsonLines(std::FILE* out) : out_(out) {}
+  // With steps false, only the steps' counts are kept, for totals().
+  JsonLines(std::FILE* out, bool steps) : out_(out), steps_(steps) {}
 
   void table(const char* event, const char* sort, const long T[], std::size_t n) {
     begin(event);
@@ -66,6 +67,7 @@ class JsonLines final : public Observer {
 
   void take(const TrisStep& s) override {
     count(s);
+    if (!steps_) return;
     switch (s.kind) {
       case TrisStepKind::RangeStarted:
         range("rangeStarted", s.first, s.size);
@@ -256,14 +258,21 @@ class JsonLines final : public Observer {
   }
 
   std::FILE* out_;
+  bool steps_;
   std::string line_;
 };
 
 }  // namespace
 
 void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out) {
-  JsonLines lines(out);
+  JsonLines lines(out, true);
   lines.table("start", sort == Sort::Merge ? "merge" : "insertion", T, n);
+  observe(T, n, sort, lines);
+  lines.totals(T, n);
+}
+
+void writeCounts(long T[], std::size_t n, Sort sort, std::FILE* out) {
+  JsonLines lines(out, false);
   observe(T, n, sort, lines);
   lines.totals(T, n);
 }

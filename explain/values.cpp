@@ -113,8 +113,9 @@ const char* describe(ValueError error) noexcept {
 
 namespace {
 
+// White space, and the comma that people put between values as well.
 bool isSeparator(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+  return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // Splits a stream, given in chunks, into words and values.

@@ -60,8 +60,9 @@ struct ReadResult {
   int readErrno = 0;          // a read that failed: its errno
 };
 
-// Reads whitespace-separated values (space, tab, line feed, carriage return,
-// vertical tab, form feed) from the descriptor fd to its end, in bounded
+// Reads values separated by white space (space, tab, line feed, carriage
+// return, vertical tab, form feed), commas, or both, so "3, 2,5" is three
+// values and a run of separators is one, from the descriptor fd to its end, in bounded
 // memory beside the values, stopping at the first word that is not one. With
 // limit != 0, records the line of value number limit + 1.
 ReadResult readValues(int fd, std::size_t limit = 0);

@@ -1,8 +1,8 @@
 // Checks tris-explain's reading of values on arbitrary bytes against a
-// reference written differently: split at the six whitespace bytes, accept a
-// word of an optional sign and digits whose strtoll does not overflow. Either
-// both give the same values, or both refuse the same first word on the same
-// line, for the same reason.
+// reference written differently: split at the six whitespace bytes and the
+// comma, accept a word of an optional sign and digits whose strtoll does not
+// overflow. Either both give the same values, or both refuse the same first
+// word on the same line, for the same reason.
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -42,14 +42,14 @@ Reference referenceRead(std::string_view text) {
   std::size_t line = 1;
   std::size_t at = 0;
   while (at < text.size()) {
-    if (std::strchr(" \t\n\r\v\f", text[at]) != nullptr && text[at] != '\0') {
+    if (std::strchr(" \t\n\r\v\f,", text[at]) != nullptr && text[at] != '\0') {
       if (text[at] == '\n') ++line;
       ++at;
       continue;
     }
     std::size_t end = at;
     while (end < text.size() &&
-           (text[end] == '\0' || std::strchr(" \t\n\r\v\f", text[end]) == nullptr))
+           (text[end] == '\0' || std::strchr(" \t\n\r\v\f,", text[end]) == nullptr))
       ++end;
     const std::string word(text.substr(at, end - at));
     long value = 0;

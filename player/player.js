@@ -2,12 +2,13 @@
 // steps that the tris library reported while it sorted a table (replay.js)
 // beside the code that made them (listing.js), both loaded before this
 // script. It works out nothing about the sort itself: each part of the page
-// is drawn from the replay's view of the step.
+// is drawn from the replay's view of the step, and every text from the
+// texts of the language chosen (text.js).
 'use strict';
 
 (() => {
   const $ = (id) => document.getElementById(id);
-  const {parseLine, plural, Replay} = TrisReplay;
+  const {parseLine, Replay} = TrisReplay;
 
   // A span of the given class and text, placed in a column of the table's
   // grid when column is given (from 0).
@@ -20,10 +21,8 @@
   };
 
   const countNames = {
-    merge: [['comparisons', 'Comparisons'], ['writes', 'Writes to A'], ['copies', 'Copies to ag and ad'],
-      ['allocations', 'Allocations'], ['traceLines', 'Trace lines']],
-    insertion: [['comparisons', 'Comparisons'], ['writes', 'Writes to A'], ['moves', 'Moves'],
-      ['traceLines', 'Trace lines']],
+    merge: ['comparisons', 'writes', 'copies', 'allocations', 'traceLines'],
+    insertion: ['comparisons', 'writes', 'moves', 'traceLines'],
   };
 
   // Controls that handle Space, Enter and the arrows themselves.
@@ -45,9 +44,25 @@
       this.speed = $('tris-speed');
       this.by = $('tris-by');
       this.rows = ['tris-ag', 'tris-ad', 'tris-key'].map((id) => $(id));
+      // What the page adds to the link beside the step ({sort, values}), or
+      // null for the step alone.
+      this.link = null;
+      this.language = $('tris-language');
+      this.language.addEventListener('change', () => this.setLanguage(this.language.value));
+      this.setLanguage(TrisText.preferred(navigator.languages || [navigator.language]));
+      this.predictSwitch = $('tris-predict');
+      this.prediction = $('tris-prediction');
+      this.answerButtons = [...this.prediction.querySelectorAll('[data-answer]')];
+      for (const b of this.answerButtons) b.addEventListener('click', () => this.answer(b.dataset.answer));
+      this.predictSwitch.addEventListener('change', () => {
+        this.asking = -1;
+        this.verdict = null;
+        this.renderPrediction();
+      });
+      this.resetPredictions();
       this.buttons.first.addEventListener('click', () => this.go(0));
       this.buttons.previous.addEventListener('click', () => this.go(this.neighbour(-1)));
-      this.buttons.next.addEventListener('click', () => this.go(this.neighbour(1)));
+      this.buttons.next.addEventListener('click', () => this.forward());
       this.buttons.last.addEventListener('click', () => this.go(this.lastStep()));
       this.buttons.play.addEventListener('click', () => this.toggle());
       this.slider.addEventListener('input', () => this.go(Number(this.slider.value)));
@@ -68,20 +83,44 @@
     // given, else from the step the URL names, or the first.
     load(text, options = {}) {
       this.pause();
-      const events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
-      this.replay = new Replay(events);
+      this.events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
+      this.replay = new Replay(this.events, this.t);
       this.views = [];
       this.traceShown = 0;
       $('tris-trace').replaceChildren();
+      this.resetPredictions();
       this.build();
       const named = Player.fragmentStep();
       const wanted = options.step ?? named;
       this.go(wanted === null ? 0 : wanted, wanted !== null && wanted === named);
     }
 
+    // The texts of lang ('en' or 'fr') everywhere, the step shown kept.
+    setLanguage(lang) {
+      this.t = TrisText.texts[lang] ?? TrisText.texts.en;
+      this.language.value = this.t.lang;
+      document.documentElement.lang = this.t.lang;
+      TrisText.apply(document, this.t);
+      if (this.replay) {
+        this.replay = new Replay(this.events, this.t);
+        this.views = [];
+        this.build();
+        this.render();
+        this.renderPrediction();
+      }
+      this.buttons.play.textContent = this.timer ? this.t.pause : this.t.play;
+      if ($('tris-steps')) document.title = $('tris-title').textContent;
+      document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
+    }
+
+    // The fragment's fields: step=N, and on the web page sort and values.
+    static fragment() {
+      return new URLSearchParams(window.location.hash.slice(1));
+    }
+
     static fragmentStep() {
-      const m = /^#step=(\d{1,9})$/.exec(window.location.hash);
-      return m ? Number(m[1]) : null;
+      const step = Player.fragment().get('step');
+      return step !== null && /^\d{1,9}$/.test(step) ? Number(step) : null;
     }
 
     lastStep() {
@@ -121,7 +160,8 @@
         option.disabled = other;
         if (other && option.selected) this.by.value = 'every';
       }
-      $('tris-title').textContent = `${merge ? 'Merge sort' : 'Insertion sort'} of ${plural(n, 'value')}, step by step`;
+      const t = this.t;
+      $('tris-title').textContent = t.sortTitle(merge, n);
       this.cells = r.values.map((value, k) => {
         const cell = document.createElement('li');
         cell.dataset.index = String(k);
@@ -144,13 +184,11 @@
       listing.forEach(({keys}, line) => keys.forEach((key) => this.codeKeys.set(key, line)));
       this.codeLine = -1;
       $('tris-code').replaceChildren(...this.codeLines);
-      $('tris-code-note').textContent = merge
-        ? 'triFusion’s own merge runs from both ends at once, to be faster; the table it leaves and the trace it writes are this code’s.'
-        : '';
-      this.countItems = countNames[r.sort].map(([name, label]) => {
+      $('tris-code-note').textContent = merge ? t.codeNote : '';
+      this.countItems = countNames[r.sort].map((name) => {
         const li = document.createElement('li');
         const number = span('number', '0');
-        li.append(span('name', label), number);
+        li.append(span('name', t.countNames[name]), number);
         return {name, number};
       });
       $('tris-counts').replaceChildren(...this.countItems.map(({number}) => number.parentElement));
@@ -158,7 +196,7 @@
       this.slider.max = String(this.lastStep());
       const note = $('tris-trace-note');
       note.hidden = merge;
-      note.textContent = merge ? '' : 'triInsertion writes no trace.';
+      note.textContent = merge ? '' : t.noTrace;
       $('tris-calls').style.setProperty('--depth', String(1 + r.states.reduce(
         (d, st) => Math.max(d, st.calls.length + (st.merge ? 1 : 0)), 0)));
       this.measure();
@@ -194,8 +232,13 @@
       probe.remove();
     }
 
-    go(step, fromFragment = false) {
+    go(step, fromFragment = false, keepVerdict = false) {
       if (!this.replay) return;
+      if (this.asking >= 0 || (this.verdict && !keepVerdict)) {
+        this.asking = -1;
+        if (!keepVerdict) this.verdict = null;
+        this.renderPrediction();
+      }
       const last = this.lastStep();
       this.step = Math.min(Math.max(step, 0), last);
       this.render();
@@ -213,9 +256,102 @@
     writeStep() {
       window.clearTimeout(this.urlTimer);
       this.urlTimer = 0;
-      if (this.replay && Player.fragmentStep() !== this.step) {
-        history.replaceState(null, '', `#step=${this.step}`);
+      if (!this.replay) return;
+      const fields = this.link && this.link();
+      const hash = fields ? `#sort=${fields.sort}&values=${fields.values}&step=${this.step}` : `#step=${this.step}`;
+      if (window.location.hash !== hash) history.replaceState(null, '', hash);
+    }
+
+    // "Next step": to the step "Step by" names, but when predicting, first
+    // to the choice before it, asked.
+    forward() {
+      if (!this.replay) return;
+      if (this.asking >= 0) {
+        this.focusAnswer();
+        return;
       }
+      const target = this.neighbour(1);
+      if (this.predictSwitch.checked) {
+        for (let k = this.step + 1; k <= target; ++k) {
+          if (this.replay.choice(k) && !this.answered.has(k)) {
+            if (k - 1 !== this.step) this.go(k - 1);
+            this.ask(k);
+            return;
+          }
+        }
+      }
+      this.go(target);
+    }
+
+    resetPredictions() {
+      this.asking = -1;
+      this.verdict = null;
+      this.answered = new Set();
+      this.score = {right: 0, of: 0};
+      this.renderPrediction();
+    }
+
+    // Asks which way the choice that step k shows goes; Play pauses.
+    ask(k) {
+      this.pause();
+      this.asking = k;
+      this.verdict = null;
+      const active = document.activeElement;
+      this.askedFrom = active && active !== document.body ? active : null;
+      this.renderPrediction();
+      this.focusAnswer();
+    }
+
+    focusAnswer() {
+      const first = this.answerButtons.find((b) => !b.hidden);
+      if (first) first.focus();
+    }
+
+    // The answer to the question asked: scored against what the library did,
+    // whose step is then shown.
+    answer(given) {
+      const k = this.asking;
+      if (k < 0) return;
+      const choice = this.replay.choice(k);
+      const right = given === choice.answer;
+      this.answered.add(k);
+      this.score.of += 1;
+      if (right) this.score.right += 1;
+      this.asking = -1;
+      this.verdict = {right, choice};
+      this.go(k, false, true);
+      this.renderPrediction();
+      if (this.askedFrom && this.askedFrom.isConnected) this.askedFrom.focus();
+      else this.buttons.next.focus();
+    }
+
+    renderPrediction() {
+      if (!this.prediction) return;
+      const t = this.t;
+      this.prediction.hidden = !this.predictSwitch.checked;
+      const heads = !this.replay || this.replay.sort === 'merge';
+      const asked = this.asking >= 0 ? this.replay.choice(this.asking) : null;
+      for (const b of this.answerButtons) {
+        b.hidden = b.classList.contains(heads ? 'key-only' : 'heads-only');
+        b.setAttribute('aria-disabled', String(!asked));
+        const value = b.querySelector('.value');
+        if (value) value.textContent = asked ? asked[b.dataset.answer] : '';
+      }
+      $('tris-question').textContent = !asked ? ''
+        : asked.kind === 'heads' ? t.askHeads(asked.i) : t.askKey(asked.j, asked.value, asked.cle);
+      const v = this.verdict;
+      let verdict = '';
+      if (v) {
+        const c = v.choice;
+        const took = c.kind === 'heads'
+          ? t.tookHeads(c.answer === 'left', c.answer === 'left' ? c.left : c.right)
+          : t.tookKey(c.answer === 'moves', c.j);
+        const rule = c.kind === 'heads' ? (c.answer === 'left' ? t.ruleLeft : t.ruleRight)
+          : c.answer === 'moves' ? t.ruleMoves : t.ruleStays;
+        verdict = `${v.right ? t.predictRight : t.predictWrong} ${took}${v.right ? '' : ` ${rule}`}`;
+      }
+      $('tris-verdict').textContent = verdict;
+      $('tris-score').textContent = t.score(this.score.right, this.score.of);
     }
 
     toggle() {
@@ -224,10 +360,10 @@
         return;
       }
       if (this.step === this.lastStep()) this.go(0);
-      this.buttons.play.textContent = 'Pause';
+      this.buttons.play.textContent = this.t.pause;
       this.buttons.play.setAttribute('aria-pressed', 'true');
       const tick = () => {
-        this.go(this.neighbour(1));
+        this.forward();
         if (this.timer) this.timer = window.setTimeout(tick, Number(this.speed.value));
       };
       this.timer = window.setTimeout(tick, Number(this.speed.value));
@@ -236,7 +372,7 @@
     pause() {
       if (this.timer) window.clearTimeout(this.timer);
       this.timer = 0;
-      this.buttons.play.textContent = 'Play';
+      this.buttons.play.textContent = this.t.play;
       this.buttons.play.setAttribute('aria-pressed', 'false');
     }
 
@@ -248,7 +384,7 @@
       if (t instanceof Element && t.closest(ownKeys)) return;
       const actions = {
         ArrowLeft: () => this.go(this.neighbour(-1)),
-        ArrowRight: () => this.go(this.neighbour(1)),
+        ArrowRight: () => this.forward(),
         Home: () => this.go(0),
         End: () => this.go(this.lastStep()),
         ' ': () => this.toggle(),
@@ -265,8 +401,8 @@
       this.views[this.step] ??= this.replay.view(this.step);
       const view = this.views[this.step];
       this.slider.value = String(this.step);
-      this.slider.setAttribute('aria-valuetext', `step ${this.step} of ${last}`);
-      $('tris-count').textContent = `${this.step} of ${last}`;
+      this.slider.setAttribute('aria-valuetext', this.t.positionText(this.step, last));
+      $('tris-count').textContent = this.t.position(this.step, last);
       // aria-disabled rather than disabled, so that a button in use keeps the
       // focus when it has nothing more to do.
       for (const [name, off] of [['first', this.step === 0], ['previous', this.step === 0],
@@ -342,7 +478,10 @@
       $('tris-calls').replaceChildren(...calls.map((text, k) => {
         const li = document.createElement('li');
         li.textContent = text;
-        if (k === calls.length - 1) li.setAttribute('aria-current', 'step');
+        if (k === calls.length - 1) {
+          li.setAttribute('aria-current', 'step');
+          li.dataset.now = this.t.now;
+        }
         return li;
       }));
       $('tris-vars').replaceChildren(...vars.map(([name, value]) => {
@@ -379,11 +518,11 @@
         theory.textContent = '';
         return;
       }
-      const t = this.replay.theory();
+      const th = this.replay.theory();
       const n = this.replay.values.length;
       theory.textContent = this.replay.sort === 'merge'
-        ? `Theory: a table of ${plural(n, 'value')} takes at most n⌈log₂ n⌉ − 2^⌈log₂ n⌉ + 1 = ${t.mostComparisons} comparisons; this one took ${counts.comparisons}.`
-        : `Theory: the moves are the inversions of the table given, pairs of values out of order: ${t.inversions}; the comparisons lie between the moves and the moves + n − 1, ${t.fewestComparisons} to ${t.mostComparisons}: here ${counts.comparisons}.`;
+        ? this.t.mergeTheory(n, th.mostComparisons, counts.comparisons)
+        : this.t.insertionTheory(th.inversions, th.fewestComparisons, th.mostComparisons, counts.comparisons);
     }
 
     renderTrace(count) {
@@ -444,7 +583,7 @@
   const player = new Player();
   window.trisPlayer = player;
   const showError = (error) => {
-    $('tris-sentence').textContent = `These steps cannot be shown: ${error.message}.`;
+    $('tris-sentence').textContent = player.t.cannotShow(error.message);
     console.error(error);
   };
   const steps = $('tris-steps');

@@ -11,6 +11,8 @@ extern const char kPlayerCss[];
 extern const char kPlayerCssHash[];
 extern const char kListingJs[];
 extern const char kListingJsHash[];
+extern const char kTextJs[];
+extern const char kTextJsHash[];
 extern const char kReplayJs[];
 extern const char kReplayJsHash[];
 extern const char kPlayerJs[];

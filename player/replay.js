@@ -4,11 +4,12 @@
 // index one that a step gives, and what a comparison decided is read from
 // the step that follows it. Values stay the text the library wrote, never
 // JavaScript numbers, so 64-bit values are shown exactly. No page is needed:
-// node loads this file as a module, and the page as a script before the
-// player's.
+// node loads this file as a module, and the page as a script after the
+// texts' (text.js) and before the player's.
 'use strict';
 
 const TrisReplay = (() => {
+  const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
   // Parses one JSON line, every number kept as the text it was written as.
   const parseLine = (line) =>
     JSON.parse(line, (key, value, context) => {
@@ -19,8 +20,6 @@ const TrisReplay = (() => {
       return context.source;
     });
 
-  const plural = (count, word) => `${count} ${word}${count === '1' || count === 1 ? '' : 's'}`;
-  const quote = (text) => `“${text}”`;
   const num = (text) => Number(text);
 
   // The groups of steps that "Step by" moves through, by event.
@@ -44,13 +43,15 @@ const TrisReplay = (() => {
   // The state after each step, worked out once from the events. A state
   // holds what the step changed; view() derives from it what each part of
   // the page shows. The variables and marks are those of the moment just
-  // after the step's line of code has run.
+  // after the step's line of code has run. The texts are those of the
+  // language t (TrisText.texts.en by default).
   class Replay {
-    constructor(events) {
+    constructor(events, t = texts.en) {
+      this.t = t;
       const start = events[0];
       const end = events[events.length - 1];
       if (!start || start.event !== 'start' || !end || end.event !== 'end') {
-        throw new Error('the steps do not start with "start" and end with "end"');
+        throw new Error(t.badEnds);
       }
       this.sort = start.sort;
       this.values = start.values;
@@ -67,9 +68,8 @@ const TrisReplay = (() => {
         written: -1,
         trace: 0,
         counts: noCounts,
-        sentence: this.sort === 'merge'
-          ? `The table before sorting, ${plural(n, 'value')}. triFusion(A, ${n}) will sort it.`
-          : `The table before sorting, ${plural(n, 'value')}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`,
+        choice: null,
+        sentence: this.sort === 'merge' ? t.startMerge(n) : t.startInsertion(n),
       };
       this.states = [state];
       const steps = events.slice(1, -1);
@@ -79,7 +79,7 @@ const TrisReplay = (() => {
       });
       const last = this.states[this.states.length - 1].table;
       if (last.join(' ') !== end.values.join(' ')) {
-        throw new Error('the steps do not lead to the sorted table that the library reported');
+        throw new Error(t.badEnd);
       }
       // The library's own count of the work, at the end.
       this.totals = end.counts
@@ -89,7 +89,8 @@ const TrisReplay = (() => {
 
     // The state after step e, from the one before; next is the step after.
     apply(before, e, next) {
-      const s = {...before, event: e.event, code: e.event, written: -1};
+      const t = this.t;
+      const s = {...before, event: e.event, code: e.event, written: -1, choice: null};
       const counts = {...before.counts};
       s.counts = counts;
       switch (e.event) {
@@ -101,22 +102,20 @@ const TrisReplay = (() => {
           // A range of two or more goes on with its left half, whose end is
           // the split.
           const middle = next && next.event === 'rangeStarted' ? num(next.size) : null;
-          s.sentence = `sousTriFusion(A, ${first}, ${size}) starts: ` + (count < 2 || middle === null
-            ? `[${first}, ${size}) holds ${count === 0 ? 'no value' : 'one value'}, already sorted.`
-            : `it sorts [${first}, ${size}), first its left half [${first}, ${middle}), then its right half [${middle}, ${size}).`);
+          s.sentence = t.rangeStarted(first, size, count, count < 2 ? null : middle);
           break;
         }
         case 'rangeSorted':
           s.calls = before.calls.slice(0, -1);
           s.done = {first: num(e.first), size: num(e.size)};
-          s.sentence = `sousTriFusion(A, ${e.first}, ${e.size}) is done: [${e.first}, ${e.size}) is sorted.`;
+          s.sentence = t.rangeSorted(e.first, e.size);
           break;
         case 'mergeStarted': {
           const first = num(e.first);
           const middle = num(e.middle);
           const size = num(e.size);
           s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false, set: false};
-          s.sentence = `fusion(A, ${first}, ${middle}, ${size}) starts: it merges the sorted runs [${first}, ${middle}) and [${middle}, ${size}).`;
+          s.sentence = t.mergeStarted(first, middle, size);
           break;
         }
         case 'mergedInPlace': {
@@ -124,7 +123,7 @@ const TrisReplay = (() => {
           s.table = before.table.slice();
           s.table.splice(m.first, m.size - m.first, ...e.values);
           s.merge = {...m, inPlace: true, next: m.size};
-          s.sentence = `fusion could not have its scratch tables ag and ad from the heap: it merged [${m.first}, ${m.middle}) and [${m.middle}, ${m.size}) in place, without them.`;
+          s.sentence = t.mergedInPlace(m.first, m.middle, m.size);
           break;
         }
         case 'traceLine': {
@@ -166,32 +165,34 @@ const TrisReplay = (() => {
           counts.writes += 1;
           if (compared) counts.comparisons += 1;
           const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${value}`;
+          // A choice of the sort's, which the step itself answers.
+          if (compared) {
+            s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], answer: left ? 'left' : 'right'};
+          }
           if (!left && m.indg === m.ag.length) {
             s.code = 'leftUsedUp';
-            s.sentence = `${took}: ag is used up, so the right run’s next value goes.`;
+            s.sentence = t.leftUsedUp(took);
           } else if (left && m.indd === m.ad.length) {
             s.code = 'rightUsedUp';
-            s.sentence = `${took}: ad is used up, so the left run’s next value goes.`;
+            s.sentence = t.rightUsedUp(took);
           } else if (left) {
             s.code = 'leftLess';
-            s.sentence = `${took}: the left head ${m.ag[m.indg]} is less than the right head ${m.ad[m.indd]}.`;
+            s.sentence = t.leftLess(took, m.ag[m.indg], m.ad[m.indd]);
           } else {
             s.code = 'rightNotGreater';
-            s.sentence = `${took}: the right head ${m.ad[m.indd]} is not greater than the left head ${m.ag[m.indg]}, so it goes first.`;
+            s.sentence = t.rightNotGreater(took, m.ag[m.indg], m.ad[m.indd]);
           }
           break;
         }
         case 'mergeDone':
           s.merge = null;
           s.done = {first: num(e.first), size: num(e.size)};
-          s.sentence = before.merge && before.merge.inPlace
-            ? `fusion(A, ${e.first}, ${e.middle}, ${e.size}) is done: [${e.first}, ${e.size}) is one sorted run.`
-            : `fusion(A, ${e.first}, ${e.middle}, ${e.size}) is done: [${e.first}, ${e.size}) is one sorted run, and ag and ad are freed.`;
+          s.sentence = t.mergeDone(e.first, e.middle, e.size, !(before.merge && before.merge.inPlace));
           break;
         case 'keyTaken': {
           const i = num(e.i);
           s.insertion = {i, cle: e.cle, j: null, hole: i, compared: null, moved: -1, to: null};
-          s.sentence = `i = ${i}: cle = A[${i}] = ${e.cle} is taken, to be inserted into the sorted part A[0..${i - 1}]; A[${i}] is free to be written over.`;
+          s.sentence = t.keyTaken(i, e.cle);
           break;
         }
         case 'keyCompared': {
@@ -200,9 +201,9 @@ const TrisReplay = (() => {
           const moves = next && next.event === 'keyMoved';
           s.insertion = {...ins, j, compared: j, moved: -1};
           counts.comparisons += 1;
-          s.sentence = moves
-            ? `cle = ${ins.cle} is less than A[${j}] = ${before.table[j]}, so A[${j}] moves up.`
-            : `cle = ${ins.cle} is not less than A[${j}] = ${before.table[j]}: A[${j}] stays, and cle goes just above it.`;
+          // What the comparison decided is the step that follows it.
+          s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, answer: moves ? 'moves' : 'stays'};
+          s.sentence = moves ? t.keyMovesUp(ins.cle, j, before.table[j]) : t.keyStays(ins.cle, j, before.table[j]);
           break;
         }
         case 'keyMoved': {
@@ -214,7 +215,7 @@ const TrisReplay = (() => {
           s.insertion = {...ins, j, hole: j, moved: j + 1};
           counts.writes += 1;
           counts.moves += 1;
-          s.sentence = `A[${j + 1}] = A[${j}] = ${before.table[j]}: it moves up one place; A[${j}] is free to be written over.`;
+          s.sentence = t.keyMoved(j, before.table[j]);
           break;
         }
         case 'keyStored': {
@@ -225,9 +226,8 @@ const TrisReplay = (() => {
           s.written = to;
           s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
           counts.writes += 1;
-          s.sentence = (ins.compared === null || ins.compared !== to - 1
-            ? 'j went below 0 (as an unsigned index it wraps), so the scan stops: '
-            : '') + `A[${to}] = cle = ${e.cle}.`;
+          s.sentence = (ins.compared === null || ins.compared !== to - 1 ? t.keyWrapped : '') +
+            t.keyStored(to, e.cle);
           break;
         }
         case 'keyInserted': {
@@ -235,33 +235,35 @@ const TrisReplay = (() => {
           const i = num(e.i);
           const to = num(e.to);
           s.insertion = {...ins, hole: null, moved: -1, to};
-          s.sentence = `Key ${i} is in place: A[0..${i}] is sorted` +
-            (i + 1 === num(e.n) ? ', and so is the whole table.' : '.');
+          s.sentence = t.keyInserted(i, i + 1 === num(e.n));
           break;
         }
         default:
-          throw new Error(`unknown event ${quote(e.event)}`);
+          throw new Error(t.unknownEvent(e.event));
       }
       return s;
     }
 
     traceSentence(before, line) {
-      const shown = quote(line);
+      const t = this.t;
+      const shown = t.quote(line);
       const m = before.merge;
-      if (m && m.inPlace && (line === 'Malloc' || line === 'CopySousTable')) {
-        return `fusion writes ${shown} all the same: the trace is that of a merge with its scratch tables.`;
-      }
-      if (line === 'Malloc') {
-        return `fusion takes from the heap ag, room for ${plural(m.middle - m.first, 'value')}, and ad, room for ${plural(m.size - m.middle, 'value')}, and writes ${shown}.`;
-      }
-      if (line === 'CopySousTable') {
-        return `copySousTable copies [${m.first}, ${m.middle}) to ag and [${m.middle}, ${m.size}) to ad; fusion writes ${shown}. Until the merge writes them back, the values left in A[${m.first}..${m.size - 1}] are only there to be written over.`;
-      }
-      if (line === 'Tri fusion') {
-        return `triFusion(A, ${this.values.length}) writes ${shown} last: the table is sorted.`;
-      }
+      if (m && m.inPlace && (line === 'Malloc' || line === 'CopySousTable')) return t.traceInPlace(shown);
+      if (line === 'Malloc') return t.traceMalloc(shown, m.middle - m.first, m.size - m.middle);
+      if (line === 'CopySousTable') return t.traceCopy(shown, m.first, m.middle, m.size);
+      if (line === 'Tri fusion') return t.traceEnd(shown, this.values.length);
       const d = before.done;
-      return d ? `sousTriFusion(A, ${d.first}, ${d.size}) writes ${shown}.` : `The sort writes ${shown}.`;
+      return d ? t.traceRange(shown, d.first, d.size) : t.traceOther(shown);
+    }
+
+    // The choice of the sort's that step k shows the outcome of, or null:
+    //   {kind: 'heads', i, left, right, answer: 'left' or 'right'}: which of
+    //     the two heads fusion writes to A[i];
+    //   {kind: 'key', j, value, cle, answer: 'moves' or 'stays'}: whether
+    //     A[j], value, moves up for cle.
+    // The answer is what the library did, read from its steps.
+    choice(k) {
+      return this.states[k].choice;
     }
 
     // Whether step k is one that "Step by" group stops at ('every' stops at
@@ -384,7 +386,7 @@ const TrisReplay = (() => {
         name: left ? 'ag' : 'ad',
         boxes,
         pointer: {
-          text: !run.length ? 'allocated' : shownRead < length ? position : `${position}, used up`,
+          text: !run.length ? this.t.allocated : shownRead < length ? position : this.t.usedUp(position),
           column: Math.min(start + shownRead, start + length - 1),
         },
       };
@@ -397,14 +399,15 @@ const TrisReplay = (() => {
       if (!ins || !s.event.startsWith('key')) return null;
       const stored = ins.to !== null;
       const column = stored ? ins.to : ins.hole;
+      const t = this.t;
       return {
         value: ins.cle,
         column,
-        label: `from ${ins.i}`,
+        label: t.keyFrom(ins.i),
         pointer: {
-          text: stored ? `${ins.to === ins.i ? 'stays' : 'stored'} in A[${ins.to}]`
-            : s.event === 'keyCompared' ? `against A[${ins.compared}]`
-              : s.event === 'keyMoved' ? `over A[${ins.hole}]` : 'taken',
+          text: stored ? (ins.to === ins.i ? t.keyStaysIn : t.keyStoredIn)(ins.to)
+            : s.event === 'keyCompared' ? t.keyAgainst(ins.compared)
+              : s.event === 'keyMoved' ? t.keyOver(ins.hole) : t.keyTakenPointer,
           column,
         },
       };
@@ -436,7 +439,7 @@ const TrisReplay = (() => {
       } else if (s.insertion && s.event.startsWith('key')) {
         const ins = s.insertion;
         vars.push(['i', ins.i], ['cle', ins.cle]);
-        if (ins.j !== null) vars.push(['j', ins.j < 0 ? '−1 (wrapped)' : ins.j]);
+        if (ins.j !== null) vars.push(['j', ins.j < 0 ? this.t.wrapped : ins.j]);
       }
       return vars.map(([name, value]) => [name, String(value)]);
     }
@@ -461,7 +464,7 @@ const TrisReplay = (() => {
     }
   }
 
-  return {parseLine, plural, Replay};
+  return {parseLine, Replay};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisReplay;

@@ -283,6 +283,8 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"+"}, "", 2, "argument 1: not an integer: '+'"},
       {{"+-1"}, "", 2, "argument 1: not an integer: '+-1'"},
       {{"1 2"}, "", 2, "argument 1: not an integer: '1 2'"},
+      {{"3,2"}, "", 2, "argument 1: not an integer: '3,2'"},
+      {{}, "1,2\n3,,x,4\n", 2, "line 2: not an integer: 'x'"},
       {{"--", "--5"}, "", 2, "argument 2: not an integer: '--5'"},
       {{"9223372036854775808"},
        "",
@@ -359,6 +361,9 @@ TEST(ExplainErrors, EdgeValuesAreAccepted) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, libraryTranscript({LONG_MIN, LONG_MAX, 7, 0, -12}, true));
   EXPECT_EQ(explain({"-f", "trace"}, "  \n\t\r\n").out, libraryTranscript({}, true));
+  // Commas separate values read from a stream, as white space does.
+  EXPECT_EQ(explain({"-f", "trace"}, "3, 2,5,\n,,-1 ,4").out,
+            libraryTranscript({3, 2, 5, -1, 4}, true));
 }
 
 TEST(ExplainErrors, HelpAndVersion) {

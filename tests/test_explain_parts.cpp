@@ -1,8 +1,11 @@
 // tris-explain's parts, in process.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "json.hpp"
 
@@ -31,6 +34,32 @@ TEST(JsonString, EscapesWhatJsonAndHtmlNeed) {
     std::string line = "x";
     explain::appendJsonString(line, c.text);
     EXPECT_EQ(line, "x" + c.json) << c.json;
+  }
+}
+
+// The text a writer puts in a stream, through open_memstream.
+template <class Writer>
+std::string written(Writer write, std::vector<long> table, explain::Sort sort) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  write(table.data(), table.size(), sort, out);
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
+// The counts alone are the steps' last line, for both sorts, with or without
+// a merge.
+TEST(JsonCounts, AreTheLastLineOfTheSteps) {
+  const std::vector<std::vector<long>> tables = {{}, {7}, {3, 2, 5, 1, 4}, {4, 4, -1, 4, 0, 9, 2}};
+  for (const auto sort : {explain::Sort::Merge, explain::Sort::Insertion}) {
+    for (const auto& table : tables) {
+      const std::string steps = written(explain::writeSteps, table, sort);
+      const std::size_t last = steps.rfind('\n', steps.size() - 2);
+      EXPECT_EQ(written(explain::writeCounts, table, sort), steps.substr(last + 1));
+    }
   }
 }
 

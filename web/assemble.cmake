@@ -8,8 +8,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/inline.cmake)
 
 set(parts PLAYER_CSS=${PLAYER_DIR}/player.css PAGE_CSS=${WEB_DIR}/page.css
-          PLAYER_HTML=${PLAYER_DIR}/player.html LISTING_JS=${LISTING} REPLAY_JS=${PLAYER_DIR}/replay.js
-          PLAYER_JS=${PLAYER_DIR}/player.js MODULE_JS=${MODULE} PAGE_JS=${WEB_DIR}/page.js)
+          PLAYER_HTML=${PLAYER_DIR}/player.html LISTING_JS=${LISTING} TEXT_JS=${PLAYER_DIR}/text.js
+          REPLAY_JS=${PLAYER_DIR}/replay.js
+          PLAYER_JS=${PLAYER_DIR}/player.js MODULE_JS=${MODULE} MODEL_JS=${WEB_DIR}/model.js PAGE_JS=${WEB_DIR}/page.js)
 file(READ "${TEMPLATE}" page)
 set(scripts "")
 set(styles "")

@@ -1,49 +1,250 @@
-// The page's form: hands the text of the Values field to the library,
-// compiled to WebAssembly, and the steps it returns to the player; a refusal
-// shows in the alert and leaves the player as it was.
+// The page's form and its comparison of the two sorts: hands the text of the
+// Values field to the library, compiled to WebAssembly, and the steps it
+// returns to the player; keeps the example in the link; makes example
+// tables; and shows the work of both sorts, every number counted by the
+// library's own runs. A refusal shows in the alert and leaves the player as
+// it was.
 'use strict';
 
 (async () => {
-  const form = document.getElementById('tris-form');
-  const field = document.getElementById('tris-values');
-  const algorithm = document.getElementById('tris-algorithm');
-  const alert = document.getElementById('tris-alert');
+  const $ = (id) => document.getElementById(id);
+  const form = $('tris-form');
+  const field = $('tris-values');
+  const algorithm = $('tris-algorithm');
+  const alert = $('tris-alert');
+  const kind = $('tris-example');
+  const howMany = $('tris-how-many');
+  const player = window.trisPlayer;
+  const sample = '3 2 5 1 4';
+  let t = player.t;
   const library = await createTrisModule();
 
-  // The steps, or the line that says why the text is refused.
-  const stepsOf = (text, sort) => {
+  // What the library's function returns for text and sort, as a string.
+  const call = (fn, text, sort) => {
     const size = library.lengthBytesUTF8(text) + 1;
     const input = library._malloc(size);
     if (!input) throw new Error('out of memory');
     library.stringToUTF8(text, input, size);
-    const output = library._trisSteps(input, sort === 'insertion' ? 1 : 0);
+    const output = fn(input, sort === 'insertion' ? 1 : 0);
     library._free(input);
     if (!output) throw new Error('out of memory');
     const result = library.UTF8ToString(output);
     library._free(output);
     return result;
   };
+  // The work the library counted sorting the values of text.
+  const countsOf = (text, sort) => JSON.parse(call(library._trisCounts, text, sort)).counts;
 
-  const sort = (first) => {
-    const result = stepsOf(field.value, algorithm.value);
-    if (!result.startsWith('{')) {
-      alert.textContent = result;
-      field.setAttribute('aria-invalid', 'true');
-      return;
-    }
+  // The table shown, {sort, values}, and the refusal in the alert, kept to
+  // be worded again in another language.
+  let shown = null;
+  let refusal = null;
+  let both = null;
+  let plot = null;
+
+  const wordRefusal = (r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany) : t.refused(r));
+  const refuse = (r, input = field) => {
+    refusal = r;
+    alert.textContent = wordRefusal(r);
+    input.setAttribute('aria-invalid', 'true');
+  };
+  const clearAlert = () => {
+    refusal = null;
     alert.textContent = '';
     field.removeAttribute('aria-invalid');
-    // The first table opens at the step the URL names; a new one at its start.
-    window.trisPlayer.load(result, first ? {} : { step: 0 });
-    performance.mark(first ? 'tris-first-step' : 'tris-sorted');
+    howMany.removeAttribute('aria-invalid');
   };
+
+  // Shows the values of text sorted by sort, from step (null: the step the
+  // link names); returns the library's refusal instead, the player left as
+  // it was.
+  const show = (text, sort, step) => {
+    const result = call(library._trisSteps, text, sort);
+    const end = result.indexOf('\n');
+    const first = JSON.parse(end < 0 ? result : result.slice(0, end));
+    if ('refused' in first) return first;
+    shown = {sort, values: first.values.map(String)};
+    player.link = () => ({sort: shown.sort, values: shown.values.join(',')});
+    player.load(result, step === null ? {} : {step});
+    const values = shown.values.join(' ');
+    both = {merge: countsOf(values, 'merge'), insertion: countsOf(values, 'insertion')};
+    renderBoth();
+    return null;
+  };
+
+  // The example the link names, with its alert if it is refused; the sample
+  // when it names none.
+  const openLink = () => {
+    const link = TrisPage.readLink(window.location.hash);
+    clearAlert();
+    if (link && link.values !== null) field.value = link.values;
+    const sort = link ? link.sort ?? 'merge' : 'merge';
+    if (sort !== 'merge' && sort !== 'insertion') {
+      refuse({sort});
+      show(sample, 'merge', 0);
+      return;
+    }
+    algorithm.value = sort;
+    const refused = show(field.value, sort, null);
+    if (refused) {
+      refuse(refused);
+      show(sample, sort, 0);
+    }
+  };
+
+  const sortField = () => {
+    const refused = show(field.value, algorithm.value, 0);
+    if (refused) refuse(refused);
+    else clearAlert();
+    return !refused;
+  };
+
+  // "Make": an example of the kind and size asked, sorted; the plot follows
+  // the kind.
+  const makeExample = () => {
+    const text = howMany.value.trim();
+    const n = /^\d{1,2}$/.test(text) ? Number(text) : 0;
+    if (n < 1 || n > 64) {
+      refuse({howMany: text}, howMany);
+      return;
+    }
+    field.value = TrisPage.example(kind.value, n).join(' ');
+    if (sortField()) drawPlot(kind.value);
+  };
+
+  const cell = (tag, text, attributes = {}) => {
+    const e = document.createElement(tag);
+    e.textContent = text;
+    for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
+    return e;
+  };
+
+  const countRows = ['comparisons', 'writes', 'copies', 'allocations', 'moves', 'traceLines'];
+  function renderBoth() {
+    if (!both) return;
+    $('tris-both-counts').tBodies[0].replaceChildren(...countRows.map((name) => {
+      const row = document.createElement('tr');
+      row.append(cell('th', t.countNames[name], {scope: 'row'}), cell('td', String(both.merge[name])),
+        cell('td', String(both.insertion[name])));
+      return row;
+    }));
+  }
+
+  // The series of the plot: the library's counts, then theory's curves.
+  const series = [
+    {key: 'mergeComparisons', get: (r) => r.merge.comparisons},
+    {key: 'mergeWrites', get: (r) => r.merge.writes},
+    {key: 'insertionComparisons', get: (r) => r.insertion.comparisons},
+    {key: 'insertionWrites', get: (r) => r.insertion.writes},
+    {key: 'nLogN', label: 'n⌈log₂ n⌉', get: (r) => TrisPage.nLogN(r.n)},
+    {key: 'quarterSquare', label: 'n(n − 1)/4', get: (r) => TrisPage.quarterSquare(r.n)},
+  ];
+  const label = (s) => s.label ?? t[s.key];
+
+  // Runs both sorts on the first n values of one table of 64 values of the
+  // kind given, for n from 1 to 64, and draws their work.
+  function drawPlot(kindName) {
+    const table = TrisPage.example(kindName, 64);
+    const rows = [];
+    for (let n = 1; n <= 64; ++n) {
+      const text = table.slice(0, n).join(' ');
+      rows.push({n, merge: countsOf(text, 'merge'), insertion: countsOf(text, 'insertion')});
+    }
+    plot = {kind: kindName, table, rows};
+    renderPlot();
+  }
+
+  const svgNS = 'http://www.w3.org/2000/svg';
+  const svg = (tag, attributes, text) => {
+    const e = document.createElementNS(svgNS, tag);
+    for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, String(value));
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+
+  function renderPlot() {
+    if (!plot) return;
+    const [width, height] = [640, 360];
+    const box = {left: 56, right: width - 16, top: 16, bottom: height - 40};
+    const most = Math.max(...plot.rows.flatMap((r) => series.map((s) => s.get(r))));
+    // A round top for the axis: 1, 2 or 5 times a power of ten, four ticks.
+    const step = [1, 2, 5].flatMap((m) => [1, 10, 100, 1000].map((p) => m * p))
+      .sort((a, b) => a - b).find((s) => s * 4 >= most) ?? 5000;
+    const top = step * 4;
+    const x = (n) => box.left + ((box.right - box.left) * n) / 64;
+    const y = (v) => box.bottom - ((box.bottom - box.top) * v) / top;
+    const plotSvg = $('tris-plot');
+    const title = $('tris-plot-title');
+    const parts = [title];
+    for (let k = 0; k <= 4; ++k) {
+      const v = step * k;
+      parts.push(svg('line', {class: 'grid', x1: box.left, x2: box.right, y1: y(v), y2: y(v)}));
+      parts.push(svg('text', {class: 'tick', x: box.left - 6, y: y(v) + 4, 'text-anchor': 'end'}, String(v)));
+    }
+    for (const n of [1, 16, 32, 48, 64]) {
+      parts.push(svg('text', {class: 'tick', x: x(n), y: box.bottom + 16, 'text-anchor': 'middle'}, String(n)));
+    }
+    parts.push(svg('line', {class: 'axis', x1: box.left, x2: box.right, y1: box.bottom, y2: box.bottom}));
+    parts.push(svg('line', {class: 'axis', x1: box.left, x2: box.left, y1: box.top, y2: box.bottom}));
+    parts.push(svg('text', {class: 'axis-name', x: box.right, y: box.bottom + 32, 'text-anchor': 'end'}, 'n'));
+    parts.push(svg('text', {class: 'axis-name', x: box.left, y: box.top - 4}, t.axisWork));
+    series.forEach((s, k) => {
+      const points = plot.rows.map((r) => `${x(r.n).toFixed(1)},${y(s.get(r)).toFixed(1)}`).join(' ');
+      parts.push(svg('polyline', {class: `series s${k}`, points, 'data-series': s.key}));
+    });
+    plotSvg.replaceChildren(...parts);
+    $('tris-plot-legend').replaceChildren(...series.map((s, k) => {
+      const item = cell('li', '');
+      item.append(cell('span', '', {class: `line-swatch s${k}`, 'aria-hidden': 'true'}), label(s));
+      return item;
+    }));
+    $('tris-plot-note').textContent = t.plotNote(t[plot.kind]);
+    const table = $('tris-plot-table');
+    const head = document.createElement('tr');
+    // The table's values are in the numbers too, so that a reader can run
+    // the sorts on them.
+    head.append(cell('th', 'n', {scope: 'col'}), cell('th', 'A[n − 1]', {scope: 'col'}),
+      ...series.map((s) => cell('th', label(s), {scope: 'col'})));
+    table.tHead.replaceChildren(head);
+    table.tBodies[0].replaceChildren(...plot.rows.map((r) => {
+      const row = document.createElement('tr');
+      row.append(cell('th', String(r.n), {scope: 'row'}), cell('td', String(plot.table[r.n - 1])),
+        ...series.map((s) => cell('td', String(s.get(r)))));
+      return row;
+    }));
+  }
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    sort(false);
+    sortField();
   });
-  sort(true);
+  $('tris-make').addEventListener('click', makeExample);
+  howMany.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    makeExample();
+  });
+  kind.addEventListener('change', () => drawPlot(kind.value));
+  // A link changed by hand, or another one followed, to a new example.
+  window.addEventListener('hashchange', () => {
+    const link = TrisPage.readLink(window.location.hash);
+    if (link && shown && (link.sort !== shown.sort || link.values !== shown.values.join(','))) openLink();
+  });
+  document.addEventListener('tris-language', (event) => {
+    t = event.detail;
+    document.title = t.pageTitle;
+    if (refusal) alert.textContent = wordRefusal(refusal);
+    renderBoth();
+    renderPlot();
+  });
+
+  document.title = t.pageTitle;
+  openLink();
+  performance.mark('tris-first-step');
+  drawPlot('random');
+  performance.mark('tris-plotted');
 })().catch((error) => {
-  document.getElementById('tris-alert').textContent = `The library could not start: ${error.message}`;
+  const t = window.trisPlayer ? window.trisPlayer.t : TrisText.texts.en;
+  document.getElementById('tris-alert').textContent = t.cannotStart(error.message);
   console.error(error);
 });

@@ -23,31 +23,42 @@ char* copyOf(const std::string& text) {
   return copy;
 }
 
-// Why the words of text are not a table for the page, or "".
+// Why the words of text are not a table for the page, as one JSON object
+// that the page words in its own language: {"refused":WHY,"value":N,...},
+// WHY "notInteger" or "outOfRange" (with "word", quoted as tris-explain
+// quotes it, and the page's "least" and "most" value) or "tooMany" (with
+// "count" and "most"); "" if they are.
 std::string refusal(const explain::ReadResult& read) {
   const std::size_t limit = explain::kPictureLimit;
+  std::string line = "{\"refused\":";
   if (read.error != explain::ValueError::None) {
-    const std::string why = read.error == explain::ValueError::OutOfRange
-                                ? "out of this page's range, " + explain::decimal(LONG_MIN) +
-                                      " to " + explain::decimal(LONG_MAX)
-                                : explain::describe(read.error);
-    return "value " + explain::decimal(read.values.size() + 1) + ": " + why + ": " +
-           explain::quoted(read.word, read.truncated);
+    line += read.error == explain::ValueError::OutOfRange ? "\"outOfRange\"" : "\"notInteger\"";
+    line += ",\"value\":";
+    explain::appendDecimal(line, read.values.size() + 1);
+    line += ",\"word\":";
+    explain::appendJsonString(line, explain::quoted(read.word, read.truncated));
+    line += ",\"least\":";
+    explain::appendDecimal(line, LONG_MIN);
+    line += ",\"most\":";
+    explain::appendDecimal(line, LONG_MAX);
+  } else if (read.values.size() > limit) {
+    line += "\"tooMany\",\"value\":";
+    explain::appendDecimal(line, limit + 1);
+    line += ",\"count\":";
+    explain::appendDecimal(line, read.values.size());
+    line += ",\"most\":";
+    explain::appendDecimal(line, limit);
+  } else {
+    return "";
   }
-  if (read.values.size() > limit) {
-    return "value " + explain::decimal(limit + 1) + ": " +
-           explain::tooMany("page", read.values.size(), limit);
-  }
-  return "";
+  return line + "}";
 }
 
-}  // namespace
-
-// Sorts the values of text with the merge sort, or with the insertion sort if
-// insertion is not 0. Returns, in memory from malloc that the caller frees,
-// the sort's steps as JSON Lines (the first byte then is '{'), or the one
-// line that says why the text is refused; null if memory runs out.
-extern "C" EMSCRIPTEN_KEEPALIVE char* trisSteps(const char* text, int insertion) {
+// The values of text, sorted by the merge sort or, if insertion is not 0,
+// by the insertion sort, written by write; in memory from malloc that the
+// caller frees, or null if memory runs out.
+template <class Writer>
+char* sorted(const char* text, int insertion, Writer write) {
   explain::ReadResult read = explain::readValues(std::string_view(text), explain::kPictureLimit);
   const std::string why = refusal(read);
   if (!why.empty()) return copyOf(why);
@@ -55,11 +66,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* trisSteps(const char* text, int insertion)
   std::size_t size = 0;
   std::FILE* out = open_memstream(&steps, &size);
   if (out == nullptr) return nullptr;
-  explain::writeSteps(read.values.data(), read.values.size(),
-                      insertion != 0 ? explain::Sort::Insertion : explain::Sort::Merge, out);
+  write(read.values.data(), read.values.size(),
+        insertion != 0 ? explain::Sort::Insertion : explain::Sort::Merge, out);
   if (std::fclose(out) != 0) {
     std::free(steps);
     return nullptr;
   }
   return steps;
+}
+
+}  // namespace
+
+// Sorts the values of text, separated by white space or commas, with the
+// merge sort, or with the insertion sort if insertion is not 0. Returns, in
+// memory from malloc that the caller frees, the sort's steps as JSON Lines
+// (the first member of the first line is "event"), or the one line that says
+// why the text is refused (its first member "refused"); null if memory runs
+// out.
+extern "C" EMSCRIPTEN_KEEPALIVE char* trisSteps(const char* text, int insertion) {
+  return sorted(text, insertion, explain::writeSteps);
+}
+
+// As trisSteps, but only the steps' last line: the sorted table and the
+// sort's work counted.
+extern "C" EMSCRIPTEN_KEEPALIVE char* trisCounts(const char* text, int insertion) {
+  return sorted(text, insertion, explain::writeCounts);
 }
