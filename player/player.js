@@ -109,7 +109,6 @@
         this.renderPrediction();
       }
       this.buttons.play.textContent = this.timer ? this.t.pause : this.t.play;
-      if ($('tris-steps')) document.title = $('tris-title').textContent;
       document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
     }
 
@@ -162,6 +161,7 @@
       }
       const t = this.t;
       $('tris-title').textContent = t.sortTitle(merge, n);
+      if ($('tris-steps')) document.title = $('tris-title').textContent;
       this.cells = r.values.map((value, k) => {
         const cell = document.createElement('li');
         cell.dataset.index = String(k);

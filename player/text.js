@@ -111,7 +111,7 @@ const TrisText = (() => {
     keyStays: (cle, j, value) => `cle = ${cle} is not less than A[${j}] = ${value}: A[${j}] stays, and cle goes just above it.`,
     keyMoved: (j, value) => `A[${j + 1}] = A[${j}] = ${value}: it moves up one place; A[${j}] is free to be written over.`,
     keyWrapped: 'j went below 0 (as an unsigned index it wraps), so the scan stops: ',
-    keyStored: (to, cle) => `A[${to}] = cle = ${cle}.`,
+    keyStored: (to, cle) => `A[${to}] = cle = ${cle}: the key is stored.`,
     keyInserted: (i, whole) => `Key ${i} is in place: A[0..${i}] is sorted${whole ? ', and so is the whole table' : ''}.`,
     keyFrom: (i) => `from ${i}`,
     keyStaysIn: (to) => `stays in A[${to}]`,
@@ -268,7 +268,7 @@ const TrisText = (() => {
     keyStays: (cle, j, value) => `cle = ${cle} n’est pas inférieure à A[${j}] = ${value}\u00a0: A[${j}] reste, et cle va juste au-dessus.`,
     keyMoved: (j, value) => `A[${j + 1}] = A[${j}] = ${value}\u00a0: la valeur monte d’une place\u202f; A[${j}] peut être écrasé.`,
     keyWrapped: 'j est passé sous 0 (en indice non signé, il fait le tour), donc la recherche s’arrête\u00a0: ',
-    keyStored: (to, cle) => `A[${to}] = cle = ${cle}.`,
+    keyStored: (to, cle) => `A[${to}] = cle = ${cle}\u00a0: la clé est rangée.`,
     keyInserted: (i, whole) => `La clé ${i} est en place\u00a0: A[0..${i}] est trié${whole ? ', et le tableau entier aussi' : ''}.`,
     keyFrom: (i) => `de ${i}`,
     keyStaysIn: (to) => `reste dans A[${to}]`,
@@ -324,7 +324,7 @@ const TrisText = (() => {
 
   // The language of the page for the browser's preferred languages: French
   // when the first starts with "fr", English otherwise.
-  const preferred = (languages) => (/^fr\b/i.test(String(languages && languages[0] || '')) ? 'fr' : 'en');
+  const preferred = (languages) => (/^fr/i.test(String(languages && languages[0] || '')) ? 'fr' : 'en');
 
   // Sets the texts of the elements under root that name a text: data-t for
   // the text itself, data-t-label for the accessible name.

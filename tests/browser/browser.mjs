@@ -27,9 +27,10 @@ function findChromium() {
   return null;
 }
 
-// Starts the browser; returns it with a function that closes it and removes
-// its profile.
-export async function launch() {
+// Starts the browser, with the options of its context (locale: the
+// language it prefers); returns it with a function that closes it and
+// removes its profile.
+export async function launch(options = {}) {
   let chromium;
   try {
     ({ chromium } = await import('playwright-core'));
@@ -42,6 +43,7 @@ export async function launch() {
   const context = await chromium.launchPersistentContext(profile, {
     executablePath,
     headless: true,
+    ...options,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });

@@ -271,6 +271,18 @@ for (const [how, program] of programs) {
         const first = replay.view(0);
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
         worked.forEach((w, k) => checkStep(replay.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
+        // The choices a learner is asked to predict, and what the sort chose.
+        const choices = worked.map((w) => {
+          if (w.event === 'elementMerged' && w.compared) {
+            return { kind: 'heads', i: w.i, left: w.heads.left, right: w.heads.right, answer: w.fromLeft ? 'left' : 'right' };
+          }
+          if (w.event === 'keyCompared') {
+            return { kind: 'key', j: w.j, value: w.compared, cle: w.cle, answer: w.moves ? 'moves' : 'stays' };
+          }
+          return null;
+        });
+        assert.deepEqual(range(worked.length, (k) => replay.choice(k + 1)), choices, 'the choices');
+        assert.equal(replay.choice(0), null);
         const lines = worked.filter((w) => w.event === 'traceLine').map((w) => w.line);
         assert.deepEqual(replay.traceLines, lines, 'the trace');
         const lastCounts = worked.length ? worked[worked.length - 1].counts : replay.view(0).counts;
@@ -285,3 +297,24 @@ for (const [how, program] of programs) {
     }
   }
 }
+
+// In French every sentence and label is French: none is the English one,
+// and the step's facts (the values and indexes it names) are the same.
+test('French', () => {
+  const { texts } = require('../../player/text.js');
+  for (const sort of ['merge', 'insertion']) {
+    const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', '3', '2', '5', '1', '4', '3'],
+      { encoding: 'utf8' });
+    const events = json.split('\n').filter((l) => l !== '').map(parseLine);
+    const english = new Replay(events);
+    const french = new Replay(events, texts.fr);
+    const numbers = (text) => (text.match(/\d+/g) || []).join(' ');
+    for (let k = 0; k < english.states.length; ++k) {
+      const [e, f] = [english.view(k), french.view(k)];
+      assert.notEqual(f.sentence, e.sentence, `step ${k}`);
+      assert.equal(numbers(f.sentence), numbers(e.sentence), `step ${k}: the numbers of "${f.sentence}"`);
+      if (e.key) assert.notEqual(f.key.pointer.text, e.key.pointer.text, `step ${k}: the key's pointer`);
+      assert.deepEqual(f.cells, e.cells);
+    }
+  }
+});

@@ -1,0 +1,553 @@
+// What the pages offer a learner beyond watching, in headless Chromium: the
+// link that keeps an example, examples made in one click, values typed with
+// commas, both sorts side by side with the plot of their growth,
+// predictions, and the pages in French. Every number shown is compared with
+// a working of the sorts written here; no console error, no request.
+//   node learner.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { checker, launch, missing, openPage } from './browser.mjs';
+import { expectedStates, playerRegions, playerState } from './checks.mjs';
+
+const [pagePath, explain, workdir] = process.argv.slice(2);
+if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the default preset first`);
+const url = pathToFileURL(pagePath).href;
+const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
+const sample = ['3', '2', '5', '1', '4'];
+
+// The work of each sort on values, counted by a working of its own: the
+// merge sort splits [first, size) at (first + size) / 2, takes the left head
+// only when it is less, writes "Sous Tri fusion" for each range, "Malloc"
+// and "CopySousTable" for each merge and "Tri fusion" at the end.
+function workOf(values, sort) {
+  const A = values.map(BigInt);
+  const w = { comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0 };
+  if (sort === 'insertion') {
+    for (let i = 1; i < A.length; ++i) {
+      const cle = A[i];
+      let j = i - 1;
+      for (; j >= 0; --j) {
+        ++w.comparisons;
+        if (!(cle < A[j])) break;
+        A[j + 1] = A[j];
+        ++w.moves;
+        ++w.writes;
+      }
+      A[j + 1] = cle;
+      ++w.writes;
+    }
+    return w;
+  }
+  const sortRange = (first, size) => {
+    if (size - first >= 2) {
+      const middle = Math.floor((first + size) / 2);
+      sortRange(first, middle);
+      sortRange(middle, size);
+      const left = A.slice(first, middle);
+      const right = A.slice(middle, size);
+      w.allocations += 2;
+      w.copies += size - first;
+      w.traceLines += 2;
+      let [l, r] = [0, 0];
+      for (let i = first; i < size; ++i) {
+        if (l < left.length && r < right.length) ++w.comparisons;
+        const fromLeft = r === right.length || (l < left.length && left[l] < right[r]);
+        A[i] = fromLeft ? left[l++] : right[r++];
+        ++w.writes;
+      }
+    }
+    ++w.traceLines;
+  };
+  sortRange(0, A.length);
+  ++w.traceLines;
+  return w;
+}
+
+const nativeSteps = (values, sort) =>
+  execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
+
+// A page opened at hash, once it has shown its first step and drawn its plot.
+async function open(context, hash = '', target = url) {
+  const opened = await openPage(context, target + hash, { media: { reducedMotion: 'reduce' } });
+  await opened.page.waitForFunction((web) => performance.getEntriesByName(web ? 'tris-plotted' : 'tris-first-step').length > 0,
+    target === url);
+  const p = opened.page;
+  return {
+    ...opened,
+    values: p.getByRole('textbox', { name: 'Values' }),
+    algorithm: p.getByRole('combobox', { name: 'Algorithm' }),
+    sort: p.getByRole('button', { name: 'Sort', exact: true }),
+    alert: p.getByRole('alert'),
+    box: p.getByRole('group', { name: 'The table and its scratch tables' }),
+    state: async () => playerState(p, await playerRegions(p)),
+  };
+}
+
+const { check, failed } = checker();
+const browser = await launch();
+const problems = [];
+const opened = [];
+const track = (p) => {
+  opened.push(p);
+  return p;
+};
+
+await check('the link keeps the example', async () => {
+  const p = track(await open(browser.context));
+  await p.values.fill('38, 27,43 3,9 82 10');
+  await p.algorithm.selectOption('insertion');
+  await p.sort.click();
+  await p.box.focus();
+  for (let k = 0; k < 17; ++k) await p.page.keyboard.press('ArrowRight');
+  const link = `${url}#sort=insertion&values=38,27,43,3,9,82,10&step=17`;
+  await p.page.waitForURL(link);
+  const shown = await p.state();
+  const steps = (values, sort) => expectedStates(nativeSteps(values, sort)).length - 1;
+  assert.equal(shown.count, `17 of ${steps(['38', '27', '43', '3', '9', '82', '10'], 'insertion')}`);
+  const again = track(await open(browser.context, '', link));
+  assert.deepEqual(await again.state(), shown, 'the same step of the same sort');
+  assert.equal(await again.values.inputValue(), '38,27,43,3,9,82,10');
+  assert.equal(await again.algorithm.inputValue(), 'insertion');
+  await p.page.reload();
+  await p.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  assert.deepEqual(await p.state(), shown, 'after a reload');
+  // Fields in any order, the step left out; a link changed in place.
+  const other = track(await open(browser.context, '#step=5&values=2,1&sort=merge'));
+  assert.equal((await other.state()).count, '5 of 16');
+  const unstepped = track(await open(browser.context, '#values=9,8,7'));
+  assert.deepEqual((await unstepped.state()).table, ['9', '8', '7']);
+  assert.equal((await unstepped.state()).count, `0 of ${steps(['9', '8', '7'], 'merge')}`);
+  assert.equal(await unstepped.algorithm.inputValue(), 'merge');
+  await unstepped.page.evaluate(() => { window.location.hash = '#sort=insertion&values=4,3&step=2'; });
+  await unstepped.page.waitForFunction((count) => document.getElementById('tris-count').textContent === count,
+    `2 of ${steps(['4', '3'], 'insertion')}`);
+  assert.equal(await unstepped.algorithm.inputValue(), 'insertion');
+  assert.deepEqual((await unstepped.state()).table, expectedStates(nativeSteps(['4', '3'], 'insertion'))[2].table);
+});
+
+await check('a link with bad values shows the alert and the sample', async () => {
+  const cases = [
+    ['#sort=merge&values=3,x,5&step=4', '3,x,5', "value 2: not an integer: 'x'"],
+    ['#values=1,2147483648', '1,2147483648',
+      "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
+    [`#sort=insertion&values=${range(65, String).join(',')}`, range(65, String).join(','),
+      'value 65: too many values for a page (65, at most 64)'],
+    ['#sort=quick&values=1,2', '1,2', 'unknown sort “quick” (merge or insertion)'],
+  ];
+  const typing = track(await open(browser.context));
+  for (const [hash, text, message] of cases) {
+    const p = track(await open(browser.context, hash));
+    assert.equal(await p.alert.textContent(), message, hash);
+    assert.equal(await p.values.inputValue(), text, hash);
+    assert.equal(await p.values.getAttribute('aria-invalid'), 'true');
+    const shown = await p.state();
+    assert.deepEqual(shown.table, sample, hash);
+    assert.match(shown.count, /^0 of /, hash);
+    if (hash.includes('quick')) continue;
+    await typing.values.fill(text);
+    await typing.sort.click();
+    assert.equal(await typing.alert.textContent(), message, `${text.slice(0, 20)} typed`);
+    await p.page.close();
+  }
+});
+
+await check('values with commas', async () => {
+  const p = track(await open(browser.context));
+  for (const text of ['3, 2,5,1 ,4', '3,2,5,1,4', ' ,3 ,, 2 5,1,4, ']) {
+    await p.values.fill(text);
+    await p.sort.click();
+    assert.equal(await p.alert.textContent(), '', text);
+    const shown = await p.state();
+    assert.deepEqual(shown.table, sample, text);
+    assert.equal(shown.count, '0 of 56', text);
+  }
+});
+
+// Undoes swaps of neighbours out of order, each pair apart from the others:
+// how many, or -1 if that does not sort the table.
+const swapsUndone = (table) => {
+  const t = table.slice();
+  let swaps = 0;
+  for (let k = 0; k + 1 < t.length; ++k) {
+    if (t[k] > t[k + 1]) {
+      [t[k], t[k + 1]] = [t[k + 1], t[k]];
+      ++swaps;
+      ++k;
+    }
+  }
+  return t.every((v, k) => k === 0 || t[k - 1] < v) ? swaps : -1;
+};
+const kindsOf = {
+  random: () => true,
+  ascending: (t) => t.every((v, k) => k === 0 || t[k - 1] < v),
+  descending: (t) => t.every((v, k) => k === 0 || t[k - 1] > v),
+  few: (t) => new Set(t).size <= 4,
+  nearly: (t) => t.length < 2 || swapsUndone(t) >= 1,
+};
+
+await check('examples in one click', async () => {
+  const p = track(await open(browser.context));
+  const kind = p.page.getByRole('combobox', { name: 'Example' });
+  const howMany = p.page.getByRole('spinbutton', { name: 'How many' });
+  const make = p.page.getByRole('button', { name: 'Make' });
+  assert.equal(await kind.inputValue(), 'random');
+  assert.equal(await howMany.inputValue(), '16');
+  for (const name of Object.keys(kindsOf)) {
+    for (const n of [1, 2, 16, 64]) {
+      await kind.selectOption(name);
+      await howMany.fill(String(n));
+      await make.click();
+      const text = await p.values.inputValue();
+      const table = text.split(' ').map(Number);
+      const where = `${name}, ${n}: ${text}`;
+      assert.equal(table.length, n, where);
+      assert.ok(table.every((v) => Number.isInteger(v) && v >= 0 && v <= 99), where);
+      assert.ok(kindsOf[name](table), where);
+      assert.equal(await p.alert.textContent(), '', where);
+      assert.deepEqual((await p.state()).table, table.map(String), where);
+    }
+  }
+  const before = await p.state();
+  for (const text of ['0', '65', '1.5', '-3', '']) {
+    await howMany.fill(text);
+    await make.click();
+    assert.equal(await p.alert.textContent(), `How many: a whole number from 1 to 64, not “${text}”.`);
+    assert.equal(await howMany.getAttribute('aria-invalid'), 'true');
+    assert.deepEqual(await p.state(), before);
+  }
+  await howMany.fill('3');
+  await howMany.press('Enter');
+  assert.equal((await p.values.inputValue()).split(' ').length, 3);
+  assert.equal(await howMany.getAttribute('aria-invalid'), null);
+});
+
+// The "Both sorts" table, by the names of its rows and columns.
+const bothTable = (page) => page.getByRole('region', { name: 'Both sorts' }).getByRole('table').first()
+  .evaluate((table) => {
+    const heads = [...table.tHead.rows[0].cells].map((c) => c.textContent);
+    return { heads, rows: [...table.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)) };
+  });
+const countLabels = [['Comparisons', 'comparisons'], ['Writes to A', 'writes'], ['Copies to ag and ad', 'copies'],
+  ['Allocations', 'allocations'], ['Moves', 'moves'], ['Trace lines', 'traceLines']];
+
+await check('both sorts side by side', async () => {
+  const p = track(await open(browser.context));
+  for (const table of [sample, ['4', '4', '-1', '4', '0', '9', '2'], range(40, (k) => String((k * 17) % 23)), ['7']]) {
+    await p.values.fill(table.join(' '));
+    await p.algorithm.selectOption('insertion');
+    await p.sort.click();
+    const shown = await bothTable(p.page);
+    assert.deepEqual(shown.heads, ['Count', 'Merge sort', 'Insertion sort']);
+    const [merge, insertion] = [workOf(table, 'merge'), workOf(table, 'insertion')];
+    assert.deepEqual(shown.rows, countLabels.map(([label, name]) => [label, String(merge[name]), String(insertion[name])]),
+      table.join(' '));
+  }
+});
+
+await check('the plot of the work as n grows', async () => {
+  const p = track(await open(browser.context));
+  const plot = p.page.getByRole('img', { name: 'Work as n grows' });
+  assert.ok(await plot.isVisible());
+  const numbers = p.page.getByRole('table').last();
+  const details = p.page.locator('details');
+  assert.equal(await details.evaluate((d) => d.open), false, 'the numbers are closed at first');
+  await p.page.getByText('The numbers').click();
+  assert.equal(await details.evaluate((d) => d.open), true);
+  assert.ok(await numbers.isVisible());
+  const kind = p.page.getByRole('combobox', { name: 'Example' });
+  const heads = ['n', 'A[n − 1]', 'merge sort, comparisons', 'merge sort, writes to A', 'insertion sort, comparisons',
+    'insertion sort, writes to A', 'n⌈log₂ n⌉', 'n(n − 1)/4'];
+  for (const name of ['random', 'descending', 'few']) {
+    if (name !== 'random') await kind.selectOption(name);
+    const read = await numbers.evaluate((t) => ({
+      heads: [...t.tHead.rows[0].cells].map((c) => c.textContent),
+      rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)),
+    }));
+    assert.deepEqual(read.heads, heads);
+    assert.equal(read.rows.length, 64);
+    const table = read.rows.map((r) => r[1]);
+    assert.ok(kindsOf[name](table.map(Number)), `${name}: ${table.join(' ')}`);
+    const expected = range(64, (k) => {
+      const n = k + 1;
+      const [m, i] = [workOf(table.slice(0, n), 'merge'), workOf(table.slice(0, n), 'insertion')];
+      return [String(n), table[k], m.comparisons, m.writes, i.comparisons, i.writes, n * Math.ceil(Math.log2(n)),
+        (n * (n - 1)) / 4].map(String);
+    });
+    assert.deepEqual(read.rows, expected, name);
+    // Each line of the plot goes through its numbers: one scale for all.
+    const lines = await plot.evaluate((svg) => [...svg.querySelectorAll('polyline')]
+      .map((l) => l.getAttribute('points').split(' ').map((xy) => xy.split(',').map(Number))));
+    assert.equal(lines.length, 6);
+    const values = range(6, (s) => expected.map((row) => Number(row[s + 2])));
+    // At n = 1 no sort does any work.
+    const bottom = lines[0][0][1];
+    const most = Math.max(...values.flat());
+    const highest = Math.min(...lines.flat().map(([, y]) => y));
+    const scale = (bottom - highest) / most;
+    lines.forEach((points, s) => {
+      assert.equal(points.length, 64);
+      points.forEach(([x, y], k) => {
+        assert.ok(Math.abs(bottom - y - values[s][k] * scale) < 0.2, `${name}, line ${s}, n = ${k + 1}`);
+        if (k) assert.ok(x > points[k - 1][0]);
+      });
+    });
+    if (name === 'descending') assert.equal(expected[63][4], '2016', 'every pair compared');
+  }
+});
+
+// Predicts every choice of a sort of values, from the keyboard, right and
+// wrong in turn, and checks what each answer shows.
+async function predictAll(p, values, sort) {
+  const { page } = p;
+  const states = expectedStates(nativeSteps(values, sort));
+  const last = states.length - 1;
+  await p.box.focus();
+  await page.keyboard.press('Home');
+  const group = page.getByRole('group', { name: 'Your prediction' });
+  let asked = 0;
+  let right = 0;
+  for (let guard = 0; guard < 4 * last; ++guard) {
+    const before = await p.state();
+    if (before.count === `${last} of ${last}`) break;
+    await page.keyboard.press('ArrowRight');
+    const question = await group.locator('.question').textContent();
+    if (question === '') {
+      assert.notEqual((await p.state()).count, before.count, 'a step without a question');
+      continue;
+    }
+    // Asked before the step: the step shown has not moved, the focus is on
+    // the first answer.
+    const k = Number(before.count.split(' ')[0]) + 1;
+    assert.equal((await p.state()).count, before.count);
+    let expected;
+    let names;
+    if (sort === 'merge') {
+      names = ['Left head', 'Right head'];
+      const [l, r] = await Promise.all(names.map((n) => group.getByRole('button', { name: n }).textContent()));
+      const [left, right2] = [l, r].map((t) => BigInt(t.replace(/^\D+/, '')));
+      expected = left < right2 ? 0 : 1;
+      const scratch = states[k].scratch;
+      assert.ok(scratch, `step ${k}: a merge`);
+    } else {
+      names = ['Moves up', 'Stays'];
+      const m = /cle = (-?\d+) is compared with A\[(\d+)\] = (-?\d+)/.exec(question);
+      assert.ok(m, question);
+      expected = BigInt(m[1]) < BigInt(m[3]) ? 0 : 1;
+    }
+    const focused = await page.evaluate(() => document.activeElement.textContent);
+    assert.ok(focused.startsWith(names[0]), `the focus on ${names[0]}, not ${focused}`);
+    const given = asked % 2 === 0 ? expected : 1 - expected;
+    if (given === 1) await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    asked += 1;
+    if (given === expected) right += 1;
+    const after = await p.state();
+    assert.equal(after.count, `${k} of ${last}`, 'the step the library took, shown');
+    assert.deepEqual(after.table, states[k].table, `step ${k}: the table`);
+    const verdict = await group.locator('.verdict').textContent();
+    assert.ok(verdict.startsWith(given === expected ? 'Right.' : 'Not this time.'), verdict);
+    if (given !== expected) {
+      const rules = sort === 'merge'
+        ? ['only when it is less than the right head', 'on equal heads the right run goes first']
+        : ['moves up while cle is less than it', 'stays as soon as cle is not less than it'];
+      assert.ok(verdict.includes(rules[expected]), verdict);
+    }
+    assert.equal(await group.locator('.score').textContent(), `${right} right of ${asked}`);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
+      'The table and its scratch tables', 'the focus back where it was');
+  }
+  assert.equal((await p.state()).count, `${last} of ${last}`);
+  assert.equal(asked, workOf(values, sort).comparisons, 'one question a comparison');
+}
+
+await check('predicting the next step', async () => {
+  const p = track(await open(browser.context));
+  const { page } = p;
+  const predict = page.getByRole('switch', { name: 'Predict' });
+  assert.equal(await predict.isChecked(), false);
+  assert.equal(await page.getByRole('group', { name: 'Your prediction' }).count(), 0);
+  await predict.check();
+  const group = page.getByRole('group', { name: 'Your prediction' });
+  assert.equal(await group.locator('.score').textContent(), '0 right of 0');
+  for (const [values, sort] of [[['2', '7', '2', '2', '7', '0', '2'], 'merge'], [['4', '1', '4', '3', '0'], 'insertion']]) {
+    await p.values.fill(values.join(' '));
+    await p.algorithm.selectOption(sort);
+    await p.sort.click();
+    await predictAll(p, values, sort);
+  }
+  // Play pauses at a question; "Previous step" and the slider go on as
+  // ever, the question dropped.
+  await p.values.fill(sample.join(' '));
+  await p.algorithm.selectOption('merge');
+  await p.sort.click();
+  assert.equal(await group.locator('.score').textContent(), '0 right of 0', 'a new table, a new score');
+  const play = page.getByRole('button', { name: 'Play' });
+  await page.getByRole('combobox', { name: 'Speed' }).selectOption('50');
+  await play.click();
+  await page.waitForFunction(() => document.getElementById('tris-question').textContent !== '');
+  assert.equal(await play.getAttribute('aria-pressed'), 'false');
+  const at = (await p.state()).count;
+  await page.waitForTimeout(200);
+  assert.equal((await p.state()).count, at, 'paused');
+  await page.getByRole('button', { name: 'Previous step' }).click();
+  assert.equal(await group.locator('.question').textContent(), '');
+  assert.equal((await p.state()).count, `${Number(at.split(' ')[0]) - 1} of 56`);
+  await page.getByRole('slider', { name: 'Step' }).fill('30');
+  assert.equal((await p.state()).count, '30 of 56');
+  await predict.uncheck();
+  assert.equal(await page.getByRole('group', { name: 'Your prediction' }).count(), 0);
+  await page.getByRole('button', { name: 'Next step' }).click();
+  assert.equal((await p.state()).count, '31 of 56');
+});
+
+mkdirSync(workdir, { recursive: true });
+const explainPage = path.join(workdir, 'sample.html');
+execFileSync(explain, ['-f', 'html', '-o', explainPage, '--', ...sample]);
+const explainUrl = pathToFileURL(explainPage).href;
+
+await check('predicting on a page of tris-explain', async () => {
+  const p = track(await open(browser.context, '', explainUrl));
+  await p.page.getByRole('switch', { name: 'Predict' }).check();
+  await predictAll(p, sample, 'merge');
+  await p.page.waitForURL(`${explainUrl}#step=56`);
+});
+
+// Every text a page shows, but the code, the trace and the values: its
+// text nodes, accessible names and values, option texts, generated texts
+// and title.
+const textsOf = (page) => page.evaluate(() => {
+  const found = new Set([document.title]);
+  const skip = '#tris-code, #tris-trace, #tris-cells, .boxes, script, style, #tris-plot .tick';
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    if (!n.parentElement.closest(skip)) found.add(n.textContent.trim());
+  }
+  for (const e of document.querySelectorAll('[aria-label], [aria-valuetext], [title]')) {
+    for (const name of ['aria-label', 'aria-valuetext', 'title']) if (e.hasAttribute(name)) found.add(e.getAttribute(name));
+  }
+  for (const e of document.querySelectorAll('*')) {
+    const content = getComputedStyle(e, '::after').content;
+    if (content.startsWith('"') && !e.closest(skip)) found.add(content.slice(1, -1).trim());
+  }
+  found.delete('');
+  return [...found];
+});
+
+// What may be the same in both languages: names from the code, values,
+// numbers, formulas and the languages' own names.
+const neutral = (text) => /^[^A-Za-zÀ-ÿ]*$/.test(text) ||
+  /^(A|ag|ad|cle|i|j|n|n1|n2|indg|indd|first|middle|size|English|Français|n⌈log₂ n⌉|n\(n − 1\)\/4|A\[n − 1\])$/.test(text) ||
+  /^(triFusion|triInsertion|sousTriFusion|fusion)\(A(, \d+)*\)$/.test(text) || /^(indg|indd) = \d+$/.test(text) ||
+  /^(← )?[A-Za-z]+\[\d+\]$/.test(text);
+
+// The same states of a page in either language: the first step, a merge
+// step with a question and a verdict, the last step, an alert, and the
+// insertion sort.
+async function visit(p, collect) {
+  const { page } = p;
+  await collect();
+  await page.locator('#tris-predict').check();
+  await page.evaluate(() => window.trisPlayer.go(11));
+  await page.locator('[data-go="next"]').click();
+  await collect();
+  await page.locator('[data-answer="left"]').click();
+  await collect();
+  await page.locator('[data-go="last"]').click();
+  await collect();
+  await page.evaluate(() => window.trisPlayer.go(12));
+  await collect();
+  if (await page.locator('#tris-values').count()) {
+    await page.locator('#tris-values').fill('4 3 x');
+    await page.locator('#tris-sort').click();
+    await collect();
+    await page.locator('#tris-values').fill('4 3 5 1 2');
+    await page.locator('#tris-algorithm').selectOption('insertion');
+    await page.locator('#tris-sort').click();
+    await page.evaluate(() => window.trisPlayer.go(1));
+    await page.locator('[data-go="next"]').click();
+    await collect();
+    await page.locator('[data-answer="stays"]').click();
+    await collect();
+    await page.locator('[data-go="last"]').click();
+    await collect();
+    await page.locator('#tris-how-many').fill('0');
+    await page.locator('#tris-make').click();
+    await collect();
+  }
+}
+
+const french = await launch({ locale: 'fr-FR' });
+
+await check('in French', async () => {
+  const p = track(await open(french.context));
+  const { page } = p;
+  assert.equal(await page.getAttribute('html', 'lang'), 'fr');
+  assert.equal(await page.title(), 'Les tris de tris dans votre navigateur, pas à pas');
+  const controls = [
+    ['form', 'Votre tableau'], ['textbox', 'Valeurs'], ['combobox', 'Algorithme'], ['button', 'Trier'],
+    ['combobox', 'Exemple'], ['spinbutton', 'Combien'], ['button', 'Créer'], ['button', 'Première étape'],
+    ['button', 'Étape précédente'], ['button', 'Lancer'], ['button', 'Étape suivante'], ['button', 'Dernière étape'],
+    ['slider', 'Étape'], ['combobox', 'Vitesse'], ['combobox', 'Avancer par'], ['combobox', 'Langue'],
+    ['switch', 'Prédire'], ['region', 'Tableau'], ['region', 'Le code'], ['region', 'Appels'],
+    ['region', 'Décomptes'], ['region', 'La trace'], ['region', 'Les deux tris'], ['img', 'Le travail quand n croît'],
+    ['group', 'Le tableau et ses tableaux de travail'],
+  ];
+  for (const [role, name] of controls) {
+    assert.equal(await page.getByRole(role, { name, exact: true }).count(), 1, `${role} "${name}"`);
+  }
+  await page.getByRole('switch', { name: 'Prédire' }).check();
+  for (const name of ['Tête gauche', 'Tête droite']) {
+    assert.equal(await page.getByRole('group', { name: 'Votre prédiction' }).getByRole('button', { name }).count(), 1);
+  }
+  await page.getByRole('switch', { name: 'Prédire' }).uncheck();
+  await page.getByRole('textbox', { name: 'Valeurs' }).fill('3 x');
+  await page.getByRole('button', { name: 'Trier' }).click();
+  assert.equal(await p.alert.textContent(), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
+
+  // No text of the English page is left in the French one.
+  const english = track(await open(browser.context));
+  const [shownEnglish, shownFrench] = [new Set(), new Set()];
+  const collector = (q, into) => async () => (await textsOf(q.page)).forEach((t) => into.add(t));
+  await visit(english, collector(english, shownEnglish));
+  const again = track(await open(french.context));
+  await visit(again, collector(again, shownFrench));
+  const left = [...shownFrench].filter((t) => shownEnglish.has(t) && !neutral(t));
+  assert.deepEqual(left, [], 'English left in the French page');
+  assert.ok(shownFrench.size > 100, `${shownFrench.size} texts compared`);
+
+  // "Langue" switches, and back, the step kept.
+  await again.page.evaluate(() => window.trisPlayer.go(7));
+  await again.page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+  assert.equal(await again.page.getAttribute('html', 'lang'), 'en');
+  assert.equal(await again.page.getByRole('button', { name: 'Next step' }).count(), 1);
+  assert.equal(await again.page.title(), 'The tris sorts in your browser, step by step');
+  const last = expectedStates(nativeSteps(['4', '3', '5', '1', '2'], 'insertion')).length - 1;
+  assert.equal((await again.state()).count, `7 of ${last}`);
+  await again.page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  assert.equal(await again.page.getByRole('button', { name: 'Étape suivante' }).count(), 1);
+});
+
+await check('a page of tris-explain in French', async () => {
+  const p = track(await open(french.context, '#step=3', explainUrl));
+  assert.equal(await p.page.getAttribute('html', 'lang'), 'fr');
+  assert.equal(await p.page.title(), 'Tri fusion de 5 valeurs, pas à pas');
+  assert.equal(await p.page.getByRole('button', { name: 'Étape suivante' }).count(), 1);
+  assert.equal(await p.page.locator('#tris-count').textContent(), '3 sur 56');
+  const english = track(await open(browser.context, '', explainUrl));
+  const [shownEnglish, shownFrench] = [new Set(), new Set()];
+  await visit(english, async () => (await textsOf(english.page)).forEach((t) => shownEnglish.add(t)));
+  await visit(p, async () => (await textsOf(p.page)).forEach((t) => shownFrench.add(t)));
+  assert.deepEqual([...shownFrench].filter((t) => shownEnglish.has(t) && !neutral(t)), []);
+});
+
+await check('no console error and no request', async () => {
+  for (const p of opened) problems.push(...p.problems);
+  assert.deepEqual(problems, []);
+});
+
+await french.close();
+await browser.close();
+process.exit(failed() ? 1 : 0);

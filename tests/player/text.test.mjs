@@ -1,0 +1,55 @@
+// The pages' texts: both languages have every text, each text a page's
+// markup names exists, and no text of one language is the other's.
+//   node text.test.mjs
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import test from 'node:test';
+
+const require = createRequire(import.meta.url);
+const { texts, preferred } = require('../../player/text.js');
+const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
+
+// Arguments of the right kinds for any text that is a function.
+const sample = (value) => (typeof value === 'function'
+  ? value(...[3, 5, 7, 9].slice(0, value.length).map((v, k) => (k === 0 && value.length === 1 ? 3 : v)))
+  : value);
+
+test('both languages have the same texts', () => {
+  assert.deepEqual(Object.keys(texts.fr).sort(), Object.keys(texts.en).sort());
+  assert.deepEqual(Object.keys(texts.fr.countNames).sort(), Object.keys(texts.en.countNames).sort());
+  for (const [key, en] of Object.entries(texts.en)) {
+    const fr = texts.fr[key];
+    assert.equal(typeof fr, typeof en, key);
+    if (key === 'lang' || key === 'countNames') continue;
+    const [e, f] = [sample(en), sample(fr)];
+    assert.equal(typeof f, 'string', key);
+    assert.notEqual(f, e, `${key} is the same in both: ${f}`);
+    assert.ok(f.trim() !== '' || key === 'keyWrapped', key);
+  }
+  for (const name of Object.keys(texts.en.countNames)) assert.notEqual(texts.fr.countNames[name], texts.en.countNames[name]);
+});
+
+test('every text the markup names exists', () => {
+  for (const path of ['player/player.html', 'web/page.html']) {
+    const names = [...source(path).matchAll(/data-t(?:-label)?="([^"]+)"/g)].map((m) => m[1]);
+    assert.ok(names.length > 10, path);
+    for (const name of names) assert.equal(typeof texts.en[name], 'string', `${path}: ${name}`);
+  }
+});
+
+test('the refusals read as the library words them', () => {
+  const word = "'x'";
+  assert.equal(texts.en.refused({ refused: 'notInteger', value: 2, word }), "value 2: not an integer: 'x'");
+  assert.equal(texts.en.refused({ refused: 'outOfRange', value: 1, word, least: -2, most: 1 }),
+    "value 1: out of this page's range, -2 to 1: 'x'");
+  assert.equal(texts.en.refused({ refused: 'tooMany', value: 65, count: 70, most: 64 }),
+    'value 65: too many values for a page (70, at most 64)');
+  assert.equal(texts.fr.refused({ refused: 'notInteger', value: 2, word }), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
+});
+
+test('the language follows the browser', () => {
+  const cases = [[['fr-FR', 'en'], 'fr'], [['fr'], 'fr'], [['FR-ca'], 'fr'], [['en-GB', 'fr'], 'en'],
+    [['fra'], 'fr'], [['ef-fr'], 'en'], [[], 'en'], [undefined, 'en'], [['de'], 'en']];
+  for (const [languages, lang] of cases) assert.equal(preferred(languages), lang, String(languages));
+});
