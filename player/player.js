@@ -58,6 +58,7 @@
         this.asking = -1;
         this.verdict = null;
         this.renderPrediction();
+        this.measurePrediction();
       });
       this.resetPredictions();
       this.buttons.first.addEventListener('click', () => this.go(0));
@@ -230,6 +231,33 @@
       $('tris-trace').append(probe);
       this.traceLineHeight = probe.offsetHeight;
       probe.remove();
+      this.measurePrediction();
+    }
+
+    // The room the question and the verdict take at most, kept whether
+    // asked or not, so that nothing below them moves: measured on the
+    // longest texts of this table's choices.
+    measurePrediction() {
+      if (!this.replay || this.prediction.hidden) return;
+      const t = this.t;
+      const choices = this.replay.states.map((s) => s.choice).filter(Boolean);
+      const longest = (texts) => texts.sort((a, b) => b.length - a.length).slice(0, 4);
+      const questions = longest(choices.map((c) => (c.kind === 'heads' ? t.askHeads(c.i) : t.askKey(c.j, c.value, c.cle))));
+      const verdicts = longest(choices.flatMap((c) => (c.kind === 'heads'
+        ? [`${t.predictWrong} ${t.tookHeads(true, c.left)} ${t.ruleLeft}`, `${t.predictWrong} ${t.tookHeads(false, c.right)} ${t.ruleRight}`]
+        : [`${t.predictWrong} ${t.tookKey(true, c.j)} ${t.ruleMoves}`, `${t.predictWrong} ${t.tookKey(false, c.j)} ${t.ruleStays}`])));
+      for (const [id, texts] of [['tris-question', questions], ['tris-verdict', verdicts]]) {
+        const e = $(id);
+        const shown = e.textContent;
+        e.style.minHeight = '';
+        let height = 0;
+        for (const text of texts) {
+          e.textContent = text;
+          height = Math.max(height, e.getBoundingClientRect().height);
+        }
+        e.textContent = shown;
+        if (height) e.style.minHeight = `${Math.ceil(height)}px`;
+      }
     }
 
     go(step, fromFragment = false, keepVerdict = false) {

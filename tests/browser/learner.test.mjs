@@ -9,8 +9,8 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { checker, launch, missing, openPage } from './browser.mjs';
-import { expectedStates, playerRegions, playerState } from './checks.mjs';
+import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
+import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the default preset first`);
@@ -307,6 +307,9 @@ async function predictAll(p, values, sort) {
   await p.box.focus();
   await page.keyboard.press('Home');
   const group = page.getByRole('group', { name: 'Your prediction' });
+  // The room of the question and the verdict is kept: the table stays put.
+  const tableTop = () => page.locator('.table-pane').evaluate((e) => e.getBoundingClientRect().top);
+  const top = await tableTop();
   let asked = 0;
   let right = 0;
   for (let guard = 0; guard < 4 * last; ++guard) {
@@ -356,6 +359,7 @@ async function predictAll(p, values, sort) {
       assert.ok(verdict.includes(rules[expected]), verdict);
     }
     assert.equal(await group.locator('.score').textContent(), `${right} right of ${asked}`);
+    assert.equal(await tableTop(), top, `step ${k}: the table moved`);
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
       'The table and its scratch tables', 'the focus back where it was');
   }
@@ -541,6 +545,25 @@ await check('a page of tris-explain in French', async () => {
   await visit(english, async () => (await textsOf(english.page)).forEach((t) => shownEnglish.add(t)));
   await visit(p, async () => (await textsOf(p.page)).forEach((t) => shownFrench.add(t)));
   assert.deepEqual([...shownFrench].filter((t) => shownEnglish.has(t) && !neutral(t)), []);
+});
+
+await check('no accessibility fault while predicting', async () => {
+  for (const [context, lang] of [[browser.context, 'en'], [french.context, 'fr']]) {
+    for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
+      const p = track(await open(context));
+      await p.page.setViewportSize(viewport);
+      await p.page.locator('#tris-predict').check();
+      await p.page.evaluate(() => window.trisPlayer.go(11));
+      await p.page.locator('[data-go="next"]').click();
+      for (const scheme of ['light', 'dark']) {
+        await p.page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+        assert.deepEqual(await checkAccessibility(p.page), [], `${lang}, ${viewport.width} px, ${scheme}, asked`);
+      }
+      await p.page.locator('[data-answer="left"]').click();
+      assert.deepEqual(await checkAccessibility(p.page), [], `${lang}, ${viewport.width} px, answered`);
+      assert.deepEqual(await checkContrast(p.page), [], `${lang}, ${viewport.width} px: the contrast`);
+    }
+  }
 });
 
 await check('no console error and no request', async () => {
