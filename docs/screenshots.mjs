@@ -4,7 +4,9 @@
 // writes docs/step-through.png: tris-explain's page for 3 2 5 1 4, at the
 // step of the last merge where its third element is written; and, given the
 // page of the web build, docs/in-the-browser.png: that page after typing the
-// same values and pressing "Sort", at the same step.
+// same values and pressing "Sort", at the same step; docs/both-sorts.png: its
+// "Both sorts" region for 38 27 43 3 9 82 10, the plot of a random table;
+// docs/en-francais.png: the page in French, asking for a prediction.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -43,6 +45,33 @@ if (webPage) {
   await web.page.screenshot({ path: path.join(docs, 'in-the-browser.png'), fullPage: true });
   if (web.problems.length) throw new Error(web.problems.join('\n'));
   console.log(`docs/in-the-browser.png: step ${step}`);
+
+  const example = '#sort=merge&values=38,27,43,3,9,82,10';
+  const both = await openPage(browser.context, pathToFileURL(webPage).href + example,
+    { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+  await both.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  await both.page.getByRole('region', { name: 'Both sorts' }).screenshot({ path: path.join(docs, 'both-sorts.png') });
+  if (both.problems.length) throw new Error(both.problems.join('\n'));
+  console.log('docs/both-sorts.png');
+
+  const french = await launch({ locale: 'fr-FR' });
+  const fr = await openPage(french.context, `${pathToFileURL(webPage).href}${example}`,
+    { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+  await fr.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  await fr.page.getByRole('switch', { name: 'Prédire' }).check();
+  // Just before the first choice after step 30, so that "Étape suivante" asks.
+  await fr.page.evaluate(() => {
+    const p = window.trisPlayer;
+    let k = 31;
+    while (!p.replay.choice(k)) ++k;
+    p.go(k - 1);
+  });
+  await fr.page.getByRole('button', { name: 'Étape suivante' }).click();
+  await fr.page.mouse.move(0, 0);
+  await fr.page.screenshot({ path: path.join(docs, 'en-francais.png') });
+  if (fr.problems.length) throw new Error(fr.problems.join('\n'));
+  await french.close();
+  console.log('docs/en-francais.png');
 }
 await browser.close();
 rmSync(work, { recursive: true, force: true });

@@ -167,16 +167,18 @@
     const [width, height] = [640, 360];
     const box = {left: 56, right: width - 16, top: 16, bottom: height - 40};
     const most = Math.max(...plot.rows.flatMap((r) => series.map((s) => s.get(r))));
-    // A round top for the axis: 1, 2 or 5 times a power of ten, four ticks.
-    const step = [1, 2, 5].flatMap((m) => [1, 10, 100, 1000].map((p) => m * p))
-      .sort((a, b) => a - b).find((s) => s * 4 >= most) ?? 5000;
-    const top = step * 4;
+    // Round ticks, 1, 2, 2.5 or 5 times a power of ten apart, five at most
+    // above 0, the highest at or over the most work.
+    const step = [1, 10, 100, 1000].flatMap((p) => [1, 2, 2.5, 5].map((m) => m * p))
+      .find((s) => most / s <= 5) ?? 5000;
+    const ticks = Math.max(1, Math.ceil(most / step));
+    const top = step * ticks;
     const x = (n) => box.left + ((box.right - box.left) * n) / 64;
     const y = (v) => box.bottom - ((box.bottom - box.top) * v) / top;
     const plotSvg = $('tris-plot');
     const title = $('tris-plot-title');
     const parts = [title];
-    for (let k = 0; k <= 4; ++k) {
+    for (let k = 0; k <= ticks; ++k) {
       const v = step * k;
       parts.push(svg('line', {class: 'grid', x1: box.left, x2: box.right, y1: y(v), y2: y(v)}));
       parts.push(svg('text', {class: 'tick', x: box.left - 6, y: y(v) + 4, 'text-anchor': 'end'}, String(v)));
