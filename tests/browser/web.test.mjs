@@ -152,10 +152,14 @@ await check('no console error and no request', async () => {
 // Figures, printed rather than asserted.
 await check('figures', async () => {
   const opened = [];
+  const plotted = [];
   for (let run = 0; run < 5; ++run) {
     const p = await openPage(browser.context, url);
-    await p.page.waitForFunction(() => performance.getEntriesByName('tris-first-step').length > 0);
-    opened.push(await p.page.evaluate(() => performance.getEntriesByName('tris-first-step')[0].startTime));
+    await p.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+    const [first, plot] = await p.page.evaluate(() => ['tris-first-step', 'tris-plotted']
+      .map((name) => performance.getEntriesByName(name)[0].startTime));
+    opened.push(first);
+    plotted.push(plot - first);
     await p.page.close();
   }
   const table = range(64, (k) => String((k * 37) % 64)).join(' ');
@@ -171,7 +175,8 @@ await check('figures', async () => {
   }
   const median = (list) => list.sort((a, b) => a - b)[2].toFixed(1);
   console.log(`figures: page ${statSync(pagePath).size} bytes; first step shown ${median(opened)} ms ` +
-    `after opening; "Sort" to the first step of 64 values ${median(sorted)} ms (medians of 5)`);
+    `after opening; "Sort" to the first step of 64 values ${median(sorted)} ms; the plot's 128 runs ` +
+    `${median(plotted)} ms (medians of 5)`);
 });
 
 await browser.close();

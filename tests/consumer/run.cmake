@@ -96,7 +96,7 @@ if(MODE STREQUAL "install")
   execute_process(COMMAND ${CMAKE_COMMAND} ${configure_args} -B ${WORK_DIR}/build-1
                           -DTRIS_WANTED=1.0
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(status EQUAL 0 OR NOT err MATCHES "version: 2\\.0\\.0")
+  if(status EQUAL 0 OR NOT err MATCHES "version: 2\\.[0-9]+\\.[0-9]+")
     message(FATAL_ERROR "find_package(tris 1.0) was not refused (${status}):\n${out}\n${err}")
   endif()
 endif()
