@@ -10,6 +10,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
+import { isOfKind } from '../web/kinds.mjs';
 import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
@@ -166,28 +167,6 @@ await check('values with commas', async () => {
   }
 });
 
-// Undoes swaps of neighbours out of order, each pair apart from the others:
-// how many, or -1 if that does not sort the table.
-const swapsUndone = (table) => {
-  const t = table.slice();
-  let swaps = 0;
-  for (let k = 0; k + 1 < t.length; ++k) {
-    if (t[k] > t[k + 1]) {
-      [t[k], t[k + 1]] = [t[k + 1], t[k]];
-      ++swaps;
-      ++k;
-    }
-  }
-  return t.every((v, k) => k === 0 || t[k - 1] < v) ? swaps : -1;
-};
-const kindsOf = {
-  random: () => true,
-  ascending: (t) => t.every((v, k) => k === 0 || t[k - 1] < v),
-  descending: (t) => t.every((v, k) => k === 0 || t[k - 1] > v),
-  few: (t) => new Set(t).size <= 4,
-  nearly: (t) => t.length < 2 || swapsUndone(t) >= 1,
-};
-
 await check('examples in one click', async () => {
   const p = track(await open(browser.context));
   const kind = p.page.getByRole('combobox', { name: 'Example' });
@@ -195,7 +174,7 @@ await check('examples in one click', async () => {
   const make = p.page.getByRole('button', { name: 'Make' });
   assert.equal(await kind.inputValue(), 'random');
   assert.equal(await howMany.inputValue(), '16');
-  for (const name of Object.keys(kindsOf)) {
+  for (const name of Object.keys(isOfKind)) {
     for (const n of [1, 2, 16, 64]) {
       await kind.selectOption(name);
       await howMany.fill(String(n));
@@ -205,7 +184,7 @@ await check('examples in one click', async () => {
       const where = `${name}, ${n}: ${text}`;
       assert.equal(table.length, n, where);
       assert.ok(table.every((v) => Number.isInteger(v) && v >= 0 && v <= 99), where);
-      assert.ok(kindsOf[name](table), where);
+      assert.ok(isOfKind[name](table), where);
       assert.equal(await p.alert.textContent(), '', where);
       assert.deepEqual((await p.state()).table, table.map(String), where);
     }
@@ -269,7 +248,7 @@ await check('the plot of the work as n grows', async () => {
     assert.deepEqual(read.heads, heads);
     assert.equal(read.rows.length, 64);
     const table = read.rows.map((r) => r[1]);
-    assert.ok(kindsOf[name](table.map(Number)), `${name}: ${table.join(' ')}`);
+    assert.ok(isOfKind[name](table.map(Number)), `${name}: ${table.join(' ')}`);
     const expected = range(64, (k) => {
       const n = k + 1;
       const [m, i] = [workOf(table.slice(0, n), 'merge'), workOf(table.slice(0, n), 'insertion')];

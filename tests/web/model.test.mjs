@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import test from 'node:test';
+import { isOfKind } from './kinds.mjs';
 
 const require = createRequire(import.meta.url);
 const { kinds, example, readLink, nLogN, quarterSquare } = require('../../web/model.js');
@@ -22,30 +23,6 @@ const seeded = (seed) => {
   };
 };
 
-const ordered = (t, before) => t.every((v, k) => k === 0 || before(t[k - 1], v));
-// Undoes swaps of neighbours out of order, each pair apart from the others;
-// the number undone, or -1 if that does not sort the table.
-const swapsUndone = (table) => {
-  const t = table.slice();
-  let swaps = 0;
-  for (let k = 0; k + 1 < t.length; ++k) {
-    if (t[k] > t[k + 1]) {
-      [t[k], t[k + 1]] = [t[k + 1], t[k]];
-      ++swaps;
-      ++k;
-    }
-  }
-  return ordered(t, (a, b) => a < b) ? swaps : -1;
-};
-
-const properties = {
-  random: () => true,
-  ascending: (t) => ordered(t, (a, b) => a < b),
-  descending: (t) => ordered(t, (a, b) => a > b),
-  few: (t) => new Set(t).size <= 4,
-  nearly: (t) => (t.length < 2 ? t.length === 1 : swapsUndone(t) >= 1 && swapsUndone(t) <= Math.ceil(t.length / 10) + 1),
-};
-
 test('each kind of example has its property', () => {
   for (const kind of kinds) {
     for (let n = 1; n <= 64; ++n) {
@@ -54,7 +31,7 @@ test('each kind of example has its property', () => {
         const where = `${kind}, ${n} values, seed ${seed}: ${t.join(' ')}`;
         assert.equal(t.length, n, where);
         assert.ok(t.every((v) => Number.isInteger(v) && v >= 0 && v <= 99), where);
-        assert.ok(properties[kind](t), where);
+        assert.ok(isOfKind[kind](t), where);
       }
     }
   }
@@ -63,7 +40,7 @@ test('each kind of example has its property', () => {
     for (const draw of [0, 0.999999]) {
       const t = example(kind, 64, () => draw);
       assert.equal(t.length, 64, `${kind}, every draw ${draw}`);
-      assert.ok(properties[kind](t), `${kind}, every draw ${draw}: ${t.join(' ')}`);
+      assert.ok(isOfKind[kind](t), `${kind}, every draw ${draw}: ${t.join(' ')}`);
     }
   }
   assert.throws(() => example('sorted', 3));
