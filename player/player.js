@@ -295,6 +295,7 @@
     forward() {
       if (!this.replay) return;
       if (this.asking >= 0) {
+        this.pause();
         this.focusAnswer();
         return;
       }

@@ -375,6 +375,12 @@ await check('predicting the next step', async () => {
   const at = (await p.state()).count;
   await page.waitForTimeout(200);
   assert.equal((await p.state()).count, at, 'paused');
+  // Play again while asked: still the question, and no playing on.
+  await play.click();
+  await page.waitForTimeout(200);
+  assert.equal(await play.getAttribute('aria-pressed'), 'false');
+  assert.equal((await p.state()).count, at);
+  assert.notEqual(await group.locator('.question').textContent(), '');
   await page.getByRole('button', { name: 'Previous step' }).click();
   assert.equal(await group.locator('.question').textContent(), '');
   assert.equal((await p.state()).count, `${Number(at.split(' ')[0]) - 1} of 56`);
