@@ -287,7 +287,7 @@ async function predictAll(p, values, sort) {
   await page.keyboard.press('Home');
   const group = page.getByRole('group', { name: 'Your prediction' });
   // The room of the question and the verdict is kept: the table stays put.
-  const tableTop = () => page.locator('.table-pane').evaluate((e) => e.getBoundingClientRect().top);
+  const tableTop = () => page.locator('.table-pane').evaluate((e) => e.getBoundingClientRect().top + window.scrollY);
   const top = await tableTop();
   let asked = 0;
   let right = 0;
@@ -544,6 +544,15 @@ await check('no accessibility fault while predicting', async () => {
         await p.page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
         assert.deepEqual(await checkAccessibility(p.page), [], `${lang}, ${viewport.width} px, ${scheme}, asked`);
       }
+      // The question reads across the box, a line or two, and nothing
+      // scrolls sideways.
+      const [lines, wide] = await p.page.evaluate(() => {
+        const q = document.getElementById('tris-question');
+        const line = parseFloat(getComputedStyle(q).lineHeight);
+        return [q.scrollHeight / line, document.documentElement.scrollWidth <= window.innerWidth];
+      });
+      assert.ok(lines <= 3, `${lang}, ${viewport.width} px: the question takes ${lines} lines`);
+      assert.ok(wide, `${lang}, ${viewport.width} px: the page scrolls sideways`);
       await p.page.locator('[data-answer="left"]').click();
       assert.deepEqual(await checkAccessibility(p.page), [], `${lang}, ${viewport.width} px, answered`);
       assert.deepEqual(await checkContrast(p.page), [], `${lang}, ${viewport.width} px: the contrast`);
