@@ -5,6 +5,7 @@
 # CMake splits lists on ';', which every line of C++ has: inside, a ';' is
 # written as a byte 0x01 until the text goes out.
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/write_if_changed.cmake)
 string(ASCII 1 semicolon)
 
 file(READ "${LISTING}" text)
@@ -80,9 +81,4 @@ ${parts}};
 if (typeof module === 'object' && module.exports) module.exports = TrisListing;
 ")
 string(REPLACE "${semicolon}" ";" script "${script}")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-endif()
-if(NOT old STREQUAL script)
-  file(WRITE "${OUTPUT}" "${script}")
-endif()
+tris_write_if_changed("${OUTPUT}" "${script}")

@@ -437,15 +437,19 @@ const neutral = (text) => /^[^A-Za-zÀ-ÿ]*$/.test(text) ||
 // insertion sort.
 async function visit(p, collect) {
   const { page } = p;
+  // Asked after step k, answered, then at the last step.
+  const predictOnce = async (k, answer) => {
+    await page.evaluate((step) => window.trisPlayer.go(step), k);
+    await page.locator('[data-go="next"]').click();
+    await collect();
+    await page.locator(`[data-answer="${answer}"]`).click();
+    await collect();
+    await page.locator('[data-go="last"]').click();
+    await collect();
+  };
   await collect();
   await page.locator('#tris-predict').check();
-  await page.evaluate(() => window.trisPlayer.go(11));
-  await page.locator('[data-go="next"]').click();
-  await collect();
-  await page.locator('[data-answer="left"]').click();
-  await collect();
-  await page.locator('[data-go="last"]').click();
-  await collect();
+  await predictOnce(11, 'left');
   await page.evaluate(() => window.trisPlayer.go(12));
   await collect();
   if (await page.locator('#tris-values').count()) {
@@ -455,17 +459,22 @@ async function visit(p, collect) {
     await page.locator('#tris-values').fill('4 3 5 1 2');
     await page.locator('#tris-algorithm').selectOption('insertion');
     await page.locator('#tris-sort').click();
-    await page.evaluate(() => window.trisPlayer.go(1));
-    await page.locator('[data-go="next"]').click();
-    await collect();
-    await page.locator('[data-answer="stays"]').click();
-    await collect();
-    await page.locator('[data-go="last"]').click();
-    await collect();
+    await predictOnce(1, 'stays');
     await page.locator('#tris-how-many').fill('0');
     await page.locator('#tris-make').click();
     await collect();
   }
+}
+
+// The texts of the French page that its English twin shows too, over the
+// same states of both, and how many French texts were compared.
+async function englishLeft(english, french) {
+  const shown = [new Set(), new Set()];
+  for (const [k, p] of [english, french].entries()) {
+    await visit(p, async () => (await textsOf(p.page)).forEach((t) => shown[k].add(t)));
+  }
+  const [inEnglish, inFrench] = shown;
+  return { left: [...inFrench].filter((t) => inEnglish.has(t) && !neutral(t)), compared: inFrench.size };
 }
 
 const french = await launch({ locale: 'fr-FR' });
@@ -497,15 +506,10 @@ await check('in French', async () => {
   assert.equal(await p.alert.textContent(), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
 
   // No text of the English page is left in the French one.
-  const english = track(await open(browser.context));
-  const [shownEnglish, shownFrench] = [new Set(), new Set()];
-  const collector = (q, into) => async () => (await textsOf(q.page)).forEach((t) => into.add(t));
-  await visit(english, collector(english, shownEnglish));
   const again = track(await open(french.context));
-  await visit(again, collector(again, shownFrench));
-  const left = [...shownFrench].filter((t) => shownEnglish.has(t) && !neutral(t));
+  const { left, compared } = await englishLeft(track(await open(browser.context)), again);
   assert.deepEqual(left, [], 'English left in the French page');
-  assert.ok(shownFrench.size > 100, `${shownFrench.size} texts compared`);
+  assert.ok(compared > 100, `${compared} texts compared`);
 
   // "Langue" switches, and back, the step kept.
   await again.page.evaluate(() => window.trisPlayer.go(7));
@@ -526,10 +530,7 @@ await check('a page of tris-explain in French', async () => {
   assert.equal(await p.page.getByRole('button', { name: 'Étape suivante' }).count(), 1);
   assert.equal(await p.page.locator('#tris-count').textContent(), '3 sur 56');
   const english = track(await open(browser.context, '', explainUrl));
-  const [shownEnglish, shownFrench] = [new Set(), new Set()];
-  await visit(english, async () => (await textsOf(english.page)).forEach((t) => shownEnglish.add(t)));
-  await visit(p, async () => (await textsOf(p.page)).forEach((t) => shownFrench.add(t)));
-  assert.deepEqual([...shownFrench].filter((t) => shownEnglish.has(t) && !neutral(t)), []);
+  assert.deepEqual((await englishLeft(english, p)).left, [], 'English left in the French page');
 });
 
 await check('no accessibility fault while predicting', async () => {

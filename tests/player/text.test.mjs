@@ -11,9 +11,7 @@ const { texts, preferred } = require('../../player/text.js');
 const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
 
 // Arguments of the right kinds for any text that is a function.
-const sample = (value) => (typeof value === 'function'
-  ? value(...[3, 5, 7, 9].slice(0, value.length).map((v, k) => (k === 0 && value.length === 1 ? 3 : v)))
-  : value);
+const sample = (value) => (typeof value === 'function' ? value(...[3, 5, 7, 9].slice(0, value.length)) : value);
 
 test('both languages have the same texts', () => {
   assert.deepEqual(Object.keys(texts.fr).sort(), Object.keys(texts.en).sort());
