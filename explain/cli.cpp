@@ -23,7 +23,7 @@ constexpr char kUsage[] =
     "shows how: as a tree of the sort's steps, as the trace the sort writes, as\n"
     "an SVG picture, as JSON Lines (every step) or as a step-through HTML page.\n"
     "With no VALUE, or with -, reads the values from standard input, separated\n"
-    "by any whitespace.\n"
+    "by white space, commas or both (\"3, 2,5\" is three values).\n"
     "\n"
     "  -s, --sort=SORT      merge (the default) or insertion\n"
     "  -f, --format=FORMAT  tree (the default), trace, svg, json or html\n"
@@ -33,7 +33,8 @@ constexpr char kUsage[] =
     "      --version        show the version and exit\n"
     "A long option may be shortened to any prefix of its name: --form=json.\n"
     "\n"
-    "A VALUE is a decimal 64-bit signed integer: an optional sign, then digits.\n"
+    "A VALUE is a decimal 64-bit signed integer: an optional sign (+, - or the\n"
+    "minus sign U+2212), then digits.\n"
     "A negative VALUE is not an option; -- ends the options. A picture or a page\n"
     "holds at most 64 values.\n"
     "\n"
@@ -235,6 +236,7 @@ int runOrThrow(int argc, char** argv) {
     result = out.open(request.output);
     if (!result.ok()) return fail(result);
   }
+  out.begin();
   if (!request.text.empty()) {
     std::fputs(request.text.c_str(), stdout);
   } else {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "values.hpp"
@@ -19,9 +20,8 @@ namespace explain {
 
 namespace {
 
-Result failure(const char* what, const std::string& path, int err) {
-  return Result::failure(kStatusOutput,
-                         std::string(what) + " " + quoted(path) + ": " + std::strerror(err));
+Result failure(const std::string& what, const std::string& path, int err) {
+  return Result::failure(kStatusOutput, what + " " + quoted(path) + ": " + std::strerror(err));
 }
 
 // Puts fd in the place of standard output.
@@ -103,9 +103,28 @@ bool followLinks(std::string path, std::string& file, int& err) {
   return false;
 }
 
+// The writer under begin()'s stream: all of the bytes, or none once a write
+// has failed, that failure's errno kept in *cookie. stdio takes a count
+// short of size as an error, and tries no other write for those bytes.
+ssize_t writeOrStop(void* cookie, const char* data, std::size_t size) {
+  int& failed = *static_cast<int*>(cookie);
+  std::size_t done = 0;
+  while (failed == 0 && done < size) {
+    const ssize_t put = write(STDOUT_FILENO, data + done, size - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failed = put < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  return static_cast<ssize_t>(done);
+}
+
 }  // namespace
 
 Output::~Output() {
+  end();
   if (!temporary_) return;
   const SignalsBlocked blocked;
   unlink(gTemporary);
@@ -148,7 +167,12 @@ Result Output::open(const std::string& path) {
     const SignalsBlocked blocked;
     std::memcpy(gTemporary, pattern.c_str(), pattern.size() + 1);
     fd = mkostemp(gTemporary, O_CLOEXEC);
-    if (fd < 0) return failure("cannot create", path, errno);
+    if (fd < 0) {
+      // The folder is where the file cannot be made, whatever the target.
+      const int err = errno;
+      const std::string folder = dir.empty() ? "." : dir.size() == 1 ? dir : dir.substr(0, slash);
+      return failure("cannot create a temporary file in " + quoted(folder) + " for", path, err);
+    }
     gHaveTemporary = 1;
     temporary_ = true;
     catchSignals();
@@ -167,10 +191,39 @@ Result Output::open(const std::string& path) {
   return {};
 }
 
+void Output::begin() {
+  if (standard_ != nullptr) return;
+  cookie_io_functions_t io{};
+  io.write = writeOrStop;
+  std::FILE* stream = fopencookie(&failed_, "w", io);
+  if (stream == nullptr || std::setvbuf(stream, buffer_, _IOFBF, sizeof buffer_) != 0) {
+    if (stream != nullptr) std::fclose(stream);
+    throw std::bad_alloc();
+  }
+  std::fflush(stdout);
+  standard_ = stdout;
+  stdout = stream;
+}
+
+int Output::end() {
+  if (standard_ == nullptr) return failed_;
+  std::FILE* stream = stdout;
+  const bool unflushed = std::fflush(stream) != 0 || std::ferror(stream) != 0;
+  stdout = standard_;
+  standard_ = nullptr;
+  std::fclose(stream);
+  if (unflushed && failed_ == 0) failed_ = EIO;
+  return failed_;
+}
+
 Result Output::commit() {
-  errno = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    const int err = errno != 0 ? errno : EIO;
+  // Without begin(), what went to stdout went to the process's own stream.
+  int err = end();
+  if (err == 0) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) err = errno != 0 ? errno : EIO;
+  }
+  if (err != 0) {
     return target_.empty()
                ? Result::failure(kStatusOutput, std::string("write error: ") + std::strerror(err))
                : failure("cannot write", target_, err);

@@ -2,6 +2,7 @@
 // replaces its target only once complete.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "result.hpp"
@@ -26,15 +27,30 @@ class Output {
   // they end the program. Fails (status 1) if the file cannot be created.
   Result open(const std::string& path);
 
+  // From here to the commit, stdout is a stream onto descriptor 1 that
+  // ends at the first write that fails: nothing more is written, and the
+  // failure's cause is kept for the commit to report. The library's own
+  // trace goes through it too. Throws std::bad_alloc if the stream cannot
+  // be made.
+  void begin();
+
   // Hands over everything written to stdout: flushes it and, for a file,
   // syncs it and renames it over its target. Fails (status 1) if any write
-  // failed; the target is then left as it was.
+  // failed, naming the first failure's cause; the target is then left as it
+  // was. stdout is the process's own again.
   Result commit();
 
  private:
+  // Gives stdout back, the stream of begin() flushed and closed; the cause
+  // of the first failed write, or 0.
+  int end();
+
   std::string target_;    // the path as given
   std::string replaced_;  // the file the temporary one replaces
   bool temporary_ = false;
+  std::FILE* standard_ = nullptr;  // the process's stdout, while begin()'s stream stands in
+  int failed_ = 0;                 // the errno of the first failed write
+  char buffer_[65536] = {};
 };
 
 }  // namespace explain

@@ -9,19 +9,32 @@
 
 namespace explain {
 
+namespace {
+
+// U+2212 MINUS SIGN in UTF-8, as typeset text writes a negative number.
+constexpr char kMinusSign[] = "\xe2\x88\x92";
+constexpr std::size_t kMinusSignBytes = sizeof kMinusSign - 1;
+
+}  // namespace
+
 void ValueScanner::add(char c) noexcept {
   if (shown_.size() < kShownBytes) {
     shown_.push_back(c);
   } else {
     truncated_ = true;
   }
-  const bool first = length_++ == 0;
+  const std::size_t at = length_++;
   if (invalid_) return;
-  if (first && (c == '-' || c == '+')) {
+  if (at == 0 && (c == '-' || c == '+')) {
     negative_ = c == '-';
     return;
   }
-  if (c < '0' || c > '9') {
+  // The minus sign's bytes, in order, as the word's first ones.
+  if (at == minusBytes_ && at < kMinusSignBytes && c == kMinusSign[at]) {
+    negative_ = ++minusBytes_ == kMinusSignBytes;
+    return;
+  }
+  if ((minusBytes_ != 0 && minusBytes_ < kMinusSignBytes) || c < '0' || c > '9') {
     invalid_ = true;
     return;
   }
@@ -65,6 +78,7 @@ ValueError ValueScanner::finish(long& value) const noexcept {
 void ValueScanner::reset() noexcept {
   length_ = 0;
   negative_ = false;
+  minusBytes_ = 0;
   digits_ = false;
   invalid_ = false;
   significantCount_ = 0;

@@ -12,7 +12,8 @@ namespace explain {
 enum class ValueError { None, NotInteger, OutOfRange };
 
 // Classifies the bytes of one word as they come, in bounded memory whatever
-// the word's length: an optional sign, then one or more decimal digits.
+// the word's length: an optional sign ('+', '-' or U+2212, the minus sign of
+// typeset text, in UTF-8), then one or more decimal digits.
 class ValueScanner {
  public:
   void add(char c) noexcept;
@@ -30,6 +31,7 @@ class ValueScanner {
  private:
   std::size_t length_ = 0;
   bool negative_ = false;
+  std::size_t minusBytes_ = 0;  // how many of U+2212's bytes began the word
   bool digits_ = false;
   bool invalid_ = false;
   // Digits after the leading zeros; past 19 the value cannot fit.

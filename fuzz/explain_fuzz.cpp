@@ -1,7 +1,7 @@
 // Checks tris-explain's reading of values on arbitrary bytes against a
 // reference written differently: split at the six whitespace bytes and the
-// comma, accept a word of an optional sign and digits whose strtoll does not
-// overflow. Either both give the same values, or both refuse the same first
+// comma, accept a word of an optional sign (U+2212 read as '-') and digits
+// whose strtol does not overflow. Either both give the same values, or both refuse the same first
 // word on the same line, for the same reason.
 #include <cerrno>
 #include <cstdint>
@@ -26,7 +26,9 @@ struct Reference {
   std::size_t line = 0;
 };
 
-explain::ValueError referenceValue(const std::string& word, long& value) {
+explain::ValueError referenceValue(std::string word, long& value) {
+  // The minus sign of typeset text is the ASCII one.
+  if (word.rfind("\u2212", 0) == 0) word.replace(0, 3, "-");
   std::size_t digits = word[0] == '+' || word[0] == '-' ? 1 : 0;
   if (digits == word.size()) return explain::ValueError::NotInteger;
   for (std::size_t k = digits; k < word.size(); ++k) {

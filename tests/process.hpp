@@ -30,6 +30,7 @@ struct Launch {
   bool emptyEnvironment = false;
   std::string workDir;                   // where the program runs, if not here
   long fileSizeLimit = -1;               // RLIMIT_FSIZE for the program, in bytes, if not -1
+  bool ignoreSigpipe = false;            // started with SIGPIPE ignored, as some shells do
   std::vector<std::string> environment;  // NAME=value, added to the environment
   std::function<void(pid_t)> meanwhile;  // called with the program's pid once it runs
 };
@@ -120,7 +121,7 @@ inline Result run(const Launch& launch) {
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
+    signal(SIGPIPE, launch.ignoreSigpipe ? SIG_IGN : SIG_DFL);
     dup2(errFd, STDERR_FILENO);
     if (launch.out == Out::Closed) {
       close(STDOUT_FILENO);

@@ -286,6 +286,25 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"3,2"}, "", 2, "argument 1: not an integer: '3,2'"},
       {{}, "1,2\n3,,x,4\n", 2, "line 2: not an integer: 'x'"},
       {{"--", "--5"}, "", 2, "argument 2: not an integer: '--5'"},
+      // The minus sign U+2212 only as a whole sign, in front.
+      {{"\u2212"}, "", 2, "argument 1: not an integer: '\\xe2\\x88\\x92'"},
+      {{"\xe2\x88"
+        "5"},
+       "",
+       2,
+       "argument 1: not an integer: '\\xe2\\x885'"},
+      {{"+\u22125"}, "", 2, "argument 1: not an integer: '+\\xe2\\x88\\x925'"},
+      {{"\u2212-5"}, "", 2, "argument 1: not an integer: '\\xe2\\x88\\x92-5'"},
+      {{"5\u2212"}, "", 2, "argument 1: not an integer: '5\\xe2\\x88\\x92'"},
+      {{},
+       "1 \u2013"
+       "2",
+       2,
+       "line 1: not an integer: '\\xe2\\x80\\x932'"},
+      {{"\u22129223372036854775809"},
+       "",
+       2,
+       "argument 1: out of the 64-bit range: '\\xe2\\x88\\x929223372036854775809'"},
       {{"9223372036854775808"},
        "",
        2,
@@ -361,6 +380,12 @@ TEST(ExplainErrors, EdgeValuesAreAccepted) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, libraryTranscript({LONG_MIN, LONG_MAX, 7, 0, -12}, true));
   EXPECT_EQ(explain({"-f", "trace"}, "  \n\t\r\n").out, libraryTranscript({}, true));
+  // The minus sign of typeset text, U+2212, is a minus, in arguments and on
+  // standard input.
+  EXPECT_EQ(explain({"-f", "trace", "\u22125", "\u22129223372036854775808"}).out,
+            libraryTranscript({-5, LONG_MIN}, true));
+  EXPECT_EQ(explain({"-f", "trace"}, "\u22123,\u22120\n\u2212007").out,
+            libraryTranscript({-3, 0, -7}, true));
   // Commas separate values read from a stream, as white space does.
   EXPECT_EQ(explain({"-f", "trace"}, "3, 2,5,\n,,-1 ,4").out,
             libraryTranscript({3, 2, 5, -1, 4}, true));
@@ -380,25 +405,74 @@ TEST(ExplainErrors, HelpAndVersion) {
   EXPECT_EQ(explain({"--vers"}).out, version.out);
 }
 
-// Output that cannot be written is reported with status 1; a reader that
-// goes away ends the program by SIGPIPE.
+// Output that cannot be written is reported with status 1, by the cause of
+// the first write that failed, which is the last one tried; a reader that
+// goes away ends the program by SIGPIPE, unless it was started ignoring it.
 TEST(ExplainOutput, WriteFailures) {
+  struct Case {
+    std::vector<std::string> args;
+    process::Out out;
+    bool ignoreSigpipe;
+    std::string error;
+  };
+  const std::vector<std::string> many = asArgs(support::makeInput(Pattern::Random, 3000));
+  const auto with = [&](std::vector<std::string> args) {
+    args.insert(args.end(), many.begin(), many.end());
+    return args;
+  };
+  const std::string full = "write error: No space left on device";
+  const std::vector<Case> cases = {
+      {with({"-f", "json"}), process::Out::DevFull, false, full},
+      {with({"-f", "json"}), process::Out::BrokenPipe, true, "write error: Broken pipe"},
+      {with({"-f", "trace"}), process::Out::DevFull, false, full},
+      {with({"-f", "trace"}), process::Out::BrokenPipe, true, "write error: Broken pipe"},
+      {with({"-f", "tree"}), process::Out::DevFull, false, full},
+      {{"-f", "html", "1"}, process::Out::DevFull, false, full},
+      {{"-f", "svg", "1"}, process::Out::BrokenPipe, true, "write error: Broken pipe"},
+      {{"--help"}, process::Out::DevFull, false, full},
+      {{"1"}, process::Out::Closed, false, "write error: Bad file descriptor"},
+      {with({"-f", "json", "-o", "/dev/full"}), process::Out::File, false,
+       "cannot write '/dev/full': No space left on device"},
+  };
+  // strace, when there is one, counts the writes that failed.
+  const bool traced = std::system("command -v strace >/dev/null") == 0;
+  if (!traced && std::getenv("TRIS_CI") != nullptr) FAIL() << "strace is needed to count writes";
+  if (!traced) std::puts("strace not found: the failed writes are not counted");
+  char folder[] = "/tmp/tris-writes-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string log = std::string(folder) + "/strace.txt";
+  for (const Case& c : cases) {
+    const std::string what =
+        c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") + ", " + c.error;
+    process::Launch launch;
+    launch.program = TRIS_EXPLAIN_PATH;
+    launch.args = c.args;
+    launch.out = c.out;
+    launch.ignoreSigpipe = c.ignoreSigpipe;
+    if (traced) {
+      launch.args.insert(launch.args.begin(), {"-qq", "-e", "trace=write", "-e", "status=failed",
+                                               "-e", "signal=none", "-o", log, TRIS_EXPLAIN_PATH});
+      launch.program = "/usr/bin/env";
+      launch.args.insert(launch.args.begin(), "strace");
+    }
+    const process::Result r = process::run(launch);
+    EXPECT_EQ(r.status, 1) << what;
+    EXPECT_EQ(r.err, "tris-explain: " + c.error + "\n") << what;
+    EXPECT_EQ(r.out, "") << what;
+    if (traced) {
+      const std::vector<std::string> failed = lines(readFile(log));
+      EXPECT_EQ(failed.size(), 1U) << what << ": " << readFile(log);
+      if (!failed.empty()) {
+        EXPECT_EQ(failed[0].rfind("write(1, ", 0), 0U) << failed[0];
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+
   const std::string input = asText(support::makeInput(Pattern::Random, 5000));
-  const process::Result full = explain({}, input, process::Out::DevFull);
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "tris-explain: write error: No space left on device\n");
-  const process::Result closed = explain({"1"}, "", process::Out::Closed);
-  EXPECT_EQ(closed.status, 1);
-  EXPECT_EQ(closed.err, "tris-explain: write error: Bad file descriptor\n");
-  const process::Result help = explain({"--help"}, "", process::Out::DevFull);
-  EXPECT_EQ(help.status, 1);
   const process::Result piped = explain({}, input, process::Out::BrokenPipe);
   EXPECT_EQ(piped.status, 128 + SIGPIPE);
   EXPECT_EQ(piped.err, "");
-  const process::Result missing = explain({"-o", "/nonexistent/dir/out.txt", "1"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err,
-            "tris-explain: cannot create '/nonexistent/dir/out.txt': No such file or directory\n");
 }
 
 class ExplainOutputFile : public testing::Test {
@@ -469,6 +543,32 @@ TEST_F(ExplainOutputFile, AFailureLeavesTheTargetAsItWas) {
   EXPECT_EQ(r.err, "tris-explain: cannot write '" + path + "': File too large\n");
   EXPECT_EQ(readFile(path), "old\n");
   EXPECT_EQ(listing(), "out.txt ");
+}
+
+// A file is written first as a temporary file beside its target: where none
+// can be made, the message names that folder.
+TEST_F(ExplainOutputFile, AFolderWhereNoFileCanBeMadeIsNamed) {
+  std::ofstream(dir_ + "/file") << "x\n";
+  ASSERT_EQ(mkdir((dir_ + "/locked").c_str(), 0500), 0);
+  ASSERT_EQ(symlink("file/out", (dir_ + "/link").c_str()), 0);
+  struct Case {
+    std::string target, folder;
+    int err;
+  };
+  std::vector<Case> cases = {
+      {"/nonexistent/dir/out.txt", "/nonexistent/dir", ENOENT},
+      {dir_ + "/file/out", dir_ + "/file", ENOTDIR},
+      {dir_ + "/link", dir_ + "/file", ENOTDIR},
+  };
+  // The superuser writes where the mode forbids it.
+  if (geteuid() != 0) cases.push_back({dir_ + "/locked/out", dir_ + "/locked", EACCES});
+  for (const Case& c : cases) {
+    const process::Result r = explain({"-o", c.target, "1"});
+    EXPECT_EQ(r.status, 1) << c.target;
+    EXPECT_EQ(r.err, "tris-explain: cannot create a temporary file in '" + c.folder + "' for '" +
+                         c.target + "': " + std::strerror(c.err) + "\n");
+  }
+  EXPECT_EQ(listing(), "file link locked ");
 }
 
 // A link to a file stays a link: the file it leads to is replaced.
