@@ -44,8 +44,8 @@
       this.speed = $('tris-speed');
       this.by = $('tris-by');
       this.rows = ['tris-ag', 'tris-ad', 'tris-key'].map((id) => $(id));
-      // What the page adds to the link beside the step ({sort, values}), or
-      // null for the step alone.
+      // The page's own link for a step and "Step by", (step, by) => fragment,
+      // or null for the step and "Step by" alone.
       this.link = null;
       this.language = $('tris-language');
       this.language.addEventListener('change', () => this.setLanguage(this.language.value));
@@ -67,6 +67,7 @@
       this.buttons.last.addEventListener('click', () => this.go(this.lastStep()));
       this.buttons.play.addEventListener('click', () => this.toggle());
       this.slider.addEventListener('input', () => this.go(Number(this.slider.value)));
+      this.by.addEventListener('change', () => this.keepStep());
       document.addEventListener('keydown', (event) => this.key(event));
       window.addEventListener('pagehide', () => this.writeStep());
       window.addEventListener('hashchange', () => {
@@ -91,9 +92,13 @@
       $('tris-trace').replaceChildren();
       this.resetPredictions();
       this.build();
-      const named = Player.fragmentStep();
-      const wanted = options.step ?? named;
-      this.go(wanted === null ? 0 : wanted, wanted !== null && wanted === named);
+      // The step and "Step by" that the link names, unless the page asks
+      // for a step of its own.
+      const fromLink = options.step === undefined;
+      const by = Player.fragment().get('by');
+      if (fromLink && [...this.by.options].some((o) => o.value === by && !o.disabled)) this.by.value = by;
+      const named = fromLink ? Player.fragmentStep() : null;
+      this.go(options.step ?? named ?? 0);
     }
 
     // The texts of lang ('en' or 'fr') everywhere, the step shown kept.
@@ -260,7 +265,9 @@
       }
     }
 
-    go(step, fromFragment = false, keepVerdict = false) {
+    // Shows step (kept within the steps), and keeps it in the link; an open
+    // question is dropped, and the verdict too unless keepVerdict.
+    go(step, keepVerdict = false) {
       if (!this.replay) return;
       if (this.asking >= 0 || (this.verdict && !keepVerdict)) {
         this.asking = -1;
@@ -270,11 +277,12 @@
       const last = this.lastStep();
       this.step = Math.min(Math.max(step, 0), last);
       this.render();
-      if (!fromFragment || Player.fragmentStep() !== this.step) this.keepStep();
+      this.keepStep();
       if (this.step === last) this.pause();
     }
 
-    // Puts the step in the URL, as #step=N, once the steps come to rest: a
+    // Puts the step in the URL, as #step=N (and "Step by" when not every
+    // step) or as the page's link has it, once the steps come to rest: a
     // change of URL costs the browser more than a step does.
     keepStep() {
       window.clearTimeout(this.urlTimer);
@@ -285,8 +293,8 @@
       window.clearTimeout(this.urlTimer);
       this.urlTimer = 0;
       if (!this.replay) return;
-      const fields = this.link && this.link();
-      const hash = fields ? `#sort=${fields.sort}&values=${fields.values}&step=${this.step}` : `#step=${this.step}`;
+      const by = this.by.value;
+      const hash = this.link ? this.link(this.step, by) : `#step=${this.step}${by === 'every' ? '' : `&by=${by}`}`;
       if (window.location.hash !== hash) history.replaceState(null, '', hash);
     }
 
@@ -348,7 +356,7 @@
       if (right) this.score.right += 1;
       this.asking = -1;
       this.verdict = {right, choice};
-      this.go(k, false, true);
+      this.go(k, true);
       this.renderPrediction();
       if (this.askedFrom && this.askedFrom.isConnected) this.askedFrom.focus();
       else this.buttons.next.focus();

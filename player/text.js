@@ -86,8 +86,12 @@ const TrisText = (() => {
     score: (right, of) => `${right} right of ${of}`,
 
     // The replay's sentences and labels.
-    startMerge: (n) => `The table before sorting, ${en.values(n)}. triFusion(A, ${n}) will sort it.`,
-    startInsertion: (n) => `The table before sorting, ${en.values(n)}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`,
+    startMerge: (n) => (n === 0
+      ? 'An empty table: triFusion(A, 0) touches no element, and writes only its two trace lines, “Sous Tri fusion” and “Tri fusion”.'
+      : `The table before sorting, ${en.values(n)}. triFusion(A, ${n}) will sort it.`),
+    startInsertion: (n) => (n === 0
+      ? 'An empty table: triInsertion(A, 0) has no value to insert, so it touches nothing and writes no trace line.'
+      : `The table before sorting, ${en.values(n)}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) starts: ` + (middle === null
       ? `[${first}, ${size}) holds ${count === 0 ? 'no value' : 'one value'}, already sorted.`
       : `it sorts [${first}, ${size}), first its left half [${first}, ${middle}), then its right half [${middle}, ${size}).`),
@@ -148,6 +152,8 @@ const TrisText = (() => {
       ? `value ${r.value}: too many values for a page (${r.count}, at most ${r.most})`
       : `value ${r.value}: ${r.refused === 'outOfRange' ? `out of this page's range, ${r.least} to ${r.most}` : 'not an integer'}: ${r.word}`,
     badSort: (name) => `unknown sort “${name}” (merge or insertion)`,
+    badExample: (name) => `unknown example “${name}” in the link (random, ascending, descending, few or nearly): a random table is plotted`,
+    badSeed: (text) => `seed “${text}” in the link: a whole number from 0 to 4294967295; a new one is drawn`,
     cannotStart: (why) => `The library could not start: ${why}`,
     bothSorts: 'Both sorts',
     bothNote: 'The work of each sort on the values above, counted from the library’s own steps.',
@@ -243,8 +249,12 @@ const TrisText = (() => {
     ruleStays: 'A[j] reste dès que cle ne lui est pas inférieure, si bien que les valeurs égales gardent leur ordre.',
     score: (right, of) => `${right} juste${right >= 2 ? 's' : ''} sur ${of}`,
 
-    startMerge: (n) => `Le tableau avant le tri, ${fr.values(n)}. triFusion(A, ${n}) va le trier.`,
-    startInsertion: (n) => `Le tableau avant le tri, ${fr.values(n)}. triInsertion(A, ${n}) va insérer chaque valeur, à partir de A[1], dans la partie triée qui la précède.`,
+    startMerge: (n) => (n === 0
+      ? 'Un tableau vide\u00a0: triFusion(A, 0) ne touche à aucun élément et n’écrit que ses deux lignes de trace, «\u00a0Sous Tri fusion\u00a0» et «\u00a0Tri fusion\u00a0».'
+      : `Le tableau avant le tri, ${fr.values(n)}. triFusion(A, ${n}) va le trier.`),
+    startInsertion: (n) => (n === 0
+      ? 'Un tableau vide\u00a0: triInsertion(A, 0) n’a aucune valeur à insérer, donc ne touche à rien et n’écrit aucune ligne de trace.'
+      : `Le tableau avant le tri, ${fr.values(n)}. triInsertion(A, ${n}) va insérer chaque valeur, à partir de A[1], dans la partie triée qui la précède.`),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) commence\u00a0: ` + (middle === null
       ? `[${first}, ${size}) ${count === 0 ? 'ne contient aucune valeur' : 'ne contient qu’une valeur'}, déjà trié.`
       : `elle trie [${first}, ${size}), d’abord sa moitié gauche [${first}, ${middle}), puis sa moitié droite [${middle}, ${size}).`),
@@ -304,6 +314,8 @@ const TrisText = (() => {
       ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (${r.count}, 64 au plus)`
       : `valeur ${r.value}\u00a0: ${r.refused === 'outOfRange' ? `hors des valeurs de cette page, de ${r.least} à ${r.most}` : 'pas un entier'}\u00a0: ${r.word}`,
     badSort: (name) => `tri inconnu «\u00a0${name}\u00a0» (merge ou insertion)`,
+    badExample: (name) => `exemple inconnu «\u00a0${name}\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard`,
+    badSeed: (text) => `graine «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u00a0; une nouvelle est tirée`,
     cannotStart: (why) => `La bibliothèque n’a pas pu démarrer\u00a0: ${why}`,
     bothSorts: 'Les deux tris',
     bothNote: 'Le travail de chaque tri sur les valeurs ci-dessus, compté d’après les étapes mêmes de la bibliothèque.',

@@ -1,8 +1,8 @@
-// What the web page works out beside the library: example tables, the link
-// that keeps an example, and the curves theory draws beside the work the
-// library counts. Nothing here sorts or compares values: an ascending
-// example is built ascending. The page loads this file as a script; node as
-// a module.
+// What the web page works out beside the library: example tables, made
+// from a seed, the link that keeps an example, and the curves theory draws
+// beside the work the library counts. Nothing here sorts or compares
+// values: an ascending example is built ascending. The page loads this file
+// as a script; node as a module.
 'use strict';
 
 const TrisPage = (() => {
@@ -10,7 +10,24 @@ const TrisPage = (() => {
   // Examples' values fit a box: 0 to 99.
   const spread = 100;
 
+  // The plot runs the sorts on the first n values of one table of this size.
+  const tableSize = 64;
+
   const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
+
+  // Draws in [0, 1) from a 32-bit seed (mulberry32): the same seed, the same
+  // tables, in every browser.
+  const seeded = (seed) => {
+    let state = seed >>> 0;
+    return () => {
+      state = (state + 0x6d2b79f5) >>> 0;
+      let z = state;
+      z = Math.imul(z ^ (z >>> 15), z | 1);
+      z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
+      return ((z ^ (z >>> 14)) >>> 0) / 2 ** 32;
+    };
+  };
+  const newSeed = (random = Math.random) => Math.floor(random() * 2 ** 32);
 
   // count distinct values of [0, spread) in ascending order, by selection
   // sampling: each value in turn is kept with the chance that leaves every
@@ -23,11 +40,14 @@ const TrisPage = (() => {
     return kept;
   };
 
-  // A table of n values (1 to 64) of the kind given: random; ascending,
-  // descending (distinct values); few distinct (2 to 4 values); nearly
-  // sorted (ascending, then about one pair in ten of neighbours swapped, at
-  // least one, the pairs apart, so that the table is not sorted when n >= 2).
-  const example = (kind, n, random = Math.random) => {
+  // A table of 64 values of the kind given, every start of which, of any
+  // length n, is an example of that kind too: random; ascending, descending
+  // (distinct values); few distinct (2 to 4 values); nearly sorted
+  // (ascending, then about one pair in ten of neighbours swapped: the first
+  // pair, and one of each five pairs after it, so that every start of two
+  // values or more has a swap).
+  const table = (kind, random = Math.random) => {
+    const n = tableSize;
     switch (kind) {
       case 'random':
         return Array.from({length: n}, () => below(spread, random));
@@ -40,31 +60,40 @@ const TrisPage = (() => {
         return Array.from({length: n}, () => pool[below(pool.length, random)]);
       }
       case 'nearly': {
-        const table = ascending(n, random);
-        const pairs = Math.floor(n / 2);
-        let wanted = Math.max(1, Math.round(n / 10));
-        // Pair p is table[2p] and table[2p + 1], chosen as the values are.
-        for (let p = 0; p < pairs && wanted > 0; ++p) {
-          if (below(pairs - p, random) < wanted) {
-            [table[2 * p], table[2 * p + 1]] = [table[2 * p + 1], table[2 * p]];
-            --wanted;
-          }
+        const t = ascending(n, random);
+        const pairs = n / 2;
+        for (let block = 0; block * 5 < pairs; ++block) {
+          const p = block === 0 ? 0 : block * 5 + below(5, random);
+          if (p < pairs) [t[2 * p], t[2 * p + 1]] = [t[2 * p + 1], t[2 * p]];
         }
-        return table;
+        return t;
       }
       default:
         throw new Error(`no example of kind ${kind}`);
     }
   };
 
-  // The example a link's fragment names ("#sort=merge&values=3,2,5&step=4",
-  // fields in any order, each optional): {sort, values, step}, an absent one
-  // null; or null when it names neither the sort nor the values.
+  // An example of n values (1 to 64): the start of the table above.
+  const example = (kind, n, random = Math.random) => table(kind, random).slice(0, n);
+
+  // The page's link, the fragment "#sort=merge&values=3,2,5&step=4&by=every
+  // &example=random&seed=7": the sort and the values shown, the step, "Step
+  // by", and the kind and seed of the plot's table. Read: fields in any
+  // order, each optional, an absent one null; null when the fragment names
+  // neither the sort nor the values. Written: every field, in that order.
+  const linkFields = ['sort', 'values', 'step', 'by', 'example', 'seed'];
   const readLink = (hash) => {
     const fields = new URLSearchParams(String(hash).replace(/^#/, ''));
     if (!fields.has('sort') && !fields.has('values')) return null;
-    return {sort: fields.get('sort'), values: fields.get('values'), step: fields.get('step')};
+    return Object.fromEntries(linkFields.map((name) => [name, fields.get(name)]));
   };
+  // Values are written as they are but for the characters a fragment cannot
+  // hold as such: the commas and digits of a table stay readable.
+  const writeLink = (link) => `#${linkFields.map((name) => `${name}=${encodeURIComponent(String(link[name]))
+    .replace(/%2C/g, ',')}`).join('&')}`;
+
+  // A seed as a link gives it: a whole number below 2^32, else null.
+  const readSeed = (text) => (/^\d{1,10}$/.test(String(text)) && Number(text) < 2 ** 32 ? Number(text) : null);
 
   // What theory says of the work for n values: n⌈log₂ n⌉, which the merge
   // sort's comparisons and writes grow like, and n(n − 1)/4, the inversions
@@ -76,7 +105,7 @@ const TrisPage = (() => {
   };
   const quarterSquare = (n) => (n * (n - 1)) / 4;
 
-  return {kinds, example, readLink, nLogN, quarterSquare};
+  return {kinds, tableSize, seeded, newSeed, table, example, readLink, writeLink, readSeed, nLogN, quarterSquare};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisPage;

@@ -35,14 +35,23 @@
   // The work the library counted sorting the values of text.
   const countsOf = (text, sort) => JSON.parse(call(library._trisCounts, text, sort)).counts;
 
-  // The table shown, {sort, values}, and the refusal in the alert, kept to
-  // be worded again in another language.
+  // The table shown, {sort, values}; the kind and seed of the plot's table,
+  // and the plot once drawn; and the refusal in the alert, kept to be worded
+  // again in another language.
   let shown = null;
+  let chosen = {kind: 'random', seed: TrisPage.newSeed()};
   let refusal = null;
   let both = null;
   let plot = null;
 
-  const wordRefusal = (r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany) : t.refused(r));
+  // The link is always the page: what is shown, the step, "Step by" and the
+  // plot's table.
+  player.link = (step, by) => TrisPage.writeLink({
+    sort: shown.sort, values: shown.values.join(','), step, by, example: chosen.kind, seed: chosen.seed,
+  });
+
+  const wordRefusal = (r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany)
+    : 'example' in r ? t.badExample(r.example) : 'seed' in r ? t.badSeed(r.seed) : t.refused(r));
   const refuse = (r, input = field) => {
     refusal = r;
     alert.textContent = wordRefusal(r);
@@ -51,8 +60,7 @@
   const clearAlert = () => {
     refusal = null;
     alert.textContent = '';
-    field.removeAttribute('aria-invalid');
-    howMany.removeAttribute('aria-invalid');
+    for (const input of [field, howMany, kind]) input.removeAttribute('aria-invalid');
   };
 
   // Shows the values of text sorted by sort, from step (null: the step the
@@ -64,7 +72,6 @@
     const first = JSON.parse(end < 0 ? result : result.slice(0, end));
     if ('refused' in first) return first;
     shown = {sort, values: first.values.map(String)};
-    player.link = () => ({sort: shown.sort, values: shown.values.join(',')});
     player.load(result, step === null ? {} : {step});
     const values = shown.values.join(' ');
     both = {merge: countsOf(values, 'merge'), insertion: countsOf(values, 'insertion')};
@@ -73,11 +80,24 @@
   };
 
   // The example the link names, with its alert if it is refused; the sample
-  // when it names none.
+  // when it names none. A plot's kind or seed refused is said too, and a
+  // fresh one drawn.
   const openLink = () => {
     const link = TrisPage.readLink(window.location.hash);
     clearAlert();
     if (link && link.values !== null) field.value = link.values;
+    let plotRefusal = null;
+    chosen = {kind: 'random', seed: TrisPage.newSeed()};
+    if (link && link.example !== null) {
+      if (TrisPage.kinds.includes(link.example)) chosen.kind = link.example;
+      else plotRefusal = {example: link.example};
+    }
+    kind.value = chosen.kind;
+    if (link && link.seed !== null) {
+      const seed = TrisPage.readSeed(link.seed);
+      if (seed !== null) chosen.seed = seed;
+      else plotRefusal ??= {seed: link.seed};
+    }
     const sort = link ? link.sort ?? 'merge' : 'merge';
     if (sort !== 'merge' && sort !== 'insertion') {
       refuse({sort});
@@ -89,6 +109,8 @@
     if (refused) {
       refuse(refused);
       show(sample, sort, 0);
+    } else if (plotRefusal) {
+      refuse(plotRefusal, kind);
     }
   };
 
@@ -99,17 +121,18 @@
     return !refused;
   };
 
-  // "Make": an example of the kind and size asked, sorted; the plot follows
-  // the kind.
+  // "Make": an example of the kind and size asked, sorted: the start of a
+  // new table of that kind, which the plot then runs the sorts on.
   const makeExample = () => {
     const text = howMany.value.trim();
     const n = /^\d{1,2}$/.test(text) ? Number(text) : 0;
-    if (n < 1 || n > 64) {
+    if (n < 1 || n > TrisPage.tableSize) {
       refuse({howMany: text}, howMany);
       return;
     }
-    field.value = TrisPage.example(kind.value, n).join(' ');
-    if (sortField()) drawPlot(kind.value);
+    chosen = {kind: kind.value, seed: TrisPage.newSeed()};
+    field.value = TrisPage.example(chosen.kind, n, TrisPage.seeded(chosen.seed)).join(' ');
+    if (sortField()) drawPlot();
   };
 
   const cell = (tag, text, attributes = {}) => {
@@ -141,16 +164,16 @@
   ];
   const label = (s) => s.label ?? t[s.key];
 
-  // Runs both sorts on the first n values of one table of 64 values of the
-  // kind given, for n from 1 to 64, and draws their work.
-  function drawPlot(kindName) {
-    const table = TrisPage.example(kindName, 64);
+  // Runs both sorts on the first n values of the table of the kind and seed
+  // chosen, for n from 1 to 64, and draws their work.
+  function drawPlot() {
+    const table = TrisPage.table(chosen.kind, TrisPage.seeded(chosen.seed));
     const rows = [];
-    for (let n = 1; n <= 64; ++n) {
+    for (let n = 1; n <= table.length; ++n) {
       const text = table.slice(0, n).join(' ');
       rows.push({n, merge: countsOf(text, 'merge'), insertion: countsOf(text, 'insertion')});
     }
-    plot = {kind: kindName, table, rows};
+    plot = {kind: chosen.kind, table, rows};
     renderPlot();
   }
 
@@ -173,7 +196,7 @@
       .find((s) => most / s <= 5) ?? 5000;
     const ticks = Math.max(1, Math.ceil(most / step));
     const top = step * ticks;
-    const x = (n) => box.left + ((box.right - box.left) * n) / 64;
+    const x = (n) => box.left + ((box.right - box.left) * n) / TrisPage.tableSize;
     const y = (v) => box.bottom - ((box.bottom - box.top) * v) / top;
     const plotSvg = $('tris-plot');
     const title = $('tris-plot-title');
@@ -226,11 +249,22 @@
     event.preventDefault();
     makeExample();
   });
-  kind.addEventListener('change', () => drawPlot(kind.value));
+  // A new kind of example: a new table of that kind for the plot.
+  kind.addEventListener('change', () => {
+    chosen = {kind: kind.value, seed: TrisPage.newSeed()};
+    drawPlot();
+    player.keepStep();
+  });
+  algorithm.addEventListener('change', sortField);
   // A link changed by hand, or another one followed, to a new example.
   window.addEventListener('hashchange', () => {
     const link = TrisPage.readLink(window.location.hash);
-    if (link && shown && (link.sort !== shown.sort || link.values !== shown.values.join(','))) openLink();
+    if (!link || !shown) return;
+    const same = link.sort === shown.sort && link.values === shown.values.join(',')
+      && link.example === chosen.kind && TrisPage.readSeed(link.seed) === chosen.seed;
+    if (same) return;
+    openLink();
+    drawPlot();
   });
   document.addEventListener('tris-language', (event) => {
     t = event.detail;
@@ -243,7 +277,7 @@
   document.title = t.pageTitle;
   openLink();
   performance.mark('tris-first-step');
-  drawPlot('random');
+  drawPlot();
   performance.mark('tris-plotted');
 })().catch((error) => {
   const t = window.trisPlayer ? window.trisPlayer.t : TrisText.texts.en;

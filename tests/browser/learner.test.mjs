@@ -103,8 +103,8 @@ await check('the link keeps the example', async () => {
   await p.sort.click();
   await p.box.focus();
   for (let k = 0; k < 17; ++k) await p.page.keyboard.press('ArrowRight');
-  const link = `${url}#sort=insertion&values=38,27,43,3,9,82,10&step=17`;
-  await p.page.waitForURL(link);
+  await p.page.waitForURL((u) => u.hash.startsWith('#sort=insertion&values=38,27,43,3,9,82,10&step=17&by=every&'));
+  const link = p.page.url();
   const shown = await p.state();
   const steps = (values, sort) => expectedStates(nativeSteps(values, sort)).length - 1;
   assert.equal(shown.count, `17 of ${steps(['38', '27', '43', '3', '9', '82', '10'], 'insertion')}`);
@@ -274,6 +274,150 @@ await check('the plot of the work as n grows', async () => {
       });
     });
     if (name === 'descending') assert.equal(expected[63][4], '2016', 'every pair compared');
+  }
+});
+
+// The fields of a page's link, read here without the page's reader.
+const linkOf = (page) => Object.fromEntries(new URLSearchParams(new URL(page.url()).hash.slice(1)));
+// The plot's numbers, as "The numbers" lists them, row by row.
+const plotNumbers = (page) => page.locator('#tris-plot-table tbody').evaluate((b) =>
+  [...b.rows].map((r) => [...r.cells].map((c) => c.textContent)));
+
+// After each change the link says what the page shows, within a moment,
+// at step 0 too; a reload or the link opened elsewhere gives the same page
+// and the same plot.
+await check('the link is always the page', async () => {
+  const p = track(await open(browser.context));
+  const kind = p.page.getByRole('combobox', { name: 'Example' });
+  const by = p.page.getByRole('combobox', { name: 'Step by' });
+  const settled = async (want) => {
+    await p.page.waitForFunction((w) => {
+      const f = new URLSearchParams(window.location.hash.slice(1));
+      return Object.entries(w).every(([k, v]) => f.get(k) === v);
+    }, want);
+    return linkOf(p.page);
+  };
+  const first = await settled({ sort: 'merge', values: sample.join(','), step: '0', by: 'every', example: 'random' });
+  assert.match(first.seed, /^\d+$/);
+
+  await kind.selectOption('descending');
+  await p.page.getByRole('spinbutton', { name: 'How many' }).fill('8');
+  await p.page.getByRole('button', { name: 'Make' }).click();
+  const made = (await p.values.inputValue()).split(' ');
+  assert.ok(isOfKind.descending(made.map(Number)), made.join(' '));
+  const afterMake = await settled({ sort: 'merge', values: made.join(','), step: '0', example: 'descending' });
+  assert.notEqual(afterMake.seed, first.seed, 'a new table, a new seed');
+  // The plot's table begins with the example, so its runs at n = 8 are the
+  // counts of "Both sorts".
+  const numbers = await plotNumbers(p.page);
+  assert.deepEqual(numbers.slice(0, 8).map((r) => r[1]), made);
+  const both = await bothTable(p.page);
+  assert.deepEqual([numbers[7][2], numbers[7][4]], [both.rows[0][1], both.rows[0][2]]);
+
+  await p.algorithm.selectOption('insertion');
+  await settled({ sort: 'insertion', values: made.join(','), step: '0' });
+  assert.match(await p.page.locator('#tris-title').textContent(), /^Insertion sort/);
+  await by.selectOption('key');
+  await settled({ sort: 'insertion', step: '0', by: 'key' });
+  await p.box.focus();
+  await p.page.keyboard.press('ArrowRight');
+  await p.page.keyboard.press('ArrowRight');
+  const stepped = (await p.state()).count.split(' ')[0];
+  const link = await settled({ step: stepped, by: 'key', example: 'descending', seed: afterMake.seed });
+  const shown = await p.state();
+
+  for (const again of [track(await open(browser.context, `#${new URL(p.page.url()).hash.slice(1)}`)), null]) {
+    const q = again ?? p;
+    if (!again) {
+      await p.page.reload();
+      await p.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+    }
+    const where = again ? 'the link opened' : 'a reload';
+    assert.deepEqual(await q.state(), shown, where);
+    assert.equal(await q.values.inputValue(), made.join(','), where);
+    assert.equal(await q.algorithm.inputValue(), 'insertion', where);
+    assert.equal(await q.page.getByRole('combobox', { name: 'Step by' }).inputValue(), 'key', where);
+    assert.equal(await q.page.getByRole('combobox', { name: 'Example' }).inputValue(), 'descending', where);
+    assert.deepEqual(await plotNumbers(q.page), numbers, `the same plot: ${where}`);
+    assert.deepEqual(linkOf(q.page), link, where);
+  }
+
+  // A new kind of example: a new plot, kept in the link.
+  await kind.selectOption('few');
+  const few = await settled({ example: 'few', values: made.join(',') });
+  assert.notEqual(few.seed, afterMake.seed);
+  assert.ok(isOfKind.few((await plotNumbers(p.page)).map((r) => Number(r[1]))));
+
+  // A seed or a kind the page cannot use is said, and a fresh one drawn.
+  for (const [fields, message] of [['example=sorted&seed=3',
+    'unknown example “sorted” in the link (random, ascending, descending, few or nearly): a random table is plotted'],
+  ['example=few&seed=4294967296', 'seed “4294967296” in the link: a whole number from 0 to 4294967295; a new one is drawn']]) {
+    const q = track(await open(browser.context, `#values=2,1&${fields}`));
+    assert.equal(await q.alert.textContent(), message);
+    assert.deepEqual((await q.state()).table, ['2', '1']);
+    await q.page.waitForFunction(() => /&seed=\d+$/.test(window.location.hash) && !window.location.hash.includes('4294967296')
+      && !window.location.hash.includes('sorted'));
+  }
+});
+
+// "The numbers" opened on a phone scroll in their own box: the page keeps
+// the window's width.
+await check('the numbers on a phone', async () => {
+  const opened = await openPage(browser.context, url, { viewport: { width: 360, height: 740 } });
+  const { page } = opened;
+  await page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  await page.getByText('The numbers').click();
+  const region = page.getByRole('region', { name: 'The numbers' });
+  assert.ok(await region.isVisible());
+  const [page_, window_, box, table] = await region.evaluate((e) => [document.documentElement.scrollWidth,
+    document.documentElement.clientWidth, e.getBoundingClientRect().right, e.scrollWidth]);
+  assert.ok(page_ <= window_ && box <= window_, `the page ${page_} px wide, its box ending at ${box}, in ${window_}`);
+  assert.ok(table > box, 'the numbers scroll in their box');
+  assert.deepEqual(opened.problems, []);
+  await page.close();
+});
+
+// The minus sign U+2212, as typeset text writes it, is a minus.
+await check('the minus sign typed', async () => {
+  const p = track(await open(browser.context));
+  await p.values.fill('\u22125, 3 \u22122147483648');
+  await p.sort.click();
+  assert.equal(await p.alert.textContent(), '');
+  assert.deepEqual((await p.state()).table, ['-5', '3', '-2147483648']);
+  for (const [text, word] of [['\u2212', "'\\xe2\\x88\\x92'"], ['\u2013 5', "'\\xe2\\x80\\x93'"]]) {
+    await p.values.fill(text);
+    await p.sort.click();
+    assert.equal(await p.alert.textContent(), `value 1: not an integer: ${word}`, text);
+  }
+});
+
+// An empty table keeps the page's layout, and its sentence says what the
+// sort does with it.
+await check('an empty table', async () => {
+  const p = track(await open(browser.context));
+  const sentences = {
+    merge: 'An empty table: triFusion(A, 0) touches no element, and writes only its two trace lines, “Sous Tri fusion” and “Tri fusion”.',
+    insertion: 'An empty table: triInsertion(A, 0) has no value to insert, so it touches nothing and writes no trace line.',
+  };
+  for (const sort of ['merge', 'insertion']) {
+    await p.algorithm.selectOption(sort);
+    const places = async () => p.page.evaluate(() => ['.table-pane', '#tris-code-scroller', '#tris-counts',
+      '#tris-trace-scroller', '.tris-both'].map((sel) => {
+      const r = document.querySelector(sel).getBoundingClientRect();
+      return [sel, Math.round(r.top + window.scrollY), Math.round(r.height)];
+    }));
+    await p.values.fill('7');
+    await p.sort.click();
+    const one = await places();
+    await p.values.fill('');
+    await p.sort.click();
+    assert.equal(await p.alert.textContent(), '');
+    assert.equal(await p.page.locator('#tris-sentence').textContent(), sentences[sort]);
+    assert.deepEqual(await places(), one, `${sort}: the regions keep their room`);
+    await p.box.focus();
+    await p.page.keyboard.press('End');
+    const trace = await p.page.locator('#tris-trace li').allTextContents();
+    assert.deepEqual(trace, sort === 'merge' ? ['Sous Tri fusion', 'Tri fusion'] : []);
   }
 });
 

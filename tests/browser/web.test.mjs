@@ -122,7 +122,7 @@ await check('the fragment', async () => {
   await linked.page.getByRole('textbox', { name: 'Values' }).fill('2 1');
   await linked.page.getByRole('button', { name: 'Sort' }).click();
   assert.equal((await linkedState()).count, '0 of 16');
-  await linked.page.waitForURL(`${url}#sort=merge&values=2,1&step=0`);
+  await linked.page.waitForURL((u) => u.hash.startsWith('#sort=merge&values=2,1&step=0&by=every&example=random&seed='));
   assert.deepEqual(linked.problems, []);
   await linked.page.close();
 });

@@ -7,7 +7,9 @@ import test from 'node:test';
 import { isOfKind } from './kinds.mjs';
 
 const require = createRequire(import.meta.url);
-const { kinds, example, readLink, nLogN, quarterSquare } = require('../../web/model.js');
+const {
+  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, readLink, writeLink, readSeed, nLogN, quarterSquare,
+} = require('../../web/model.js');
 
 // A small generator with a seed, so that a failure can be run again; its
 // draws reach both ends of [0, 1).
@@ -46,6 +48,33 @@ test('each kind of example has its property', () => {
   assert.throws(() => example('sorted', 3));
 });
 
+// An example is the start of the plot's table, so that after "Make" the
+// plot's runs at n are the runs of the table shown.
+test('every start of a table is an example of its kind', () => {
+  for (const kind of kinds) {
+    for (let seed = 0; seed < 200; ++seed) {
+      const whole = table(kind, seededOfPage(seed));
+      assert.equal(whole.length, tableSize);
+      for (let n = 1; n <= tableSize; ++n) {
+        assert.ok(isOfKind[kind](whole.slice(0, n)), `${kind}, seed ${seed}, n ${n}: ${whole.join(' ')}`);
+      }
+      assert.deepEqual(example(kind, 9, seededOfPage(seed)), whole.slice(0, 9));
+    }
+  }
+});
+
+test('a seed gives the same draws every time, and seeds differ', () => {
+  const draws = (seed) => Array.from({ length: 5 }, seededOfPage(seed));
+  assert.deepEqual(draws(42), draws(42));
+  assert.notDeepEqual(draws(42), draws(43));
+  assert.ok(draws(0).every((d) => d >= 0 && d < 1));
+  assert.ok(draws(2 ** 32 - 1).every((d) => d >= 0 && d < 1));
+  assert.equal(newSeed(() => 0), 0);
+  assert.equal(newSeed(() => 0.9999999999), 2 ** 32 - 1);
+  const seen = new Set(Array.from({ length: 1000 }, (_, k) => table('random', seededOfPage(k)).join(' ')));
+  assert.equal(seen.size, 1000);
+});
+
 test('random examples vary', () => {
   const seen = new Set();
   for (let seed = 1; seed <= 20; ++seed) seen.add(example('random', 8, seeded(seed)).join(' '));
@@ -53,16 +82,33 @@ test('random examples vary', () => {
 });
 
 test('links', () => {
+  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
   const cases = [
-    ['#sort=merge&values=3,2,5,1,4&step=10', { sort: 'merge', values: '3,2,5,1,4', step: '10' }],
-    ['#step=4&values=2,1&sort=insertion', { sort: 'insertion', values: '2,1', step: '4' }],
-    ['#values=3%2C%202', { sort: null, values: '3, 2', step: null }],
-    ['#sort=merge', { sort: 'merge', values: null, step: null }],
-    ['#values=', { sort: null, values: '', step: null }],
+    ['#sort=merge&values=3,2,5,1,4&step=10', { ...none, sort: 'merge', values: '3,2,5,1,4', step: '10' }],
+    ['#step=4&values=2,1&sort=insertion', { ...none, sort: 'insertion', values: '2,1', step: '4' }],
+    ['#values=3%2C%202', { ...none, values: '3, 2' }],
+    ['#sort=merge', { ...none, sort: 'merge' }],
+    ['#values=', { ...none, values: '' }],
+    ['#seed=4&example=few&by=key&values=1&sort=insertion&step=2',
+      { sort: 'insertion', values: '1', step: '2', by: 'key', example: 'few', seed: '4' }],
     ['#step=10', null],
+    ['#step=10&by=key', null],
     ['', null],
   ];
   for (const [hash, link] of cases) assert.deepEqual(readLink(hash), link, hash);
+  // Written and read back, whatever the values' text holds.
+  for (const values of ['3,2,5,1,4', '3, 2  5', '\u22125,+4', '&step=9#x', '%2C', '']) {
+    const link = { sort: 'insertion', values, step: '7', by: 'key', example: 'nearly', seed: '4294967295' };
+    const hash = writeLink(link);
+    assert.deepEqual(readLink(hash), link, hash);
+    assert.equal(new URL(`https://x/${hash}`).hash, hash, 'a fragment as a browser keeps it');
+  }
+  assert.equal(writeLink({ sort: 'merge', values: '3,2', step: 0, by: 'every', example: 'random', seed: 7 }),
+    '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7');
+  for (const [text, seed] of [['0', 0], ['4294967295', 2 ** 32 - 1], ['4294967296', null], ['-1', null],
+    ['1e3', null], ['', null], [null, null], ['07', 7], ['12345678901', null]]) {
+    assert.equal(readSeed(text), seed, String(text));
+  }
 });
 
 test('theory', () => {
