@@ -9,7 +9,6 @@ const TrisText = (() => {
   const en = {
     lang: 'en',
     // The player's markup.
-    title: 'Sorting, step by step',
     lead: 'Each step below is one that the library’s own code took, replayed; the trace is what the sort wrote.',
     playback: 'Playback',
     first: 'First step',
@@ -174,7 +173,6 @@ const TrisText = (() => {
   // a semicolon, and guillemets.
   const fr = {
     lang: 'fr',
-    title: 'Le tri, pas à pas',
     lead: 'Chaque étape ci-dessous est l’une de celles qu’a faites le code même de la bibliothèque, rejouée\u202f; la trace est ce que le tri a écrit.',
     playback: 'Lecture',
     first: 'Première étape',

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ std::string readFile(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+// A folder of the test's own, removed with it, so that the suites of two
+// builds can run at the same time.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = testing::TempDir() + "/tris-explain-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
+    path_ = pattern;
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 process::Result explain(const std::vector<std::string>& args, const std::string& input = "",
                         process::Out out = process::Out::File) {
@@ -209,7 +228,8 @@ TEST(ExplainTree, LongRangesAreShortened) {
 
 // The pictures are well-formed, self-contained SVG 1.1 that renders.
 TEST(ExplainSvg, PicturesAreValidAndRender) {
-  const std::string dir = testing::TempDir();
+  const Folder folder;
+  const std::string& dir = folder.path();
   const std::vector<long> extremes = {LONG_MIN, LONG_MAX, 0, -1, LONG_MAX, LONG_MIN, 7};
   const std::vector<std::vector<long>> tables = {{},
                                                  {5},
@@ -438,9 +458,8 @@ TEST(ExplainOutput, WriteFailures) {
   const bool traced = std::system("command -v strace >/dev/null") == 0;
   if (!traced && std::getenv("TRIS_CI") != nullptr) FAIL() << "strace is needed to count writes";
   if (!traced) std::puts("strace not found: the failed writes are not counted");
-  char folder[] = "/tmp/tris-writes-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string log = std::string(folder) + "/strace.txt";
+  const Folder folder;
+  const std::string log = folder.path() + "/strace.txt";
   for (const Case& c : cases) {
     const std::string what =
         c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "") + ", " + c.error;
@@ -467,7 +486,6 @@ TEST(ExplainOutput, WriteFailures) {
       }
     }
   }
-  std::filesystem::remove_all(folder);
 
   const std::string input = asText(support::makeInput(Pattern::Random, 5000));
   const process::Result piped = explain({}, input, process::Out::BrokenPipe);
@@ -477,12 +495,7 @@ TEST(ExplainOutput, WriteFailures) {
 
 class ExplainOutputFile : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = testing::TempDir() + "/tris-explain-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { dir_ = folder_.path(); }
 
   // The names in the folder, sorted, to see that no temporary file is left.
   std::string listing() const {
@@ -495,6 +508,7 @@ class ExplainOutputFile : public testing::Test {
     return text;
   }
 
+  Folder folder_;
   std::string dir_;
 };
 
@@ -644,10 +658,10 @@ TEST_F(ExplainOutputFile, ASignalRemovesTheTemporaryFile) {
 // one more allocation succeed, until the program has all it needs. The
 // first, before main, is the C++ runtime's reserve for throwing when memory
 // is out, without which no program can say anything.
+// A sanitizer's runtime cannot share malloc with a preloaded one: the
+// sanitizer builds leave this test to the others.
+#if !defined(TRIS_SANITIZED)
 TEST_F(ExplainOutputFile, MemoryThatRunsOutIsReported) {
-#if defined(TRIS_SANITIZED)
-  GTEST_SKIP() << "a sanitizer's runtime cannot share malloc with a preloaded one";
-#endif
   const std::string path = dir_ + "/out";
   const std::vector<std::string> values = {"38", "27", "43", "3", "9", "82", "10"};
   for (const char* format : {"tree", "svg", "json", "html"}) {
@@ -683,6 +697,7 @@ TEST_F(ExplainOutputFile, MemoryThatRunsOutIsReported) {
     EXPECT_TRUE(finished) << format;
   }
 }
+#endif
 
 // A device is written as it is, never replaced.
 TEST_F(ExplainOutputFile, WritesToADeviceInPlace) {
@@ -699,10 +714,12 @@ TEST_F(ExplainOutputFile, WritesToADeviceInPlace) {
 // A million values stream through the trace, the tree and the JSON steps in
 // bounded memory: the table itself, and little else. The input goes to a
 // file first, so that the test's own memory, which the child starts with,
-// stays small.
+// stays small. One build runs it (TRIS_ONCE_TESTS).
+#if defined(TRIS_ONCE_TESTS)
 TEST(ExplainScale, AMillionValuesInBoundedMemory) {
   constexpr std::size_t kCount = 1000000;
-  const std::string path = testing::TempDir() + "/million.txt";
+  const Folder folder;
+  const std::string path = folder.path() + "/million.txt";
   {
     std::ofstream file(path, std::ios::binary);
     for (const long v : support::makeInput(Pattern::Random, kCount))
@@ -725,7 +742,7 @@ TEST(ExplainScale, AMillionValuesInBoundedMemory) {
     std::printf("%s of %zu values: peak resident memory %ld KiB, %.2f s\n", format, kCount,
                 r.maxRssKiB, took.count());
   }
-  std::remove(path.c_str());
 }
+#endif
 
 }  // namespace

@@ -14,7 +14,7 @@ import { isOfKind } from '../web/kinds.mjs';
 import { checkContrast, expectedStates, playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
-if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the default preset first`);
+if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
 const url = pathToFileURL(pagePath).href;
 const range = (n, f) => Array.from({ length: n }, (_, k) => f(k));
 const sample = ['3', '2', '5', '1', '4'];

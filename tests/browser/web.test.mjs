@@ -15,7 +15,7 @@ import { playerRegions, playerState } from './checks.mjs';
 
 const [pagePath, explain] = process.argv.slice(2);
 if (!existsSync(explain)) {
-  missing(`the native tris-explain (${explain}) is needed: build the default preset first`);
+  missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
 }
 const url = pathToFileURL(pagePath).href;
 
