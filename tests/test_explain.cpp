@@ -473,6 +473,8 @@ TEST(ExplainOutput, WriteFailures) {
                                                "-e", "signal=none", "-o", log, TRIS_EXPLAIN_PATH});
       launch.program = "/usr/bin/env";
       launch.args.insert(launch.args.begin(), "strace");
+      // LeakSanitizer cannot work under ptrace; the other builds find leaks.
+      launch.environment = {"ASAN_OPTIONS=detect_leaks=0"};
     }
     const process::Result r = process::run(launch);
     EXPECT_EQ(r.status, 1) << what;

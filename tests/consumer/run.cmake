@@ -5,10 +5,13 @@
 #   -DMODE=pkgconfig    installs into a prefix, moves the prefix elsewhere,
 #                       runs the installed programs there and builds the
 #                       consumer with pkg-config --cflags --libs tris
+#   -DMODE=docs         installs into a prefix and builds, with pkg-config as
+#                       DOCS says, the observer example that DOCS holds, and
+#                       checks that it writes the output DOCS shows
 # Also takes CXX_COMPILER, LINK_FLAGS (for sanitizer builds), CONSUMER_DIR,
 # SHARED (the libraries are shared), LIBDIR (their folder under the prefix)
 # and EXPECTED (tris-demo's transcript).
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 
 function(run)
   execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -30,9 +33,26 @@ string(APPEND consumer_output
        "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\nTri fusion\n")
 string(APPEND consumer_output "-7 \n12 \n40 \n1 \n2 \n3 \n4 \n8 \nobserved 10 trace lines\n")
 
+# The text of the fenced block of the given language that follows the line
+# marker in text.
+function(fenced_after text marker language out)
+  set(start "${marker}\n```${language}\n")
+  string(FIND "${text}" "${start}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no ${language} block after ${marker}")
+  endif()
+  string(LENGTH "${start}" skip)
+  math(EXPR at "${at} + ${skip}")
+  string(SUBSTRING "${text}" ${at} -1 rest)
+  string(FIND "${rest}" "\n```" end)
+  math(EXPR end "${end} + 1")
+  string(SUBSTRING "${rest}" 0 ${end} block)
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
-if(MODE STREQUAL "install" OR MODE STREQUAL "pkgconfig")
+if(MODE STREQUAL "install" OR MODE STREQUAL "pkgconfig" OR MODE STREQUAL "docs")
   run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
   if(SHARED)
     set(libraries ${LIBDIR}/libtris.so.2 ${LIBDIR}/libtris_utils.so.1)
@@ -54,6 +74,26 @@ if(MODE STREQUAL "install" OR MODE STREQUAL "pkgconfig")
       message(FATAL_ERROR "installed under a name another project may hold: ${clashing}")
     endif()
   endforeach()
+endif()
+
+# The documentation's example, built as it says, with the RPATH it says a
+# shared install outside the loader's folders needs.
+if(MODE STREQUAL "docs")
+  find_program(PKG_CONFIG pkg-config REQUIRED)
+  file(READ ${DOCS} docs)
+  fenced_after("${docs}" "<!-- observer example -->" cpp code)
+  fenced_after("${docs}" "<!-- observer example output -->" text expected)
+  file(WRITE ${WORK_DIR}/show.cpp "${code}")
+  set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+  execute_process(COMMAND ${PKG_CONFIG} --cflags --libs tris OUTPUT_VARIABLE flags
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${PKG_CONFIG} --variable=libdir tris OUTPUT_VARIABLE libdir
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  run(${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror -o ${WORK_DIR}/show ${WORK_DIR}/show.cpp
+      ${flags} -Wl,-rpath,${libdir} ${LINK_FLAGS})
+  expect_output("${expected}" ${WORK_DIR}/show)
+  return()
 endif()
 
 if(MODE STREQUAL "pkgconfig")

@@ -46,6 +46,14 @@ expect_files tris \
   usr/share/man/man1/tris-explain.1.gz usr/share/doc/tris/README.md \
   usr/share/doc/tris/changelog.gz usr/share/doc/tris/copyright
 
+# The README of the programs' package is for those who run them: no build
+# steps, and no link, since the package holds none of the files the sources'
+# README leads to.
+readme=$work/readme
+dpkg-deb --fsys-tarfile "$(deb tris)" | tar -xO ./usr/share/doc/tris/README.md >"$readme"
+grep -q 'man tris-explain' "$readme" || fail "the package's README does not lead to the manuals"
+! grep -nE 'cmake|\]\(|docs/|build/' "$readme" || fail "the package's README has build steps or links"
+
 # The dependencies: libtris-dev on libtris2 of its own version; tris on
 # libtris2 and, as dpkg-shlibdeps found, the C and C++ runtimes; libtris2
 # declares its libraries to dpkg and has the loader's cache updated.
