@@ -11,7 +11,7 @@
 # additions are compatible. abidiff's status says a change (4) or an
 # incompatible one (8), but some incompatible changes come with 4 alone, so
 # its report is read too.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(name ${LIBRARY} NAME)
 if(NOT ABIDIFF OR NOT ABIDW)

@@ -4,7 +4,7 @@
 #   cmake -DLISTING=listing.cpp -DOUTPUT=listing.js -P listing.cmake
 # CMake splits lists on ';', which every line of C++ has: inside, a ';' is
 # written as a byte 0x01 until the text goes out.
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/write_if_changed.cmake)
 string(ASCII 1 semicolon)
 

@@ -2,7 +2,7 @@
 # as a shared library and compared with the baseline. Each incompatible
 # change must fail unless the SONAME changes too; compatible ones must pass.
 #   -DSOURCE_DIR= -DWORK_DIR= -DCXX= -DABIDIFF= -DABIDW= (the tools' paths)
-cmake_minimum_required(VERSION 3.20)
+cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
 

@@ -158,6 +158,12 @@ for (const [variant, program, some, sorts] of kinds) {
         await page.keyboard.press('ArrowLeft');
         assert.equal((await playerState(page, regions)).count, `${stops[stops.length - 1]} of ${last}`, 'Step by: Previous step');
       }
+      // "Step by" is kept in the link, and a reload keeps it.
+      const byName = sort === 'merge' ? 'call' : 'key';
+      await page.waitForURL((u) => new URLSearchParams(u.hash.slice(1)).get('by') === byName);
+      await page.reload();
+      regions = await playerRegions(page);
+      assert.equal(await page.getByRole('combobox', { name: 'Step by' }).inputValue(), byName, 'Step by after a reload');
       await page.getByRole('combobox', { name: 'Step by' }).selectOption({ label: 'every step' });
       // The URL follows once the steps come to rest.
       await box.focus();
