@@ -415,6 +415,8 @@ TEST(ExplainErrors, HelpAndVersion) {
   const process::Result help = explain({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tris-explain [OPTION]... [VALUE]...\n", 0), 0U);
+  for (const char* said : {"commas", "U+2212"})
+    EXPECT_NE(help.out.find(said), std::string::npos) << said;
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(explain({"-o", "-", "-f", "trace", "1"}).out, libraryTranscript({1}, true));
   const process::Result version = explain({"--version"});
