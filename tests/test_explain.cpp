@@ -368,6 +368,18 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
        2,
        "line 65: too many values for a page (65, at most 64)"},
       {{"-f", "json", "1", "2x"}, "", 2, "argument 4: not an integer: '2x'"},
+      // The word named is the one at fault, wherever options stand.
+      {{"-fpng"}, "", 2, "argument 1: unknown format 'png' (tree, trace, svg, json or html)"},
+      {{"1", "--sort", "quick"}, "", 2, "argument 3: unknown sort 'quick' (merge or insertion)"},
+      {{"2", "-s", "quick", "3"}, "", 2, "argument 3: unknown sort 'quick' (merge or insertion)"},
+      {{"3", "-o"}, "", 2, "argument 2: option '-o' needs a value"},
+      {{"--output", "out", "-s"}, "", 2, "argument 3: option '-s' needs a value"},
+      {{"5", "-", "7"},
+       "",
+       2,
+       "argument 2: '-' (standard input) cannot be mixed with values given as arguments"},
+      {{"1", "--", "2", "x"}, "", 2, "argument 4: not an integer: 'x'"},
+      {{"-5", "-f", "svg", "-3x"}, "", 2, "argument 4: not an integer: '-3x'"},
       {{"-f", "html"}, "1 -", 2, "line 1: not an integer: '-'"},
       {{"-o", "", "1"}, "", 1, "cannot create '': No such file or directory"},
       {{"--output=", "-f", "json", "1"}, "", 1, "cannot create '': No such file or directory"},
@@ -516,18 +528,25 @@ class ExplainOutputFile : public testing::Test {
   std::string dir_;
 };
 
+// A new file gets the mode any new file gets: 0666 less the umask, as the
+// program finds it.
 TEST_F(ExplainOutputFile, WritesTheFileWithTheUsualMode) {
-  const std::string path = dir_ + "/tree.txt";
-  const process::Result r = explain({"-o", path, "3", "2", "5", "1", "4"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(readFile(path), explain({"3", "2", "5", "1", "4"}).out);
-  const mode_t mask = umask(0);
-  umask(mask);
-  struct stat st {};
-  ASSERT_EQ(stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-  EXPECT_EQ(listing(), "tree.txt ");
+  const mode_t saved = umask(0);
+  for (const mode_t mask : {0022, 0002, 0077, 0}) {
+    const std::string path = dir_ + "/tree-" + std::to_string(mask) + ".txt";
+    umask(mask);
+    const process::Result r = explain({"-o", path, "3", "2", "5", "1", "4"});
+    umask(saved);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(path), explain({"3", "2", "5", "1", "4"}).out);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    std::filesystem::remove(path);
+  }
+  umask(saved);
+  EXPECT_EQ(listing(), "");
 }
 
 TEST_F(ExplainOutputFile, ReplacesAFileKeepingItsMode) {

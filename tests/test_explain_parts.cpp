@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "json.hpp"
+#include "tree.hpp"
+#include "values.hpp"
 
 namespace {
 
@@ -59,6 +61,60 @@ TEST(JsonCounts, AreTheLastLineOfTheSteps) {
       const std::string steps = written(explain::writeSteps, table, sort);
       const std::size_t last = steps.rfind('\n', steps.size() - 2);
       EXPECT_EQ(written(explain::writeCounts, table, sort), steps.substr(last + 1));
+    }
+  }
+}
+
+// A row shows every value up to eight, then the first and last four and the
+// count.
+TEST(TreeValues, AreShortenedPastEight) {
+  struct Case {
+    std::vector<long> values;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{-5}, "-5"},
+      {{1, 2, 3, 4, 5, 6, 7}, "1 2 3 4 5 6 7"},
+      {{1, 2, 3, 4, 5, 6, 7, 8}, "1 2 3 4 5 6 7 8"},
+      {{1, 2, 3, 4, 5, 6, 7, 8, 9}, "1 2 3 4 ... 6 7 8 9 (9 values)"},
+      {{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, "9 8 7 6 ... 3 2 1 0 (10 values)"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    explain::appendValues(text, c.values.data(), c.values.size());
+    EXPECT_EQ(text, c.shown) << c.values.size();
+  }
+}
+
+// A value is its digits, leading zeros and all, and its sign.
+TEST(Values, LeadingZerosAndSigns) {
+  struct Case {
+    const char* word;
+    explain::ValueError error;
+    long value;
+  };
+  const Case cases[] = {
+      {"0", explain::ValueError::None, 0},
+      {"007", explain::ValueError::None, 7},
+      {"-007", explain::ValueError::None, -7},
+      {"+0", explain::ValueError::None, 0},
+      {"00000000000000000000000000009223372036854775807", explain::ValueError::None,
+       9223372036854775807L},
+      {"-0009223372036854775808", explain::ValueError::None, -9223372036854775807L - 1},
+      {"00009223372036854775808", explain::ValueError::OutOfRange, 0},
+      {"\xe2\x88\x92"
+       "00",
+       explain::ValueError::None, 0},
+      {"0x1", explain::ValueError::NotInteger, 0},
+      {"0 ", explain::ValueError::NotInteger, 0},
+      {"-", explain::ValueError::NotInteger, 0},
+  };
+  for (const Case& c : cases) {
+    long value = 12345;
+    EXPECT_EQ(explain::parseValue(c.word, value), c.error) << c.word;
+    if (c.error == explain::ValueError::None) {
+      EXPECT_EQ(value, c.value) << c.word;
     }
   }
 }
