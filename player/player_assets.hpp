@@ -1,21 +1,13 @@
-// The player's files, embedded when the project is built: each one's bytes,
-// NUL-terminated, and for the style and the scripts the
-// Content-Security-Policy source that allows it inline ('sha256-...', quotes
-// included).
+// The page tris-explain writes, put together when the project is built
+// (player/page.html): everything before its title, from the title to its
+// steps, and after the steps, each NUL-terminated. The policy in its head
+// allows exactly the scripts and the style it holds.
 #pragma once
 
 namespace explain::assets {
 
-extern const char kPlayerHtml[];
-extern const char kPlayerCss[];
-extern const char kPlayerCssHash[];
-extern const char kListingJs[];
-extern const char kListingJsHash[];
-extern const char kTextJs[];
-extern const char kTextJsHash[];
-extern const char kReplayJs[];
-extern const char kReplayJsHash[];
-extern const char kPlayerJs[];
-extern const char kPlayerJsHash[];
+extern const char kPageHead[];
+extern const char kPageBody[];
+extern const char kPageEnd[];
 
 }  // namespace explain::assets

@@ -1,0 +1,33 @@
+# The step-through player's files, in the order a page holds them: its
+# style, its markup, and its scripts, each of which may use those before it.
+# Both pages are put together from these lists, by cmake/page.cmake; a new
+# script of the player's goes in TRIS_PLAYER_MODULES and nowhere else.
+set(TRIS_PLAYER_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
+set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
+# After listing.js, which is made from listing.cpp in the build.
+set(TRIS_PLAYER_MODULES text.js replay.js player.js)
+
+# Adds the rule that makes listing.js in the current binary folder, and sets
+# TRIS_PLAYER_SCRIPTS to every script of the player's in order, listing.js
+# first, and TRIS_PLAYER_PARTS to the PARTS that cmake/page.cmake takes for
+# them.
+function(tris_player_files)
+  set(listing ${CMAKE_CURRENT_BINARY_DIR}/listing.js)
+  add_custom_command(OUTPUT ${listing}
+    COMMAND ${CMAKE_COMMAND} -DLISTING=${TRIS_PLAYER_DIR}/listing.cpp -DOUTPUT=${listing}
+            -P ${TRIS_PLAYER_DIR}/listing.cmake
+    DEPENDS ${TRIS_PLAYER_DIR}/listing.cpp ${TRIS_PLAYER_DIR}/listing.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
+    COMMENT "Making the player's listing" VERBATIM)
+  set(scripts ${listing})
+  foreach(module ${TRIS_PLAYER_MODULES})
+    list(APPEND scripts ${TRIS_PLAYER_DIR}/${module})
+  endforeach()
+  set(parts PLAYER_STYLE=${TRIS_PLAYER_STYLE} PLAYER_MARKUP=${TRIS_PLAYER_MARKUP})
+  foreach(script ${scripts})
+    list(APPEND parts PLAYER_SCRIPTS=${script})
+  endforeach()
+  set(TRIS_PLAYER_SCRIPTS ${scripts} PARENT_SCOPE)
+  set(TRIS_PLAYER_PARTS ${parts} PARENT_SCOPE)
+endfunction()
