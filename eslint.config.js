@@ -12,23 +12,24 @@ export default [
     files: ['player/*.js', 'web/*.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
-  // The texts, the replay and the page's model are also CommonJS modules for
-  // node; the player and the page use what they define, and the page the
-  // library compiled to JavaScript.
+  // Each script defines one global, Tris-something, for the scripts after
+  // it; the models among them are also CommonJS modules for node, and the
+  // page uses the library compiled to JavaScript.
   {
-    files: ['player/text.js', 'player/replay.js', 'web/model.js'],
-    languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
-  },
-  { files: ['player/replay.js'], languageOptions: { globals: { TrisText: 'readonly' } } },
-  {
-    files: ['player/player.js'],
-    languageOptions: { globals: { TrisReplay: 'readonly', TrisListing: 'readonly', TrisText: 'readonly' } },
-  },
-  {
-    files: ['web/page.js'],
+    files: ['player/*.js', 'web/*.js'],
     languageOptions: {
-      globals: { createTrisModule: 'readonly', TrisText: 'readonly', TrisPage: 'readonly' },
+      globals: {
+        TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
+        TrisPage: 'readonly', createTrisModule: 'readonly',
+      },
     },
+    // A script defines its own global: that is not a redeclaration.
+    rules: { 'no-redeclare': ['error', { builtinGlobals: false }] },
+  },
+  {
+    files: ['player/*.js', 'web/*.js'],
+    ignores: ['player/player.js', 'web/page.js'],
+    languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
   },
   {
     files: ['**/*.mjs', 'eslint.config.js'],

@@ -71,7 +71,7 @@
       document.addEventListener('keydown', (event) => this.key(event));
       window.addEventListener('pagehide', () => this.writeStep());
       window.addEventListener('hashchange', () => {
-        const wanted = Player.fragmentStep();
+        const wanted = TrisLink.step(Player.fragment().step);
         if (wanted !== null && wanted !== this.step) this.go(wanted);
       });
       window.addEventListener('resize', () => {
@@ -95,9 +95,9 @@
       // The step and "Step by" that the link names, unless the page asks
       // for a step of its own.
       const fromLink = options.step === undefined;
-      const by = Player.fragment().get('by');
-      if (fromLink && [...this.by.options].some((o) => o.value === by && !o.disabled)) this.by.value = by;
-      const named = fromLink ? Player.fragmentStep() : null;
+      const link = Player.fragment();
+      if (fromLink && [...this.by.options].some((o) => o.value === link.by && !o.disabled)) this.by.value = link.by;
+      const named = fromLink ? TrisLink.step(link.step) : null;
       this.go(options.step ?? named ?? 0);
     }
 
@@ -118,14 +118,9 @@
       document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
     }
 
-    // The fragment's fields: step=N, and on the web page sort and values.
+    // The fields of the page's link.
     static fragment() {
-      return new URLSearchParams(window.location.hash.slice(1));
-    }
-
-    static fragmentStep() {
-      const step = Player.fragment().get('step');
-      return step !== null && /^\d{1,9}$/.test(step) ? Number(step) : null;
+      return TrisLink.read(window.location.hash);
     }
 
     lastStep() {
@@ -294,7 +289,7 @@
       this.urlTimer = 0;
       if (!this.replay) return;
       const by = this.by.value;
-      const hash = this.link ? this.link(this.step, by) : `#step=${this.step}${by === 'every' ? '' : `&by=${by}`}`;
+      const hash = this.link ? this.link(this.step, by) : TrisLink.write({step: this.step, by});
       if (window.location.hash !== hash) history.replaceState(null, '', hash);
     }
 

@@ -1,6 +1,6 @@
 // What the web page works out beside the library: example tables, made
-// from a seed, the link that keeps an example, and the curves theory draws
-// beside the work the library counts. Nothing here sorts or compares
+// from a seed, and the curves theory draws beside the work the library
+// counts. Nothing here sorts or compares
 // values: an ascending example is built ascending. The page loads this file
 // as a script; node as a module.
 'use strict';
@@ -76,25 +76,6 @@ const TrisPage = (() => {
   // An example of n values (1 to 64): the start of the table above.
   const example = (kind, n, random = Math.random) => table(kind, random).slice(0, n);
 
-  // The page's link, the fragment "#sort=merge&values=3,2,5&step=4&by=every
-  // &example=random&seed=7": the sort and the values shown, the step, "Step
-  // by", and the kind and seed of the plot's table. Read: fields in any
-  // order, each optional, an absent one null; null when the fragment names
-  // neither the sort nor the values. Written: every field, in that order.
-  const linkFields = ['sort', 'values', 'step', 'by', 'example', 'seed'];
-  const readLink = (hash) => {
-    const fields = new URLSearchParams(String(hash).replace(/^#/, ''));
-    if (!fields.has('sort') && !fields.has('values')) return null;
-    return Object.fromEntries(linkFields.map((name) => [name, fields.get(name)]));
-  };
-  // Values are written as they are but for the characters a fragment cannot
-  // hold as such: the commas and digits of a table stay readable.
-  const writeLink = (link) => `#${linkFields.map((name) => `${name}=${encodeURIComponent(String(link[name]))
-    .replace(/%2C/g, ',')}`).join('&')}`;
-
-  // A seed as a link gives it: a whole number below 2^32, else null.
-  const readSeed = (text) => (/^\d{1,10}$/.test(String(text)) && Number(text) < 2 ** 32 ? Number(text) : null);
-
   // What theory says of the work for n values: n⌈log₂ n⌉, which the merge
   // sort's comparisons and writes grow like, and n(n − 1)/4, the inversions
   // of a random table, which the insertion sort's grow like.
@@ -105,7 +86,7 @@ const TrisPage = (() => {
   };
   const quarterSquare = (n) => (n * (n - 1)) / 4;
 
-  return {kinds, tableSize, seeded, newSeed, table, example, readLink, writeLink, readSeed, nLogN, quarterSquare};
+  return {kinds, tableSize, seeded, newSeed, table, example, nLogN, quarterSquare};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisPage;

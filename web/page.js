@@ -46,7 +46,7 @@
 
   // The link is always the page: what is shown, the step, "Step by" and the
   // plot's table.
-  player.link = (step, by) => TrisPage.writeLink({
+  player.link = (step, by) => TrisLink.write({
     sort: shown.sort, values: shown.values.join(','), step, by, example: chosen.kind, seed: chosen.seed,
   });
 
@@ -83,7 +83,8 @@
   // when it names none. A plot's kind or seed refused is said too, and a
   // fresh one drawn.
   const openLink = () => {
-    const link = TrisPage.readLink(window.location.hash);
+    const read = TrisLink.read(window.location.hash);
+    const link = TrisLink.namesTable(read) ? read : null;
     clearAlert();
     if (link && link.values !== null) field.value = link.values;
     let plotRefusal = null;
@@ -94,7 +95,7 @@
     }
     kind.value = chosen.kind;
     if (link && link.seed !== null) {
-      const seed = TrisPage.readSeed(link.seed);
+      const seed = TrisLink.seed(link.seed);
       if (seed !== null) chosen.seed = seed;
       else plotRefusal ??= {seed: link.seed};
     }
@@ -258,10 +259,10 @@
   algorithm.addEventListener('change', sortField);
   // A link changed by hand, or another one followed, to a new example.
   window.addEventListener('hashchange', () => {
-    const link = TrisPage.readLink(window.location.hash);
-    if (!link || !shown) return;
+    const link = TrisLink.read(window.location.hash);
+    if (!TrisLink.namesTable(link) || !shown) return;
     const same = link.sort === shown.sort && link.values === shown.values.join(',')
-      && link.example === chosen.kind && TrisPage.readSeed(link.seed) === chosen.seed;
+      && link.example === chosen.kind && TrisLink.seed(link.seed) === chosen.seed;
     if (same) return;
     openLink();
     drawPlot();

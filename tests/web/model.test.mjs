@@ -1,5 +1,5 @@
 // The web page's model in node: each kind of example has its property, for
-// every size and many draws, and the links read as written.
+// every size and many draws, and every start of a table is one too.
 //   node model.test.mjs
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -8,7 +8,7 @@ import { isOfKind } from './kinds.mjs';
 
 const require = createRequire(import.meta.url);
 const {
-  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, readLink, writeLink, readSeed, nLogN, quarterSquare,
+  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare,
 } = require('../../web/model.js');
 
 // A small generator with a seed, so that a failure can be run again; its
@@ -79,36 +79,6 @@ test('random examples vary', () => {
   const seen = new Set();
   for (let seed = 1; seed <= 20; ++seed) seen.add(example('random', 8, seeded(seed)).join(' '));
   assert.ok(seen.size >= 18);
-});
-
-test('links', () => {
-  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
-  const cases = [
-    ['#sort=merge&values=3,2,5,1,4&step=10', { ...none, sort: 'merge', values: '3,2,5,1,4', step: '10' }],
-    ['#step=4&values=2,1&sort=insertion', { ...none, sort: 'insertion', values: '2,1', step: '4' }],
-    ['#values=3%2C%202', { ...none, values: '3, 2' }],
-    ['#sort=merge', { ...none, sort: 'merge' }],
-    ['#values=', { ...none, values: '' }],
-    ['#seed=4&example=few&by=key&values=1&sort=insertion&step=2',
-      { sort: 'insertion', values: '1', step: '2', by: 'key', example: 'few', seed: '4' }],
-    ['#step=10', null],
-    ['#step=10&by=key', null],
-    ['', null],
-  ];
-  for (const [hash, link] of cases) assert.deepEqual(readLink(hash), link, hash);
-  // Written and read back, whatever the values' text holds.
-  for (const values of ['3,2,5,1,4', '3, 2  5', '\u22125,+4', '&step=9#x', '%2C', '']) {
-    const link = { sort: 'insertion', values, step: '7', by: 'key', example: 'nearly', seed: '4294967295' };
-    const hash = writeLink(link);
-    assert.deepEqual(readLink(hash), link, hash);
-    assert.equal(new URL(`https://x/${hash}`).hash, hash, 'a fragment as a browser keeps it');
-  }
-  assert.equal(writeLink({ sort: 'merge', values: '3,2', step: 0, by: 'every', example: 'random', seed: 7 }),
-    '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7');
-  for (const [text, seed] of [['0', 0], ['4294967295', 2 ** 32 - 1], ['4294967296', null], ['-1', null],
-    ['1e3', null], ['', null], [null, null], ['07', 7], ['12345678901', null]]) {
-    assert.equal(readSeed(text), seed, String(text));
-  }
 });
 
 test('theory', () => {
