@@ -20,6 +20,7 @@ export default [
     languageOptions: {
       globals: {
         TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
+        TrisSession: 'readonly', TrisLayout: 'readonly',
         TrisPage: 'readonly', createTrisModule: 'readonly',
       },
     },

@@ -6,7 +6,7 @@ set(TRIS_PLAYER_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After listing.js, which is made from listing.cpp in the build.
-set(TRIS_PLAYER_MODULES text.js link.js replay.js player.js)
+set(TRIS_PLAYER_MODULES text.js link.js replay.js session.js layout.js player.js)
 
 # Adds the rule that makes listing.js in the current binary folder, and sets
 # TRIS_PLAYER_SCRIPTS to every script of the player's in order, listing.js

@@ -55,12 +55,11 @@
       this.answerButtons = [...this.prediction.querySelectorAll('[data-answer]')];
       for (const b of this.answerButtons) b.addEventListener('click', () => this.answer(b.dataset.answer));
       this.predictSwitch.addEventListener('change', () => {
-        this.asking = -1;
-        this.verdict = null;
+        if (this.session) this.session.drop();
         this.renderPrediction();
         this.measurePrediction();
       });
-      this.resetPredictions();
+      this.session = null;
       this.buttons.first.addEventListener('click', () => this.go(0));
       this.buttons.previous.addEventListener('click', () => this.go(this.neighbour(-1)));
       this.buttons.next.addEventListener('click', () => this.forward());
@@ -87,10 +86,11 @@
       this.pause();
       this.events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
       this.replay = new Replay(this.events, this.t);
+      this.session = new TrisSession.Session(this.replay);
       this.views = [];
       this.traceShown = 0;
       $('tris-trace').replaceChildren();
-      this.resetPredictions();
+      this.renderPrediction();
       this.build();
       // The step and "Step by" that the link names, unless the page asks
       // for a step of its own.
@@ -109,6 +109,7 @@
       TrisText.apply(document, this.t);
       if (this.replay) {
         this.replay = new Replay(this.events, this.t);
+        this.session.replay = this.replay;
         this.views = [];
         this.build();
         this.render();
@@ -239,13 +240,7 @@
     // longest texts of this table's choices.
     measurePrediction() {
       if (!this.replay || this.prediction.hidden) return;
-      const t = this.t;
-      const choices = this.replay.states.map((s) => s.choice).filter(Boolean);
-      const longest = (texts) => texts.sort((a, b) => b.length - a.length).slice(0, 4);
-      const questions = longest(choices.map((c) => (c.kind === 'heads' ? t.askHeads(c.i) : t.askKey(c.j, c.value, c.cle))));
-      const verdicts = longest(choices.flatMap((c) => (c.kind === 'heads'
-        ? [`${t.predictWrong} ${t.tookHeads(true, c.left)} ${t.ruleLeft}`, `${t.predictWrong} ${t.tookHeads(false, c.right)} ${t.ruleRight}`]
-        : [`${t.predictWrong} ${t.tookKey(true, c.j)} ${t.ruleMoves}`, `${t.predictWrong} ${t.tookKey(false, c.j)} ${t.ruleStays}`])));
+      const {questions, verdicts} = TrisSession.longestTexts(this.t, this.replay);
       for (const [id, texts] of [['tris-question', questions], ['tris-verdict', verdicts]]) {
         const e = $(id);
         const shown = e.textContent;
@@ -264,9 +259,8 @@
     // question is dropped, and the verdict too unless keepVerdict.
     go(step, keepVerdict = false) {
       if (!this.replay) return;
-      if (this.asking >= 0 || (this.verdict && !keepVerdict)) {
-        this.asking = -1;
-        if (!keepVerdict) this.verdict = null;
+      if (this.session.asking >= 0 || (this.session.verdict && !keepVerdict)) {
+        this.session.drop(keepVerdict);
         this.renderPrediction();
       }
       const last = this.lastStep();
@@ -297,37 +291,25 @@
     // to the choice before it, asked.
     forward() {
       if (!this.replay) return;
-      if (this.asking >= 0) {
+      if (this.session.asking >= 0) {
         this.pause();
         this.focusAnswer();
         return;
       }
       const target = this.neighbour(1);
-      if (this.predictSwitch.checked) {
-        for (let k = this.step + 1; k <= target; ++k) {
-          if (this.replay.choice(k) && !this.answered.has(k)) {
-            if (k - 1 !== this.step) this.go(k - 1);
-            this.ask(k);
-            return;
-          }
-        }
+      const k = this.predictSwitch.checked ? this.session.questionBefore(this.step, target) : -1;
+      if (k < 0) {
+        this.go(target);
+        return;
       }
-      this.go(target);
-    }
-
-    resetPredictions() {
-      this.asking = -1;
-      this.verdict = null;
-      this.answered = new Set();
-      this.score = {right: 0, of: 0};
-      this.renderPrediction();
+      if (k - 1 !== this.step) this.go(k - 1);
+      this.ask(k);
     }
 
     // Asks which way the choice that step k shows goes; Play pauses.
     ask(k) {
       this.pause();
-      this.asking = k;
-      this.verdict = null;
+      this.session.ask(k);
       const active = document.activeElement;
       this.askedFrom = active && active !== document.body ? active : null;
       this.renderPrediction();
@@ -342,15 +324,8 @@
     // The answer to the question asked: scored against what the library did,
     // whose step is then shown.
     answer(given) {
-      const k = this.asking;
+      const k = this.session.answer(given);
       if (k < 0) return;
-      const choice = this.replay.choice(k);
-      const right = given === choice.answer;
-      this.answered.add(k);
-      this.score.of += 1;
-      if (right) this.score.right += 1;
-      this.asking = -1;
-      this.verdict = {right, choice};
       this.go(k, true);
       this.renderPrediction();
       if (this.askedFrom && this.askedFrom.isConnected) this.askedFrom.focus();
@@ -359,31 +334,20 @@
 
     renderPrediction() {
       if (!this.prediction) return;
-      const t = this.t;
       this.prediction.hidden = !this.predictSwitch.checked;
       const heads = !this.replay || this.replay.sort === 'merge';
-      const asked = this.asking >= 0 ? this.replay.choice(this.asking) : null;
+      const shown = this.session ? this.session.texts(this.t)
+        : {question: '', values: {}, verdict: '', score: this.t.score(0, 0)};
+      const asked = this.session && this.session.asked();
       for (const b of this.answerButtons) {
         b.hidden = b.classList.contains(heads ? 'key-only' : 'heads-only');
         b.setAttribute('aria-disabled', String(!asked));
         const value = b.querySelector('.value');
-        if (value) value.textContent = asked ? asked[b.dataset.answer] : '';
+        if (value) value.textContent = shown.values[b.dataset.answer] ?? '';
       }
-      $('tris-question').textContent = !asked ? ''
-        : asked.kind === 'heads' ? t.askHeads(asked.i) : t.askKey(asked.j, asked.value, asked.cle);
-      const v = this.verdict;
-      let verdict = '';
-      if (v) {
-        const c = v.choice;
-        const took = c.kind === 'heads'
-          ? t.tookHeads(c.answer === 'left', c.answer === 'left' ? c.left : c.right)
-          : t.tookKey(c.answer === 'moves', c.j);
-        const rule = c.kind === 'heads' ? (c.answer === 'left' ? t.ruleLeft : t.ruleRight)
-          : c.answer === 'moves' ? t.ruleMoves : t.ruleStays;
-        verdict = `${v.right ? t.predictRight : t.predictWrong} ${took}${v.right ? '' : ` ${rule}`}`;
-      }
-      $('tris-verdict').textContent = verdict;
-      $('tris-score').textContent = t.score(this.score.right, this.score.of);
+      $('tris-question').textContent = shown.question;
+      $('tris-verdict').textContent = shown.verdict;
+      $('tris-score').textContent = shown.score;
     }
 
     toggle() {
@@ -412,8 +376,8 @@
     // does with its keys what it does on any page, and in a text field.
     key(event) {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
-      const t = event.target;
-      if (t instanceof Element && t.closest(ownKeys)) return;
+      const target = event.target;
+      if (target instanceof Element && target.closest(ownKeys)) return;
       const actions = {
         ArrowLeft: () => this.go(this.neighbour(-1)),
         ArrowRight: () => this.forward(),
@@ -538,9 +502,9 @@
       this.codeLines[line].setAttribute('aria-current', 'step');
       const box = $('tris-code-scroller');
       const h = this.codeLineHeight;
-      const shown = Math.max(1, Math.floor(this.codeHeight / h));
       const top = Math.round(box.scrollTop / h);
-      if (line < top || line >= top + shown) box.scrollTop = Math.max(0, line - Math.floor(shown / 3)) * h;
+      const wanted = TrisLayout.codeTop(line, top, TrisLayout.linesShown(this.codeHeight, h));
+      if (wanted !== top) box.scrollTop = wanted * h;
     }
 
     renderCounts(counts, last) {
@@ -583,8 +547,7 @@
       }
       // The newest line at the bottom of the trace's own box, by whole lines.
       const h = this.traceLineHeight;
-      const shown = Math.max(1, Math.floor(this.traceHeight / h));
-      $('tris-trace-scroller').scrollTop = Math.max(0, count - shown) * h;
+      $('tris-trace-scroller').scrollTop = TrisLayout.traceTop(count, TrisLayout.linesShown(this.traceHeight, h)) * h;
     }
 
     // Scrolls the rows of the table so that the columns the step names are
@@ -593,21 +556,11 @@
     scrollTable(focus) {
       const rows = [['A', $('tris-cells').parentElement], ['ag', this.rows[0].lastElementChild],
         ['ad', this.rows[1].lastElementChild], ['key', this.rows[2].lastElementChild]];
-      const all = Object.values(focus).flat();
-      if (!all.length) return;
-      const shown = Math.max(1, Math.floor((this.rowWidth - this.cellWidth) / this.pitch) + 1);
-      const leftOf = (columns) => {
-        const lo = Math.min(...columns);
-        const hi = Math.max(...columns);
-        const spare = shown - (hi - lo + 1);
-        return Math.max(0, lo - Math.max(0, Math.floor(spare / 2))) * this.pitch;
-      };
-      const together = Math.max(...all) - Math.min(...all) + 1 <= shown;
-      const common = leftOf(all);
+      const shown = TrisLayout.cellsShown(this.rowWidth, this.cellWidth, this.pitch);
+      const lefts = TrisLayout.rowScrolls(focus, shown, this.pitch);
+      if (!lefts) return;
       for (const [name, scroller] of rows) {
-        const columns = focus[name] || [];
-        const left = together || !columns.length ? common : leftOf(columns);
-        if (scroller.scrollLeft !== left) scroller.scrollLeft = left;
+        if (scroller.scrollLeft !== lefts[name]) scroller.scrollLeft = lefts[name];
       }
     }
   }

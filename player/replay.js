@@ -366,21 +366,21 @@ const TrisReplay = (() => {
       const length = left ? m.middle - m.first : m.size - m.middle;
       // The heads marked are those the step compared; after another step,
       // those the next element is chosen from.
-      const t = m.taken;
-      const heads = t ? t.heads : {indg: m.indg, indd: m.indd};
-      const compared = t ? t.compared : m.indg < m.ag.length && m.indd < m.ad.length;
+      const taken = m.taken;
+      const heads = taken ? taken.heads : {indg: m.indg, indd: m.indd};
+      const compared = taken ? taken.compared : m.indg < m.ag.length && m.indd < m.ad.length;
       const head = left ? heads.indg : heads.indd;
       const read = left ? m.indg : m.indd;
       const boxes = [];
       for (let k = 0; k < length; ++k) {
         const marks = [];
         if (k >= run.length) marks.push('empty');
-        if (run.length && k < read && !(t && t.left === left && t.from === k)) marks.push('used');
+        if (run.length && k < read && !(taken && taken.left === left && taken.from === k)) marks.push('used');
         if (run.length && compared && k === head) marks.push('head');
-        if (t && t.left === left && t.from === k) marks.push('taken');
+        if (taken && taken.left === left && taken.from === k) marks.push('taken');
         boxes.push({value: k < run.length ? run[k] : '', column: start + k, marks});
       }
-      const shownRead = t && t.left === left ? t.from : read;
+      const shownRead = taken && taken.left === left ? taken.from : read;
       const position = `${left ? 'indg' : 'indd'} = ${shownRead}`;
       return {
         name: left ? 'ag' : 'ad',
@@ -431,9 +431,10 @@ const TrisReplay = (() => {
         if (m.set) {
           vars.push(['n1', m.middle - m.first], ['n2', m.size - m.middle]);
           if (!m.inPlace) {
-            const t = s.event === 'elementMerged' ? m.taken : null;
-            vars.push(['indg', t && t.left ? t.from : m.indg], ['indd', t && !t.left ? t.from : m.indd]);
-            if (t) vars.push(['i', t.i]);
+            const taken = s.event === 'elementMerged' ? m.taken : null;
+            vars.push(['indg', taken && taken.left ? taken.from : m.indg],
+              ['indd', taken && !taken.left ? taken.from : m.indd]);
+            if (taken) vars.push(['i', taken.i]);
           }
         }
       } else if (s.insertion && s.event.startsWith('key')) {

@@ -1,0 +1,49 @@
+// Where the player scrolls its boxes, worked out from what the page
+// measured: the rows of the table, the code and the trace. Pure arithmetic
+// on whole cells and lines, so that nothing is cut in half. Node loads this
+// file as a module, and the page as a script before the player's.
+'use strict';
+
+const TrisLayout = (() => {
+  // How many cells a row of width rowWidth shows whole, cells of width
+  // cellWidth every pitch pixels: at least one.
+  const cellsShown = (rowWidth, cellWidth, pitch) => Math.max(1, Math.floor((rowWidth - cellWidth) / pitch) + 1);
+
+  // The scroll of each row (in pixels, a whole number of pitches) that puts
+  // the columns the step names in sight, centred where there is room: all
+  // rows alike when the columns of every row fit together in shown cells,
+  // else each row to its own (a row that names none follows the others).
+  // focus: {row name: [columns]}; null when no row names a column.
+  const rowScrolls = (focus, shown, pitch) => {
+    const all = Object.values(focus).flat();
+    if (!all.length) return null;
+    const leftOf = (columns) => {
+      const lo = Math.min(...columns);
+      const hi = Math.max(...columns);
+      const spare = shown - (hi - lo + 1);
+      return Math.max(0, lo - Math.max(0, Math.floor(spare / 2))) * pitch;
+    };
+    const together = Math.max(...all) - Math.min(...all) + 1 <= shown;
+    const common = leftOf(all);
+    return Object.fromEntries(Object.entries(focus).map(([name, columns]) =>
+      [name, together || !columns.length ? common : leftOf(columns)]));
+  };
+
+  // The first line a box of shown lines, now from line top, shows so that
+  // line is in sight: as it is if it already is, else with line a third of
+  // the way down.
+  const codeTop = (line, top, shown) => (line >= top && line < top + shown ? top
+    : Math.max(0, line - Math.floor(shown / 3)));
+
+  // The first line a box of shown lines shows so that the last of count
+  // lines is at its bottom.
+  const traceTop = (count, shown) => Math.max(0, count - shown);
+
+  // How many whole lines of height lineHeight a box of height boxHeight
+  // shows: at least one.
+  const linesShown = (boxHeight, lineHeight) => Math.max(1, Math.floor(boxHeight / lineHeight));
+
+  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisLayout;

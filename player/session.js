@@ -1,0 +1,105 @@
+// A learner's predictions over one replay: which choice is asked and when,
+// the verdict on an answer, the score, and every text they show. The
+// answers are the library's, from the replay's choice(k); nothing here
+// compares values. No page is needed: node loads this file as a module, and
+// the page as a script after the replay's.
+'use strict';
+
+const TrisSession = (() => {
+  class Session {
+    // Predictions over replay, whose choice(k) tells what step k decided.
+    constructor(replay) {
+      this.replay = replay;
+      this.reset();
+    }
+
+    reset() {
+      this.asking = -1;
+      this.verdict = null;
+      this.answered = new Set();
+      this.score = {right: 0, of: 0};
+    }
+
+    // The step, after from and up to target, whose choice is to be asked
+    // before it is shown: the first one not yet answered; -1 if none.
+    questionBefore(from, target) {
+      for (let k = from + 1; k <= target; ++k) {
+        if (this.replay.choice(k) && !this.answered.has(k)) return k;
+      }
+      return -1;
+    }
+
+    ask(k) {
+      this.asking = k;
+      this.verdict = null;
+    }
+
+    // Drops the question asked, and the verdict unless keepVerdict.
+    drop(keepVerdict = false) {
+      this.asking = -1;
+      if (!keepVerdict) this.verdict = null;
+    }
+
+    // The choice being asked, or null.
+    asked() {
+      return this.asking >= 0 ? this.replay.choice(this.asking) : null;
+    }
+
+    // Scores given ('left' or 'right', 'moves' or 'stays') against what the
+    // library did at the step asked, which is returned; -1 if none was.
+    answer(given) {
+      const k = this.asking;
+      if (k < 0) return -1;
+      const choice = this.replay.choice(k);
+      const right = given === choice.answer;
+      this.answered.add(k);
+      this.score.of += 1;
+      if (right) this.score.right += 1;
+      this.asking = -1;
+      this.verdict = {right, choice};
+      return k;
+    }
+
+    // What the box shows, in the texts t: the question, the value on each
+    // answer, the verdict, the score.
+    texts(t) {
+      const asked = this.asked();
+      return {
+        question: asked ? question(t, asked) : '',
+        values: asked ? (asked.kind === 'heads' ? {left: asked.left, right: asked.right} : {}) : {},
+        verdict: this.verdict ? verdict(t, this.verdict.choice, this.verdict.right) : '',
+        score: t.score(this.score.right, this.score.of),
+      };
+    }
+  }
+
+  const question = (t, c) => (c.kind === 'heads' ? t.askHeads(c.i) : t.askKey(c.j, c.value, c.cle));
+
+  // "Right." or "Not this time.", what the library did, and the rule when
+  // the answer was wrong.
+  const verdict = (t, c, right) => {
+    const took = c.kind === 'heads'
+      ? t.tookHeads(c.answer === 'left', c.answer === 'left' ? c.left : c.right)
+      : t.tookKey(c.answer === 'moves', c.j);
+    const rule = c.kind === 'heads' ? (c.answer === 'left' ? t.ruleLeft : t.ruleRight)
+      : c.answer === 'moves' ? t.ruleMoves : t.ruleStays;
+    return `${right ? t.predictRight : t.predictWrong} ${took}${right ? '' : ` ${rule}`}`;
+  };
+
+  // The longest questions and verdicts that the choices of replay can show,
+  // for the box to keep room for: a few of each, longest first.
+  const longestTexts = (t, replay) => {
+    const choices = replay.states.map((s) => s.choice).filter(Boolean);
+    const longest = (texts) => texts.sort((a, b) => b.length - a.length).slice(0, 4);
+    return {
+      questions: longest(choices.map((c) => question(t, c))),
+      verdicts: longest(choices.map((c) => verdict(t, c, false))
+        .concat(choices.map((c) => verdict(t, {...c, answer: c.kind === 'heads'
+          ? (c.answer === 'left' ? 'right' : 'left') : (c.answer === 'moves' ? 'stays' : 'moves')}, false)))),
+    };
+  };
+
+  return {Session, question, verdict, longestTexts};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisSession;

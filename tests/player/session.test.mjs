@@ -1,0 +1,148 @@
+// The prediction session and the player's scrolling arithmetic, without a
+// browser. The session runs over replays of the native tris-explain's JSON
+// steps; what each choice's right answer is, is worked out here from the
+// values alone: the merge takes the left head only when it is less, the
+// insertion sort moves A[j] up only when cle is less than it.
+//   node --harmony-json-parse-with-source session.test.mjs TRIS_EXPLAIN
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import test from 'node:test';
+
+const require = createRequire(import.meta.url);
+const { parseLine, Replay } = require('../../player/replay.js');
+const { Session, longestTexts } = require('../../player/session.js');
+const TrisLayout = require('../../player/layout.js');
+const { texts } = require('../../player/text.js');
+const [explain] = process.argv.slice(2);
+
+const replayOf = (values, sort, t = texts.en) => new Replay(
+  execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' })
+    .split('\n').filter(Boolean).map(parseLine), t);
+const less = (a, b) => BigInt(a) < BigInt(b);
+
+const tables = [['3', '2', '5', '1', '4'], ['2', '7', '2', '2', '7', '0', '2'], ['1'], [],
+  Array.from({ length: 20 }, (_, k) => String((k * 7) % 11 - 3))];
+
+test('each choice is asked once, before its step, in order, and scored', () => {
+  for (const sort of ['merge', 'insertion']) {
+    for (const values of tables) {
+      const replay = replayOf(values, sort);
+      const last = replay.states.length - 1;
+      const session = new Session(replay);
+      const expectedSteps = replay.states.map((s, k) => (s.choice ? k : -1)).filter((k) => k > 0);
+      const asked = [];
+      let step = 0;
+      let right = 0;
+      while (step < last) {
+        const k = session.questionBefore(step, last);
+        if (k < 0) break;
+        assert.ok(k > step, 'asked after the step shown');
+        session.ask(k);
+        const c = session.asked();
+        const expected = c.kind === 'heads' ? (less(c.left, c.right) ? 'left' : 'right')
+          : (less(c.cle, c.value) ? 'moves' : 'stays');
+        const wrong = { left: 'right', right: 'left', moves: 'stays', stays: 'moves' }[expected];
+        const given = asked.length % 3 === 1 ? wrong : expected;
+        if (given === expected) ++right;
+        assert.equal(session.answer(given), k);
+        assert.equal(session.verdict.right, given === expected, `${sort} ${values.join(' ')}: step ${k}`);
+        assert.equal(session.asking, -1);
+        assert.equal(session.answer(given), -1, 'nothing asked, nothing scored');
+        asked.push(k);
+        step = k;
+      }
+      assert.deepEqual(asked, expectedSteps, `${sort} ${values.join(' ')}: one question a choice`);
+      assert.deepEqual(session.score, { right, of: asked.length });
+      assert.equal(session.questionBefore(0, last), -1, 'each choice asked once');
+      session.reset();
+      assert.equal(session.questionBefore(0, last), expectedSteps.length ? expectedSteps[0] : -1);
+    }
+  }
+});
+
+test('a question can be dropped, with or without its verdict', () => {
+  const session = new Session(replayOf(['2', '1'], 'merge'));
+  const k = session.questionBefore(0, 100);
+  session.ask(k);
+  session.drop();
+  assert.equal(session.asked(), null);
+  assert.equal(session.questionBefore(0, 100), k, 'a dropped question is asked again');
+  session.ask(k);
+  session.answer('right');
+  session.drop(true);
+  assert.notEqual(session.verdict, null);
+  session.drop();
+  assert.equal(session.verdict, null);
+});
+
+test('the texts of the box, in both languages', () => {
+  for (const t of [texts.en, texts.fr]) {
+    const session = new Session(replayOf(['2', '1'], 'merge', t));
+    assert.deepEqual(session.texts(t), { question: '', values: {}, verdict: '', score: t.score(0, 0) });
+    session.ask(session.questionBefore(0, 100));
+    const asking = session.texts(t);
+    assert.equal(asking.question, t.askHeads(0));
+    assert.deepEqual(asking.values, { left: '2', right: '1' });
+    session.answer('left');
+    const after = session.texts(t);
+    assert.equal(after.question, '');
+    assert.equal(after.verdict, `${t.predictWrong} ${t.tookHeads(false, '1')} ${t.ruleRight}`);
+    assert.equal(after.score, t.score(0, 1));
+
+    const keys = new Session(replayOf(['1', '2'], 'insertion', t));
+    keys.ask(keys.questionBefore(0, 100));
+    assert.equal(keys.texts(t).question, t.askKey(0, '1', '2'));
+    keys.answer('stays');
+    assert.equal(keys.texts(t).verdict, `${t.predictRight} ${t.tookKey(false, 0)}`);
+    assert.equal(keys.texts(t).score, t.score(1, 1));
+  }
+});
+
+test('the longest texts hold every verdict a choice can get', () => {
+  const t = texts.en;
+  const replay = replayOf(['3', '2', '5', '1', '4'], 'merge');
+  const { questions, verdicts } = longestTexts(t, replay);
+  assert.ok(questions.length > 0 && questions.length <= 4);
+  const every = replay.states.map((s) => s.choice).filter(Boolean).flatMap((c) => [
+    `${t.predictWrong} ${t.tookHeads(true, c.left)} ${t.ruleLeft}`,
+    `${t.predictWrong} ${t.tookHeads(false, c.right)} ${t.ruleRight}`]);
+  const longest = Math.max(...every.map((v) => v.length));
+  assert.equal(verdicts[0].length, longest);
+  assert.ok(verdicts.every((v) => every.includes(v)));
+});
+
+test('rows scroll by whole cells to what the step names', () => {
+  const cases = [
+    // focus, cells shown, pitch: the scroll of each row
+    [{ A: [0], ag: [], ad: [] }, 10, 30, { A: 0, ag: 0, ad: 0 }],
+    [{ A: [20], ag: [], ad: [] }, 10, 30, { A: 16 * 30, ag: 16 * 30, ad: 16 * 30 }],
+    [{ A: [20, 21], ag: [], ad: [] }, 10, 30, { A: 16 * 30, ag: 16 * 30, ad: 16 * 30 }],
+    [{ A: [3, 12], ag: [3], ad: [12] }, 10, 30, { A: 3 * 30, ag: 3 * 30, ad: 3 * 30 }],
+    [{ A: [3, 13], ag: [3], ad: [13] }, 10, 30, { A: 3 * 30, ag: 0, ad: 9 * 30 }],
+    [{ A: [40], ag: [0], ad: [] }, 10, 20, { A: 36 * 20, ag: 0, ad: 0 }],
+    [{ A: [5], key: [5] }, 1, 40, { A: 200, key: 200 }],
+  ];
+  for (const [focus, shown, pitch, lefts] of cases) {
+    assert.deepEqual(TrisLayout.rowScrolls(focus, shown, pitch), lefts, JSON.stringify(focus));
+  }
+  assert.equal(TrisLayout.rowScrolls({ A: [], ag: [] }, 10, 30), null);
+  assert.equal(TrisLayout.cellsShown(300, 30, 32), 9);
+  assert.equal(TrisLayout.cellsShown(286, 30, 32), 9);
+  assert.equal(TrisLayout.cellsShown(285, 30, 32), 8);
+  assert.equal(TrisLayout.cellsShown(10, 30, 32), 1);
+});
+
+test('the code and the trace scroll by whole lines', () => {
+  // line, first line shown, lines shown: the first line to show
+  for (const [line, top, shown, wanted] of [[0, 0, 10, 0], [9, 0, 10, 0], [10, 0, 10, 7], [4, 5, 10, 1],
+    [5, 5, 10, 5], [14, 5, 10, 5], [15, 5, 10, 12], [2, 9, 10, 0], [30, 0, 1, 30]]) {
+    assert.equal(TrisLayout.codeTop(line, top, shown), wanted, `line ${line} from ${top} in ${shown}`);
+  }
+  for (const [count, shown, wanted] of [[0, 5, 0], [5, 5, 0], [6, 5, 1], [40, 8, 32]]) {
+    assert.equal(TrisLayout.traceTop(count, shown), wanted, `${count} lines in ${shown}`);
+  }
+  assert.equal(TrisLayout.linesShown(100, 20), 5);
+  assert.equal(TrisLayout.linesShown(99, 20), 4);
+  assert.equal(TrisLayout.linesShown(5, 20), 1);
+});
