@@ -6,6 +6,7 @@
 'use strict';
 
 const TrisPage = (() => {
+  const link = typeof TrisLink === 'object' ? TrisLink : require('../player/link.js');
   const kinds = ['random', 'ascending', 'descending', 'few', 'nearly'];
   // Examples' values fit a box: 0 to 99.
   const spread = 100;
@@ -86,7 +87,84 @@ const TrisPage = (() => {
   };
   const quarterSquare = (n) => (n * (n - 1)) / 4;
 
-  return {kinds, tableSize, seeded, newSeed, table, example, nLogN, quarterSquare};
+  // "How many" as typed: a whole number of 1 to 64, else null.
+  const howMany = (text) => {
+    const trimmed = String(text).trim();
+    const n = /^\d{1,2}$/.test(trimmed) ? Number(trimmed) : 0;
+    return n >= 1 && n <= tableSize ? n : null;
+  };
+
+  // What a link opens, from its fields read (player/link.js) or null for
+  // none, and a fresh seed, for when it gives none that is of use: the sort
+  // and the values' text (null: the field's own), the kind and seed of the
+  // plot's table, and why a field is refused, or null. A refused sort or
+  // values show the sample table; a refused kind or seed, a fresh one.
+  const opening = (fields, freshSeed) => {
+    const open = {sort: 'merge', values: null, chosen: {kind: 'random', seed: freshSeed}, refusal: null};
+    if (!fields) return open;
+    open.values = fields.values;
+    if (fields.example !== null) {
+      if (kinds.includes(fields.example)) open.chosen.kind = fields.example;
+      else open.refusal = {example: fields.example};
+    }
+    if (fields.seed !== null) {
+      const seed = link.seed(fields.seed);
+      if (seed !== null) open.chosen.seed = seed;
+      else open.refusal ??= {seed: fields.seed};
+    }
+    open.sort = fields.sort ?? 'merge';
+    if (open.sort !== 'merge' && open.sort !== 'insertion') open.refusal = {sort: open.sort};
+    return open;
+  };
+
+  // The counts "Both sorts" shows, a row each: its name in the texts t, the
+  // merge sort's count, the insertion sort's.
+  const countNames = ['comparisons', 'writes', 'copies', 'allocations', 'moves', 'traceLines'];
+  const bothRows = (t, both) => countNames.map((name) =>
+    [t.countNames[name], String(both.merge[name]), String(both.insertion[name])]);
+
+  // The plot's lines: the library's counts, then theory's curves, each with
+  // its name in the texts t.
+  const series = [
+    {key: 'mergeComparisons', get: (r) => r.merge.comparisons},
+    {key: 'mergeWrites', get: (r) => r.merge.writes},
+    {key: 'insertionComparisons', get: (r) => r.insertion.comparisons},
+    {key: 'insertionWrites', get: (r) => r.insertion.writes},
+    {key: 'nLogN', label: 'n⌈log₂ n⌉', get: (r) => nLogN(r.n)},
+    {key: 'quarterSquare', label: 'n(n − 1)/4', get: (r) => quarterSquare(r.n)},
+  ];
+  const seriesName = (t, s) => s.label ?? t[s.key];
+
+  // The plot's rows for table: for n from 1 to its length, both sorts' work
+  // on its first n values, as countsOf(text, sort) counts it.
+  const plotRows = (table, countsOf) => table.map((_, k) => {
+    const text = table.slice(0, k + 1).join(' ');
+    return {n: k + 1, merge: countsOf(text, 'merge'), insertion: countsOf(text, 'insertion')};
+  });
+
+  // The numbers under the plot, a row for each n: n, the table's value
+  // A[n - 1], then each line's number.
+  const plotNumbers = (table, rows) => rows.map((r) => [String(r.n), String(table[r.n - 1]),
+    ...series.map((s) => String(s.get(r)))]);
+
+  // The plot's scale in the box {left, right, top, bottom}: round ticks, 1,
+  // 2, 2.5 or 5 times a power of ten apart, five at most above 0, the
+  // highest at or over the most work; x(n) and y(work) in the box; and each
+  // line's points, as the polyline's attribute.
+  const plotScale = (rows, box) => {
+    const most = Math.max(...rows.flatMap((r) => series.map((s) => s.get(r))));
+    const step = [1, 10, 100, 1000].flatMap((p) => [1, 2, 2.5, 5].map((m) => m * p))
+      .find((d) => most / d <= 5) ?? 5000;
+    const ticks = Math.max(1, Math.ceil(most / step));
+    const top = step * ticks;
+    const x = (n) => box.left + ((box.right - box.left) * n) / tableSize;
+    const y = (v) => box.bottom - ((box.bottom - box.top) * v) / top;
+    const points = series.map((s) => rows.map((r) => `${x(r.n).toFixed(1)},${y(s.get(r)).toFixed(1)}`).join(' '));
+    return {step, ticks, top, x, y, points};
+  };
+
+  return {kinds, tableSize, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, opening,
+    countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisPage;

@@ -84,34 +84,23 @@
   // fresh one drawn.
   const openLink = () => {
     const read = TrisLink.read(window.location.hash);
-    const link = TrisLink.namesTable(read) ? read : null;
+    const open = TrisPage.opening(TrisLink.namesTable(read) ? read : null, TrisPage.newSeed());
     clearAlert();
-    if (link && link.values !== null) field.value = link.values;
-    let plotRefusal = null;
-    chosen = {kind: 'random', seed: TrisPage.newSeed()};
-    if (link && link.example !== null) {
-      if (TrisPage.kinds.includes(link.example)) chosen.kind = link.example;
-      else plotRefusal = {example: link.example};
-    }
+    if (open.values !== null) field.value = open.values;
+    chosen = open.chosen;
     kind.value = chosen.kind;
-    if (link && link.seed !== null) {
-      const seed = TrisLink.seed(link.seed);
-      if (seed !== null) chosen.seed = seed;
-      else plotRefusal ??= {seed: link.seed};
-    }
-    const sort = link ? link.sort ?? 'merge' : 'merge';
-    if (sort !== 'merge' && sort !== 'insertion') {
-      refuse({sort});
+    if (open.refusal && 'sort' in open.refusal) {
+      refuse(open.refusal);
       show(sample, 'merge', 0);
       return;
     }
-    algorithm.value = sort;
-    const refused = show(field.value, sort, null);
+    algorithm.value = open.sort;
+    const refused = show(field.value, open.sort, null);
     if (refused) {
       refuse(refused);
-      show(sample, sort, 0);
-    } else if (plotRefusal) {
-      refuse(plotRefusal, kind);
+      show(sample, open.sort, 0);
+    } else if (open.refusal) {
+      refuse(open.refusal, kind);
     }
   };
 
@@ -125,10 +114,9 @@
   // "Make": an example of the kind and size asked, sorted: the start of a
   // new table of that kind, which the plot then runs the sorts on.
   const makeExample = () => {
-    const text = howMany.value.trim();
-    const n = /^\d{1,2}$/.test(text) ? Number(text) : 0;
-    if (n < 1 || n > TrisPage.tableSize) {
-      refuse({howMany: text}, howMany);
+    const n = TrisPage.howMany(howMany.value);
+    if (n === null) {
+      refuse({howMany: howMany.value.trim()}, howMany);
       return;
     }
     chosen = {kind: kind.value, seed: TrisPage.newSeed()};
@@ -143,38 +131,20 @@
     return e;
   };
 
-  const countRows = ['comparisons', 'writes', 'copies', 'allocations', 'moves', 'traceLines'];
   function renderBoth() {
     if (!both) return;
-    $('tris-both-counts').tBodies[0].replaceChildren(...countRows.map((name) => {
+    $('tris-both-counts').tBodies[0].replaceChildren(...TrisPage.bothRows(t, both).map(([name, merge, insertion]) => {
       const row = document.createElement('tr');
-      row.append(cell('th', t.countNames[name], {scope: 'row'}), cell('td', String(both.merge[name])),
-        cell('td', String(both.insertion[name])));
+      row.append(cell('th', name, {scope: 'row'}), cell('td', merge), cell('td', insertion));
       return row;
     }));
   }
-
-  // The series of the plot: the library's counts, then theory's curves.
-  const series = [
-    {key: 'mergeComparisons', get: (r) => r.merge.comparisons},
-    {key: 'mergeWrites', get: (r) => r.merge.writes},
-    {key: 'insertionComparisons', get: (r) => r.insertion.comparisons},
-    {key: 'insertionWrites', get: (r) => r.insertion.writes},
-    {key: 'nLogN', label: 'n⌈log₂ n⌉', get: (r) => TrisPage.nLogN(r.n)},
-    {key: 'quarterSquare', label: 'n(n − 1)/4', get: (r) => TrisPage.quarterSquare(r.n)},
-  ];
-  const label = (s) => s.label ?? t[s.key];
 
   // Runs both sorts on the first n values of the table of the kind and seed
   // chosen, for n from 1 to 64, and draws their work.
   function drawPlot() {
     const table = TrisPage.table(chosen.kind, TrisPage.seeded(chosen.seed));
-    const rows = [];
-    for (let n = 1; n <= table.length; ++n) {
-      const text = table.slice(0, n).join(' ');
-      rows.push({n, merge: countsOf(text, 'merge'), insertion: countsOf(text, 'insertion')});
-    }
-    plot = {kind: chosen.kind, table, rows};
+    plot = {kind: chosen.kind, table, rows: TrisPage.plotRows(table, countsOf)};
     renderPlot();
   }
 
@@ -190,15 +160,7 @@
     if (!plot) return;
     const [width, height] = [640, 360];
     const box = {left: 56, right: width - 16, top: 16, bottom: height - 40};
-    const most = Math.max(...plot.rows.flatMap((r) => series.map((s) => s.get(r))));
-    // Round ticks, 1, 2, 2.5 or 5 times a power of ten apart, five at most
-    // above 0, the highest at or over the most work.
-    const step = [1, 10, 100, 1000].flatMap((p) => [1, 2, 2.5, 5].map((m) => m * p))
-      .find((s) => most / s <= 5) ?? 5000;
-    const ticks = Math.max(1, Math.ceil(most / step));
-    const top = step * ticks;
-    const x = (n) => box.left + ((box.right - box.left) * n) / TrisPage.tableSize;
-    const y = (v) => box.bottom - ((box.bottom - box.top) * v) / top;
+    const {step, ticks, x, y, points} = TrisPage.plotScale(plot.rows, box);
     const plotSvg = $('tris-plot');
     const title = $('tris-plot-title');
     const parts = [title];
@@ -214,14 +176,13 @@
     parts.push(svg('line', {class: 'axis', x1: box.left, x2: box.left, y1: box.top, y2: box.bottom}));
     parts.push(svg('text', {class: 'axis-name', x: box.right, y: box.bottom + 32, 'text-anchor': 'end'}, 'n'));
     parts.push(svg('text', {class: 'axis-name', x: box.left, y: box.top - 4}, t.axisWork));
-    series.forEach((s, k) => {
-      const points = plot.rows.map((r) => `${x(r.n).toFixed(1)},${y(s.get(r)).toFixed(1)}`).join(' ');
-      parts.push(svg('polyline', {class: `series s${k}`, points, 'data-series': s.key}));
+    TrisPage.series.forEach((s, k) => {
+      parts.push(svg('polyline', {class: `series s${k}`, points: points[k], 'data-series': s.key}));
     });
     plotSvg.replaceChildren(...parts);
-    $('tris-plot-legend').replaceChildren(...series.map((s, k) => {
+    $('tris-plot-legend').replaceChildren(...TrisPage.series.map((s, k) => {
       const item = cell('li', '');
-      item.append(cell('span', '', {class: `line-swatch s${k}`, 'aria-hidden': 'true'}), label(s));
+      item.append(cell('span', '', {class: `line-swatch s${k}`, 'aria-hidden': 'true'}), TrisPage.seriesName(t, s));
       return item;
     }));
     $('tris-plot-note').textContent = t.plotNote(t[plot.kind]);
@@ -230,12 +191,11 @@
     // The table's values are in the numbers too, so that a reader can run
     // the sorts on them.
     head.append(cell('th', 'n', {scope: 'col'}), cell('th', 'A[n − 1]', {scope: 'col'}),
-      ...series.map((s) => cell('th', label(s), {scope: 'col'})));
+      ...TrisPage.series.map((s) => cell('th', TrisPage.seriesName(t, s), {scope: 'col'})));
     table.tHead.replaceChildren(head);
-    table.tBodies[0].replaceChildren(...plot.rows.map((r) => {
+    table.tBodies[0].replaceChildren(...TrisPage.plotNumbers(plot.table, plot.rows).map(([n, ...numbers]) => {
       const row = document.createElement('tr');
-      row.append(cell('th', String(r.n), {scope: 'row'}), cell('td', String(plot.table[r.n - 1])),
-        ...series.map((s) => cell('td', String(s.get(r)))));
+      row.append(cell('th', n, {scope: 'row'}), ...numbers.map((number) => cell('td', number)));
       return row;
     }));
   }

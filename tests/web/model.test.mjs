@@ -8,8 +8,10 @@ import { isOfKind } from './kinds.mjs';
 
 const require = createRequire(import.meta.url);
 const {
-  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare,
+  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, opening, bothRows,
+  series, seriesName, plotRows, plotNumbers, plotScale,
 } = require('../../web/model.js');
+const { texts } = require('../../player/text.js');
 
 // A small generator with a seed, so that a failure can be run again; its
 // draws reach both ends of [0, 1).
@@ -84,4 +86,89 @@ test('random examples vary', () => {
 test('theory', () => {
   assert.deepEqual([1, 2, 3, 4, 5, 64].map(nLogN), [0, 2, 6, 8, 15, 384]);
   assert.deepEqual([1, 2, 5, 64].map(quarterSquare), [0, 0.5, 5, 1008]);
+});
+
+test('How many', () => {
+  for (const [text, n] of [['1', 1], ['16', 16], ['64', 64], [' 7 ', 7], ['0', null], ['65', null], ['-3', null],
+    ['1.5', null], ['', null], ['x', null], ['007', null], ['100', null]]) {
+    assert.equal(howMany(text), n, JSON.stringify(text));
+  }
+});
+
+test('what a link opens', () => {
+  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
+  const cases = [
+    [null, { sort: 'merge', values: null, chosen: { kind: 'random', seed: 9 }, refusal: null }],
+    [{ ...none, values: '2,1' }, { sort: 'merge', values: '2,1', chosen: { kind: 'random', seed: 9 }, refusal: null }],
+    [{ ...none, sort: 'insertion', values: '3', example: 'few', seed: '4' },
+      { sort: 'insertion', values: '3', chosen: { kind: 'few', seed: 4 }, refusal: null }],
+    [{ ...none, sort: 'quick', values: '1' },
+      { sort: 'quick', values: '1', chosen: { kind: 'random', seed: 9 }, refusal: { sort: 'quick' } }],
+    [{ ...none, values: '1', example: 'sorted', seed: '5' },
+      { sort: 'merge', values: '1', chosen: { kind: 'random', seed: 5 }, refusal: { example: 'sorted' } }],
+    [{ ...none, values: '1', example: 'nearly', seed: '4294967296' },
+      { sort: 'merge', values: '1', chosen: { kind: 'nearly', seed: 9 }, refusal: { seed: '4294967296' } }],
+    [{ ...none, values: '1', example: 'x', seed: 'y' },
+      { sort: 'merge', values: '1', chosen: { kind: 'random', seed: 9 }, refusal: { example: 'x' } }],
+  ];
+  for (const [fields, open] of cases) assert.deepEqual(opening(fields, 9), open, JSON.stringify(fields));
+});
+
+test('Both sorts: a row a count, the merge sort first, in the language shown', () => {
+  const both = {
+    merge: { comparisons: 1, writes: 2, copies: 3, allocations: 4, moves: 5, traceLines: 6 },
+    insertion: { comparisons: 11, writes: 12, copies: 13, allocations: 14, moves: 15, traceLines: 16 },
+  };
+  for (const t of [texts.en, texts.fr]) {
+    assert.deepEqual(bothRows(t, both), [
+      [t.countNames.comparisons, '1', '11'], [t.countNames.writes, '2', '12'], [t.countNames.copies, '3', '13'],
+      [t.countNames.allocations, '4', '14'], [t.countNames.moves, '5', '15'], [t.countNames.traceLines, '6', '16']]);
+  }
+});
+
+// A stand-in for the library's counts: each number tells which sort and
+// which table it counts.
+const fakeCounts = (text, sort) => {
+  const n = text.split(' ').length;
+  const base = sort === 'merge' ? 1000 : 2000;
+  return { comparisons: base + n, writes: base + 100 + n };
+};
+
+test("the plot's runs and numbers", () => {
+  const t = [5, 3, 8];
+  const asked = [];
+  const rows = plotRows(t, (text, sort) => {
+    asked.push(`${sort}: ${text}`);
+    return fakeCounts(text, sort);
+  });
+  assert.deepEqual(asked, ['merge: 5', 'insertion: 5', 'merge: 5 3', 'insertion: 5 3', 'merge: 5 3 8',
+    'insertion: 5 3 8']);
+  assert.deepEqual(plotNumbers(t, rows), [
+    ['1', '5', '1001', '1101', '2001', '2101', '0', '0'],
+    ['2', '3', '1002', '1102', '2002', '2102', '2', '0.5'],
+    ['3', '8', '1003', '1103', '2003', '2103', '6', '1.5'],
+  ]);
+  assert.deepEqual(series.map((s) => seriesName(texts.fr, s)), [texts.fr.mergeComparisons, texts.fr.mergeWrites,
+    texts.fr.insertionComparisons, texts.fr.insertionWrites, 'n⌈log₂ n⌉', 'n(n − 1)/4']);
+});
+
+test("the plot's scale: round ticks over the most work, every point in the box", () => {
+  const box = { left: 56, right: 624, top: 16, bottom: 320 };
+  const rowsOf = (most) => [{ n: 1, merge: { comparisons: 0, writes: 0 }, insertion: { comparisons: 0, writes: 0 } },
+    { n: 64, merge: { comparisons: most, writes: 1 }, insertion: { comparisons: 1, writes: 1 } }];
+  // nLogN(64) = 384 and quarterSquare(64) = 1008 are among the lines.
+  for (const [most, step, ticks] of [[10, 250, 5], [1100, 250, 5], [1250, 250, 5], [1251, 500, 3], [2016, 500, 5],
+    [2500, 500, 5], [2501, 1000, 3], [25000, 5000, 5], [26000, 5000, 6]]) {
+    const scale = plotScale(rowsOf(most), box);
+    assert.deepEqual([scale.step, scale.ticks, scale.top], [step, ticks, step * ticks], `most ${most}`);
+    assert.ok(scale.top >= Math.max(most, 1008));
+  }
+  const scale = plotScale(rowsOf(2016), box);
+  assert.equal(scale.x(0), box.left);
+  assert.equal(scale.x(tableSize), box.right);
+  assert.equal(scale.y(0), box.bottom);
+  assert.equal(scale.y(scale.top), box.top);
+  assert.equal(scale.points.length, series.length);
+  assert.equal(scale.points[0], `${scale.x(1).toFixed(1)},320.0 ${scale.x(64).toFixed(1)},${scale.y(2016).toFixed(1)}`);
+  assert.equal(scale.points[4].split(' ')[1], `${box.right.toFixed(1)},${scale.y(384).toFixed(1)}`);
 });
