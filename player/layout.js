@@ -43,7 +43,25 @@ const TrisLayout = (() => {
   // shows: at least one.
   const linesShown = (boxHeight, lineHeight) => Math.max(1, Math.floor(boxHeight / lineHeight));
 
-  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown};
+  // The table's cells for values (as text): one column a value, at least
+  // one; each as wide as the widest value, in ch; and a smaller font for
+  // many values or long ones, so that what a step names fits a narrow
+  // window too.
+  const cells = (values) => {
+    const n = values.length;
+    const widest = values.reduce((w, v) => Math.max(w, v.length), 1);
+    return {
+      columns: Math.max(n, 1),
+      width: `${Math.max(widest + 1.2, 2.6)}ch`,
+      font: widest >= 16 ? '.62rem' : widest >= 12 ? '.7rem' : n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem',
+    };
+  };
+
+  // The line of the listing that each step's key lights: listing is a
+  // sort's lines, each {text, keys}.
+  const lineOfKey = (listing) => new Map(listing.flatMap(({keys}, line) => keys.map((key) => [key, line])));
+
+  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown, cells, lineOfKey};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisLayout;

@@ -20,11 +20,6 @@
     return e;
   };
 
-  const countNames = {
-    merge: ['comparisons', 'writes', 'copies', 'allocations', 'traceLines'],
-    insertion: ['comparisons', 'writes', 'moves', 'traceLines'],
-  };
-
   // Controls that handle Space, Enter and the arrows themselves.
   const ownKeys = 'button, select, input, textarea, a[href], summary, [contenteditable="true"]';
 
@@ -128,14 +123,9 @@
       return this.replay ? this.replay.states.length - 1 : 0;
     }
 
-    // The step that "Next step" (1) or "Previous step" (-1) goes to: the
-    // nearest one of the kind "Step by" names, or the end.
+    // The step that "Next step" (1) or "Previous step" (-1) goes to.
     neighbour(direction) {
-      const group = this.by.value;
-      for (let k = this.step + direction; k > 0 && k < this.lastStep(); k += direction) {
-        if (this.replay.inGroup(k, group)) return k;
-      }
-      return direction > 0 ? this.lastStep() : 0;
+      return this.replay.neighbour(this.step, direction, this.by.value);
     }
 
     // Lays out the table, one column a value, wide enough for the widest
@@ -145,14 +135,11 @@
       const r = this.replay;
       const n = r.values.length;
       const merge = r.sort === 'merge';
-      const widest = r.values.reduce((w, v) => Math.max(w, v.length), 1);
+      const cells = TrisLayout.cells(r.values);
       const root = $('tris-player');
-      root.style.setProperty('--columns', String(Math.max(n, 1)));
-      root.style.setProperty('--cell', `${Math.max(widest + 1.2, 2.6)}ch`);
-      // Smaller cells for many values or long ones, so that what a step names
-      // fits a narrow window too.
-      root.style.setProperty('--cell-font', widest >= 16 ? '.62rem' : widest >= 12 ? '.7rem'
-        : n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem');
+      root.style.setProperty('--columns', String(cells.columns));
+      root.style.setProperty('--cell', cells.width);
+      root.style.setProperty('--cell-font', cells.font);
       root.classList.toggle('is-merge', merge);
       root.classList.toggle('is-insertion', !merge);
       for (const option of this.by.options) {
@@ -182,15 +169,14 @@
         li.textContent = text;
         return li;
       });
-      this.codeKeys = new Map();
-      listing.forEach(({keys}, line) => keys.forEach((key) => this.codeKeys.set(key, line)));
+      this.codeKeys = TrisLayout.lineOfKey(listing);
       this.codeLine = -1;
       $('tris-code').replaceChildren(...this.codeLines);
       $('tris-code-note').textContent = merge ? t.codeNote : '';
-      this.countItems = countNames[r.sort].map((name) => {
+      this.countItems = r.countNames().map(({name, label}) => {
         const li = document.createElement('li');
         const number = span('number', '0');
-        li.append(span('name', t.countNames[name]), number);
+        li.append(span('name', label), number);
         return {name, number};
       });
       $('tris-counts').replaceChildren(...this.countItems.map(({number}) => number.parentElement));
@@ -199,8 +185,7 @@
       const note = $('tris-trace-note');
       note.hidden = merge;
       note.textContent = merge ? '' : t.noTrace;
-      $('tris-calls').style.setProperty('--depth', String(1 + r.states.reduce(
-        (d, st) => Math.max(d, st.calls.length + (st.merge ? 1 : 0)), 0)));
+      $('tris-calls').style.setProperty('--depth', String(r.callDepth()));
       this.measure();
     }
 
@@ -211,8 +196,7 @@
       // The tallest of the longest sentences, which wrap the most.
       const sentence = $('tris-sentence');
       sentence.style.height = '';
-      const longest = [...new Set(this.replay.states.map((st) => st.sentence))]
-        .sort((a, b) => b.length - a.length).slice(0, 8);
+      const longest = this.replay.longestSentences(8);
       let height = 0;
       for (const text of longest) {
         sentence.textContent = text;
@@ -409,14 +393,10 @@
       this.renderTable(view.cells);
       this.renderRow(this.rows[0], view.scratch.ag);
       this.renderRow(this.rows[1], view.scratch.ad);
-      this.renderRow(this.rows[2], view.key && {
-        name: 'cle',
-        boxes: [{value: view.key.value, column: view.key.column, marks: ['key'], label: view.key.label}],
-        pointer: view.key.pointer,
-      });
+      this.renderRow(this.rows[2], view.keyRow);
       this.renderCalls(view.calls, view.vars);
       this.renderCode(view.code);
-      this.renderCounts(view.counts, this.step === last);
+      this.renderCounts(view.counts, this.replay.theoryText(this.step));
       this.renderTrace(view.trace);
       this.scrollTable(view.focus);
     }
@@ -507,18 +487,9 @@
       if (wanted !== top) box.scrollTop = wanted * h;
     }
 
-    renderCounts(counts, last) {
+    renderCounts(counts, theory) {
       for (const {name, number} of this.countItems) number.textContent = String(counts[name]);
-      const theory = $('tris-theory');
-      if (!last) {
-        theory.textContent = '';
-        return;
-      }
-      const th = this.replay.theory();
-      const n = this.replay.values.length;
-      theory.textContent = this.replay.sort === 'merge'
-        ? this.t.mergeTheory(n, th.mostComparisons, counts.comparisons)
-        : this.t.insertionTheory(th.inversions, th.fewestComparisons, th.mostComparisons, counts.comparisons);
+      $('tris-theory').textContent = theory;
     }
 
     renderTrace(count) {

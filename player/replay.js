@@ -272,10 +272,51 @@ const TrisReplay = (() => {
       return group === 'every' || groups[group].has(this.states[k].event);
     }
 
+    // The step that "Next step" (direction 1) or "Previous step" (-1) goes
+    // to from step: the nearest one that group stops at, or the end.
+    neighbour(step, direction, group) {
+      const last = this.states.length - 1;
+      for (let k = step + direction; k > 0 && k < last; k += direction) {
+        if (this.inGroup(k, group)) return k;
+      }
+      return direction > 0 ? last : 0;
+    }
+
+    // The deepest the calls go, the merge under way counted: the rows the
+    // calls' list keeps.
+    callDepth() {
+      return 1 + this.states.reduce((d, st) => Math.max(d, st.calls.length + (st.merge ? 1 : 0)), 0);
+    }
+
+    // The longest sentences of the steps, longest first, at most count: the
+    // ones that wrap the most.
+    longestSentences(count) {
+      return [...new Set(this.states.map((st) => st.sentence))].sort((a, b) => b.length - a.length)
+        .slice(0, count);
+    }
+
+    // The counts the sort shows, each {name, label}: the merge sort's
+    // copies and allocations, the insertion sort's moves.
+    countNames() {
+      const names = this.sort === 'merge' ? ['comparisons', 'writes', 'copies', 'allocations', 'traceLines']
+        : ['comparisons', 'writes', 'moves', 'traceLines'];
+      return names.map((name) => ({name, label: this.t.countNames[name]}));
+    }
+
+    // What theory says beside the counts at step k: at the last step only,
+    // else ''.
+    theoryText(k) {
+      if (k !== this.states.length - 1) return '';
+      const counted = this.states[k].counts.comparisons;
+      const th = this.theory();
+      return this.sort === 'merge' ? this.t.mergeTheory(this.values.length, th.mostComparisons, counted)
+        : this.t.insertionTheory(th.inversions, th.fewestComparisons, th.mostComparisons, counted);
+    }
+
     // What the page shows at step k:
     //   cells: each of A's values with its marks (class names);
     //   scratch: the rows ag and ad, or null, each its boxes and pointer;
-    //   key: the insertion sort's cle, or null;
+    //   key: the insertion sort's cle, or null, and keyRow its row;
     //   calls: the calls under way, the innermost last; vars: the variables;
     //   code: the key of the line of code that did the step;
     //   counts: the work done so far; focus: the columns the step names;
@@ -289,6 +330,7 @@ const TrisReplay = (() => {
           ? {ag: this.scratchRow(s.merge, true), ad: this.scratchRow(s.merge, false)}
           : {ag: null, ad: null},
         key: this.key(s),
+        keyRow: this.keyRow(s),
         calls: this.calls(s),
         vars: this.vars(s),
         code: s.code,
@@ -410,6 +452,17 @@ const TrisReplay = (() => {
               : s.event === 'keyMoved' ? t.keyOver(ins.hole) : t.keyTakenPointer,
           column,
         },
+      };
+    }
+
+    // The key's row: its one box, in the key's column, and its pointer; or
+    // null.
+    keyRow(s) {
+      const key = this.key(s);
+      return key && {
+        name: 'cle',
+        boxes: [{value: key.value, column: key.column, marks: ['key'], label: key.label}],
+        pointer: key.pointer,
       };
     }
 

@@ -255,6 +255,53 @@ function checkStep(view, w, n, sort, where) {
   }
 }
 
+// "Step by" stops at the steps of its kind: each element written, each
+// trace line, each call begun or done, each key; the deepest calls; the key's
+// row; the counts shown and, at the last step only, what theory says, worked
+// out here from the values.
+function checkStepping(replay, worked, values, sort) {
+  const { texts } = require('../../player/text.js');
+  const t = texts.en;
+  const last = worked.length;
+  const groups = {
+    every: null, written: ['elementMerged', 'mergedInPlace', 'keyMoved', 'keyStored'], trace: ['traceLine'],
+    call: ['rangeStarted', 'rangeSorted', 'mergeStarted', 'mergeDone'], key: ['keyTaken', 'keyInserted'],
+  };
+  for (const [group, events] of Object.entries(groups)) {
+    const stops = worked.map((w, k) => (!events || events.includes(w.event) ? k + 1 : -1))
+      .filter((k) => k > 0 && k < last);
+    for (let k = 0; k <= last; ++k) {
+      assert.equal(replay.neighbour(k, 1, group), stops.find((x) => x > k) ?? last, `${group}: after ${k}`);
+      assert.equal(replay.neighbour(k, -1, group), [...stops].reverse().find((x) => x < k) ?? 0,
+        `${group}: before ${k}`);
+    }
+  }
+  assert.equal(replay.callDepth(), 1 + Math.max(0, ...worked.map((w) => w.calls.length + (w.merge ? 1 : 0))));
+  for (let k = 1; k <= last; ++k) {
+    const view = replay.view(k);
+    if (view.key) {
+      assert.deepEqual(view.keyRow.boxes, [{ value: worked[k - 1].cle, column: worked[k - 1].key, marks: ['key'],
+        label: view.key.label }], `step ${k}: the key's row`);
+    } else {
+      assert.equal(view.keyRow, null);
+    }
+  }
+  const shown = sort === 'merge' ? ['comparisons', 'writes', 'copies', 'allocations', 'traceLines']
+    : ['comparisons', 'writes', 'moves', 'traceLines'];
+  assert.deepEqual(replay.countNames(), shown.map((name) => ({ name, label: t.countNames[name] })));
+  const n = values.length;
+  const counted = last ? worked[last - 1].counts.comparisons : 0;
+  let log = 0;
+  while (2 ** log < n) ++log;
+  let inversions = 0;
+  values.forEach((a, i) => values.slice(i + 1).forEach((b) => { inversions += less(b, a) ? 1 : 0; }));
+  const theory = sort === 'merge' ? t.mergeTheory(n, n ? n * log - 2 ** log + 1 : 0, counted)
+    : t.insertionTheory(inversions, inversions, inversions + Math.max(n - 1, 0), counted);
+  for (let k = 0; k < last; ++k) assert.equal(replay.theoryText(k), '', `no theory at step ${k}`);
+  assert.equal(replay.theoryText(last), last ? theory : replay.theoryText(0));
+  assert.ok(replay.longestSentences(8).every((text, k, all) => k === 0 || all[k - 1].length >= text.length));
+}
+
 function replayOf(program, sort, values) {
   const json = execFileSync(program, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
   return new Replay(json.split('\n').filter((l) => l !== '').map(parseLine));
@@ -293,6 +340,7 @@ for (const [how, program] of programs) {
         for (let k = 0; k < replay.states.length; ++k) {
           assert.equal(keys.filter((key) => key === replay.view(k).code).length, 1, `step ${k}: one line lit`);
         }
+        checkStepping(replay, worked, values, sort);
       });
     }
   }

@@ -146,3 +146,20 @@ test('the code and the trace scroll by whole lines', () => {
   assert.equal(TrisLayout.linesShown(99, 20), 4);
   assert.equal(TrisLayout.linesShown(5, 20), 1);
 });
+
+test("the table's cells and the code's lines", () => {
+  const cases = [
+    [[], { columns: 1, width: '2.6ch', font: '1.15rem' }],
+    [['7'], { columns: 1, width: '2.6ch', font: '1.15rem' }],
+    [['-12', '3'], { columns: 2, width: '4.2ch', font: '1.15rem' }],
+    [Array.from({ length: 16 }, () => '1'), { columns: 16, width: '2.6ch', font: '1.15rem' }],
+    [Array.from({ length: 17 }, () => '1'), { columns: 17, width: '2.6ch', font: '1rem' }],
+    [Array.from({ length: 33 }, () => '1'), { columns: 33, width: '2.6ch', font: '.85rem' }],
+    [['12345678901'], { columns: 1, width: '12.2ch', font: '1.15rem' }],
+    [['123456789012'], { columns: 1, width: '13.2ch', font: '.7rem' }],
+    [['-9223372036854775808'], { columns: 1, width: '21.2ch', font: '.62rem' }],
+  ];
+  for (const [values, cells] of cases) assert.deepEqual(TrisLayout.cells(values), cells, values.join(' '));
+  const lines = TrisLayout.lineOfKey([{ text: 'a', keys: ['x', 'y'] }, { text: 'b', keys: [] }, { text: 'c', keys: ['z'] }]);
+  assert.deepEqual([...lines], [['x', 0], ['y', 0], ['z', 2]]);
+});
