@@ -21,7 +21,7 @@ export default [
       globals: {
         TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
         TrisSession: 'readonly', TrisLayout: 'readonly',
-        TrisPage: 'readonly', createTrisModule: 'readonly',
+        TrisPage: 'readonly', TrisLibrary: 'readonly', createTrisModule: 'readonly',
       },
     },
     // A script defines its own global: that is not a redeclaration.

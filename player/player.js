@@ -275,19 +275,16 @@
     // to the choice before it, asked.
     forward() {
       if (!this.replay) return;
-      if (this.session.asking >= 0) {
+      const next = this.session.forward(this.step, this.neighbour(1), this.predictSwitch.checked);
+      if (next.again) {
         this.pause();
         this.focusAnswer();
-        return;
+      } else if (next.ask !== undefined) {
+        if (next.ask - 1 !== this.step) this.go(next.ask - 1);
+        this.ask(next.ask);
+      } else {
+        this.go(next.go);
       }
-      const target = this.neighbour(1);
-      const k = this.predictSwitch.checked ? this.session.questionBefore(this.step, target) : -1;
-      if (k < 0) {
-        this.go(target);
-        return;
-      }
-      if (k - 1 !== this.step) this.go(k - 1);
-      this.ask(k);
     }
 
     // Asks which way the choice that step k shows goes; Play pauses.

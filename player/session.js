@@ -29,6 +29,16 @@ const TrisSession = (() => {
       return -1;
     }
 
+    // What "Next step" does from step, toward target (the step "Step by"
+    // names), when predicting or not: {ask: k} to show step k - 1 and ask
+    // the choice of step k, {go: target} to show it, or {again: true} when
+    // a question is open, to ask it again.
+    forward(step, target, predicting) {
+      if (this.asking >= 0) return {again: true};
+      const k = predicting ? this.questionBefore(step, target) : -1;
+      return k < 0 ? {go: target} : {ask: k};
+    }
+
     ask(k) {
       this.asking = k;
       this.verdict = null;

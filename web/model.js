@@ -117,6 +117,17 @@ const TrisPage = (() => {
     return open;
   };
 
+  // The alert's text, in the texts t, for a refusal: the library's (of the
+  // values), or the page's own (of a link's sort, example kind or seed, or
+  // of "How many").
+  const refusalText = (t, r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany)
+    : 'example' in r ? t.badExample(r.example) : 'seed' in r ? t.badSeed(r.seed) : t.refused(r));
+
+  // Whether a link's fields read name what the page shows: the sort and
+  // values of shown, the kind and seed chosen for the plot.
+  const shows = (fields, shown, chosen) => fields.sort === shown.sort && fields.values === shown.values.join(',')
+    && fields.example === chosen.kind && link.seed(fields.seed) === chosen.seed;
+
   // The counts "Both sorts" shows, a row each: its name in the texts t, the
   // merge sort's count, the insertion sort's.
   const countNames = ['comparisons', 'writes', 'copies', 'allocations', 'moves', 'traceLines'];
@@ -163,8 +174,118 @@ const TrisPage = (() => {
     return {step, ticks, top, x, y, points};
   };
 
+  // What the form does, given the page's hands (all functions):
+  //   show(text, sort, step): shows text's values sorted by sort from step
+  //     (null: the step the link names), or returns the library's refusal,
+  //     the player left as it was;
+  //   set({values, sort, kind}): puts those of them given in the form;
+  //   refuse(refusal, field): the alert, field ('values', 'howMany' or
+  //     'kind') marked invalid; clear(): no alert, no field marked;
+  //   plot(): draws the plot of chosen's table; freshSeed(): a new seed.
+  // chosen is the kind and seed of the plot's table; refusal, the one the
+  // alert shows, to be worded again in another language.
+  class Form {
+    constructor(hands) {
+      this.hands = hands;
+      this.chosen = {kind: 'random', seed: hands.freshSeed()};
+      this.refusal = null;
+    }
+
+    refuse(refusal, field) {
+      this.refusal = refusal;
+      this.hands.refuse(refusal, field);
+    }
+
+    clear() {
+      this.refusal = null;
+      this.hands.clear();
+    }
+
+    // Opens what a link's fields read name (null for none): its table, or
+    // the sample with the alert when its sort or values are refused; a
+    // refused kind or seed is said, and a fresh one drawn.
+    open(fields, fieldText) {
+      const open = opening(fields, this.hands.freshSeed());
+      this.clear();
+      const text = open.values ?? fieldText;
+      this.chosen = open.chosen;
+      this.hands.set({values: text, kind: open.chosen.kind});
+      if (open.refusal && 'sort' in open.refusal) {
+        this.refuse(open.refusal, 'values');
+        this.hands.show(sample, 'merge', 0);
+        return;
+      }
+      this.hands.set({sort: open.sort});
+      const refused = this.hands.show(text, open.sort, null);
+      if (refused) {
+        this.refuse(refused, 'values');
+        this.hands.show(sample, open.sort, 0);
+      } else if (open.refusal) {
+        this.refuse(open.refusal, 'kind');
+      }
+    }
+
+    // "Sort": the values typed, by the sort chosen, from the first step;
+    // whether they were taken.
+    sort(text, sort) {
+      const refused = this.hands.show(text, sort, 0);
+      if (refused) this.refuse(refused, 'values');
+      else this.clear();
+      return !refused;
+    }
+
+    // "Make": an example of the kind and size asked, sorted: the start of a
+    // new table of that kind, which the plot then runs the sorts on.
+    make(kind, howManyText, sort) {
+      const n = howMany(howManyText);
+      if (n === null) {
+        this.refuse({howMany: String(howManyText).trim()}, 'howMany');
+        return;
+      }
+      this.chosen = {kind, seed: this.hands.freshSeed()};
+      const text = example(kind, n, seeded(this.chosen.seed)).join(' ');
+      this.hands.set({values: text});
+      if (this.sort(text, sort)) this.hands.plot();
+    }
+
+    // A new kind of example: a new table of that kind for the plot.
+    choose(kind) {
+      this.chosen = {kind, seed: this.hands.freshSeed()};
+      this.hands.plot();
+    }
+  }
+  const sample = '3 2 5 1 4';
+
+  // The heads of the numbers' columns, in the texts t.
+  const numbersHeads = (t) => ['n', 'A[n − 1]', ...series.map((s) => seriesName(t, s))];
+
+  // The plot drawn in its 640 by 360 picture, as the SVG elements to make,
+  // each {tag, attributes, text}: a grid line and its number at each tick,
+  // n's ticks, the axes and their names, then each line of the plot.
+  const plotBox = {left: 56, right: 640 - 16, top: 16, bottom: 360 - 40};
+  const plotDrawing = (t, rows, box = plotBox) => {
+    const {step, ticks, x, y, points} = plotScale(rows, box);
+    const parts = [];
+    const add = (tag, attributes, text) => parts.push({tag, attributes, text});
+    for (let k = 0; k <= ticks; ++k) {
+      const v = step * k;
+      add('line', {class: 'grid', x1: box.left, x2: box.right, y1: y(v), y2: y(v)});
+      add('text', {class: 'tick', x: box.left - 6, y: y(v) + 4, 'text-anchor': 'end'}, String(v));
+    }
+    for (const n of [1, 16, 32, 48, 64]) {
+      add('text', {class: 'tick', x: x(n), y: box.bottom + 16, 'text-anchor': 'middle'}, String(n));
+    }
+    add('line', {class: 'axis', x1: box.left, x2: box.right, y1: box.bottom, y2: box.bottom});
+    add('line', {class: 'axis', x1: box.left, x2: box.left, y1: box.top, y2: box.bottom});
+    add('text', {class: 'axis-name', x: box.right, y: box.bottom + 32, 'text-anchor': 'end'}, 'n');
+    add('text', {class: 'axis-name', x: box.left, y: box.top - 4}, t.axisWork);
+    series.forEach((s, k) => add('polyline', {class: `series s${k}`, points: points[k], 'data-series': s.key}));
+    return parts;
+  };
+
   return {kinds, tableSize, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, opening,
-    countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale};
+    refusalText, shows, Form, sample, countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale, numbersHeads,
+    plotDrawing};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisPage;

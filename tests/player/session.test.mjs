@@ -61,6 +61,20 @@ test('each choice is asked once, before its step, in order, and scored', () => {
   }
 });
 
+test('what Next step does', () => {
+  const session = new Session(replayOf(['2', '1', '3'], 'merge'));
+  const first = session.questionBefore(0, 100);
+  assert.deepEqual(session.forward(0, 100, false), { go: 100 }, 'not predicting');
+  assert.deepEqual(session.forward(0, first - 1, true), { go: first - 1 }, 'no choice before the target');
+  assert.deepEqual(session.forward(0, first, true), { ask: first }, 'the choice of the target');
+  assert.deepEqual(session.forward(0, 100, true), { ask: first });
+  session.ask(first);
+  assert.deepEqual(session.forward(first - 1, 100, true), { again: true }, 'a question open');
+  session.answer('right');
+  assert.deepEqual(session.forward(first, first, true), { go: first }, 'answered: the step shown');
+  assert.notDeepEqual(session.forward(0, 100, true), { ask: first }, 'asked once');
+});
+
 test('a question can be dropped, with or without its verdict', () => {
   const session = new Session(replayOf(['2', '1'], 'merge'));
   const k = session.questionBefore(0, 100);

@@ -9,6 +9,7 @@ import { isOfKind } from './kinds.mjs';
 const require = createRequire(import.meta.url);
 const {
   kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, opening, bothRows,
+  refusalText, shows, numbersHeads, plotDrawing, Form, sample,
   series, seriesName, plotRows, plotNumbers, plotScale,
 } = require('../../web/model.js');
 const { texts } = require('../../player/text.js');
@@ -171,4 +172,115 @@ test("the plot's scale: round ticks over the most work, every point in the box",
   assert.equal(scale.points.length, series.length);
   assert.equal(scale.points[0], `${scale.x(1).toFixed(1)},320.0 ${scale.x(64).toFixed(1)},${scale.y(2016).toFixed(1)}`);
   assert.equal(scale.points[4].split(' ')[1], `${box.right.toFixed(1)},${scale.y(384).toFixed(1)}`);
+});
+
+test("the alert's words, and whether a link names what is shown", () => {
+  for (const t of [texts.en, texts.fr]) {
+    assert.equal(refusalText(t, { sort: 'quick' }), t.badSort('quick'));
+    assert.equal(refusalText(t, { howMany: '65' }), t.badHowMany('65'));
+    assert.equal(refusalText(t, { example: 'x' }), t.badExample('x'));
+    assert.equal(refusalText(t, { seed: '-1' }), t.badSeed('-1'));
+    const r = { refused: 'tooMany', value: 65, count: 70, most: 64 };
+    assert.equal(refusalText(t, r), t.refused(r));
+  }
+  const shown = { sort: 'merge', values: ['3', '2'] };
+  const chosen = { kind: 'few', seed: 7 };
+  const fields = { sort: 'merge', values: '3,2', step: '4', by: 'key', example: 'few', seed: '7' };
+  assert.ok(shows(fields, shown, chosen));
+  for (const [name, other] of [['sort', 'insertion'], ['values', '3,2,1'], ['example', 'random'], ['seed', '8'],
+    ['seed', 'x']]) {
+    assert.ok(!shows({ ...fields, [name]: other }, shown, chosen), `${name} ${other}`);
+  }
+});
+
+test("the plot's drawing: a grid line and number a tick, n's ticks, the axes, a line a series", () => {
+  const rows = Array.from({ length: 64 }, (_, k) => ({ n: k + 1, merge: { comparisons: 2 * k, writes: 3 * k },
+    insertion: { comparisons: k, writes: k } }));
+  const parts = plotDrawing(texts.fr, rows);
+  const scale = plotScale(rows, { left: 56, right: 624, top: 16, bottom: 320 });
+  const of = (tag, cls) => parts.filter((p) => p.tag === tag && p.attributes.class === cls);
+  assert.deepEqual(of('text', 'tick').slice(0, scale.ticks + 1).map((p) => p.text),
+    Array.from({ length: scale.ticks + 1 }, (_, k) => String(scale.step * k)));
+  assert.deepEqual(of('text', 'tick').slice(scale.ticks + 1).map((p) => p.text), ['1', '16', '32', '48', '64']);
+  assert.deepEqual(of('line', 'grid').map((p) => p.attributes.y1), of('text', 'tick').slice(0, scale.ticks + 1)
+    .map((p) => p.attributes.y - 4));
+  assert.equal(of('line', 'grid').at(-1).attributes.y1, 16, 'the top tick at the top of the box');
+  assert.equal(of('line', 'axis').length, 2);
+  assert.deepEqual(of('text', 'axis-name').map((p) => p.text), ['n', texts.fr.axisWork]);
+  assert.deepEqual(parts.filter((p) => p.tag === 'polyline').map((p) => p.attributes.points), scale.points);
+  assert.deepEqual(numbersHeads(texts.fr), ['n', 'A[n − 1]', ...series.map((s) => seriesName(texts.fr, s))]);
+});
+
+// The form's hands, recorded; show refuses what refuses holds.
+function hands(refuses = {}) {
+  const did = [];
+  let seeds = 100;
+  return {
+    did,
+    show: (text, sort, step) => {
+      did.push(['show', text, sort, step]);
+      return refuses[text] ?? null;
+    },
+    set: (fields) => did.push(['set', fields]),
+    refuse: (refusal, field) => did.push(['refuse', refusal, field]),
+    clear: () => did.push(['clear']),
+    plot: () => did.push(['plot']),
+    freshSeed: () => ++seeds,
+  };
+}
+
+test('the form opens a link', () => {
+  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
+  const bad = { refused: 'notInteger', value: 1, word: "'x'" };
+  const cases = [
+    [null, '3 2 5 1 4', {}, [['clear'], ['set', { values: '3 2 5 1 4', kind: 'random' }], ['set', { sort: 'merge' }],
+      ['show', '3 2 5 1 4', 'merge', null]]],
+    [{ ...none, sort: 'insertion', values: '2,1', example: 'few', seed: '5' }, '', {},
+      [['clear'], ['set', { values: '2,1', kind: 'few' }], ['set', { sort: 'insertion' }],
+        ['show', '2,1', 'insertion', null]]],
+    [{ ...none, values: 'x' }, '', { x: bad }, [['clear'], ['set', { values: 'x', kind: 'random' }],
+      ['set', { sort: 'merge' }], ['show', 'x', 'merge', null], ['refuse', bad, 'values'],
+      ['show', sample, 'merge', 0]]],
+    [{ ...none, sort: 'quick', values: '1' }, '', {}, [['clear'], ['set', { values: '1', kind: 'random' }],
+      ['refuse', { sort: 'quick' }, 'values'], ['show', sample, 'merge', 0]]],
+    [{ ...none, values: '1', example: 'sorted' }, '', {}, [['clear'], ['set', { values: '1', kind: 'random' }],
+      ['set', { sort: 'merge' }], ['show', '1', 'merge', null], ['refuse', { example: 'sorted' }, 'kind']]],
+  ];
+  for (const [fields, text, refuses, did] of cases) {
+    const h = hands(refuses);
+    const form = new Form(h);
+    form.open(fields, text);
+    assert.deepEqual(h.did, did, JSON.stringify(fields));
+    const refused = did.find((d) => d[0] === 'refuse');
+    assert.deepEqual(form.refusal, refused ? refused[1] : null);
+  }
+  const form = new Form(hands());
+  form.open({ ...none, values: '1', example: 'nearly', seed: '42' }, '');
+  assert.deepEqual(form.chosen, { kind: 'nearly', seed: 42 });
+});
+
+test('Sort, Make and a new kind', () => {
+  const bad = { refused: 'tooMany', value: 65, count: 65, most: 64 };
+  const h = hands({ many: bad });
+  const form = new Form(h);
+  assert.equal(form.sort('many', 'merge'), false);
+  assert.equal(form.sort('2 1', 'insertion'), true);
+  assert.deepEqual(h.did, [['show', 'many', 'merge', 0], ['refuse', bad, 'values'], ['show', '2 1', 'insertion', 0],
+    ['clear']]);
+  assert.equal(form.refusal, null);
+
+  h.did.length = 0;
+  for (const text of ['0', '65', 'x', '']) form.make('ascending', text, 'merge');
+  assert.deepEqual(h.did, ['0', '65', 'x', ''].map((text) => ['refuse', { howMany: text }, 'howMany']));
+  h.did.length = 0;
+  form.make('descending', ' 6 ', 'insertion');
+  const made = example('descending', 6, seededOfPage(form.chosen.seed)).join(' ');
+  assert.deepEqual(h.did, [['set', { values: made }], ['show', made, 'insertion', 0], ['clear'], ['plot']]);
+  assert.equal(form.chosen.kind, 'descending');
+  const seed = form.chosen.seed;
+  h.did.length = 0;
+  form.choose('few');
+  assert.deepEqual(h.did, [['plot']]);
+  assert.equal(form.chosen.kind, 'few');
+  assert.notEqual(form.chosen.seed, seed);
 });

@@ -1,0 +1,48 @@
+// The library compiled to WebAssembly, as the page calls it: a table's text
+// in, the library's JSON out, and the memory of both given back whatever
+// happens. The page loads this file as a script after the library's own;
+// node as a module, with a stand-in for the library.
+'use strict';
+
+const TrisLibrary = (() => {
+  // The calls of module, emscripten's instance of the library:
+  //   steps(text, sort): the steps of sorting text's values, as JSON Lines,
+  //     {steps, values} (the values as the library read them, as text), or
+  //     {refusal}, the library's reason for refusing the text;
+  //   counts(text, sort): the work the sort counted, its end line's counts.
+  // Memory that runs out is thrown as an Error.
+  const wrap = (module) => {
+    const call = (fn, text, sort) => {
+      const size = module.lengthBytesUTF8(text) + 1;
+      const input = module._malloc(size);
+      if (!input) throw new Error('out of memory');
+      let output = 0;
+      try {
+        module.stringToUTF8(text, input, size);
+        output = fn(input, sort === 'insertion' ? 1 : 0);
+      } finally {
+        module._free(input);
+      }
+      if (!output) throw new Error('out of memory');
+      try {
+        return module.UTF8ToString(output);
+      } finally {
+        module._free(output);
+      }
+    };
+    return {
+      steps(text, sort) {
+        const result = call(module._trisSteps, text, sort);
+        const end = result.indexOf('\n');
+        const first = JSON.parse(end < 0 ? result : result.slice(0, end));
+        return 'refused' in first ? {refusal: first} : {steps: result, values: first.values.map(String)};
+      },
+      counts(text, sort) {
+        return JSON.parse(call(module._trisCounts, text, sort)).counts;
+      },
+    };
+  };
+  return {wrap};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisLibrary;
