@@ -176,6 +176,8 @@ function checkStep(view, w, n, sort, where) {
       `${where}: ${name}'s contents`);
     assert.deepEqual(row.boxes.map((b) => b.column), range(room, (k) => start + k),
       `${where}: ${name} under its run`);
+    assert.deepEqual(row.boxes.map((b) => b.marks.includes('empty')), range(room, () => run.length === 0),
+      `${where}: ${name}'s boxes empty until the copy`);
     // The heads marked: those the step compared, or those the next one
     // will.
     const took = w.event === 'elementMerged';
@@ -194,6 +196,9 @@ function checkStep(view, w, n, sort, where) {
       assert.match(row.pointer.text, new RegExp(`^${left ? 'indg' : 'indd'} = ${read}\\b`),
         `${where}: ${name}'s read position`);
     }
+    // The pointer stands under the box it reads, or under the run's last
+    // box once the run is used up: never past its run.
+    assert.equal(row.pointer.column, start + Math.min(read, room - 1), `${where}: ${name}'s pointer's column`);
     assert.equal(vars[left ? 'indg' : 'indd'], String(read), `${where}: ${left ? 'indg' : 'indd'}`);
   }
 

@@ -117,7 +117,9 @@ test('the longest texts hold every verdict a choice can get', () => {
   const t = texts.en;
   const replay = replayOf(['3', '2', '5', '1', '4'], 'merge');
   const { questions, verdicts } = longestTexts(t, replay);
-  assert.ok(questions.length > 0 && questions.length <= 4);
+  // Four of each, so that the room kept is that of the longest ones.
+  assert.equal(questions.length, 4);
+  assert.equal(verdicts.length, 4);
   const every = replay.states.map((s) => s.choice).filter(Boolean).flatMap((c) => [
     `${t.predictWrong} ${t.tookHeads(true, c.left)} ${t.ruleLeft}`,
     `${t.predictWrong} ${t.tookHeads(false, c.right)} ${t.ruleRight}`]);
@@ -168,6 +170,7 @@ test("the table's cells and the code's lines", () => {
     [['-12', '3'], { columns: 2, width: '4.2ch', font: '1.15rem' }],
     [Array.from({ length: 16 }, () => '1'), { columns: 16, width: '2.6ch', font: '1.15rem' }],
     [Array.from({ length: 17 }, () => '1'), { columns: 17, width: '2.6ch', font: '1rem' }],
+    [Array.from({ length: 32 }, () => '1'), { columns: 32, width: '2.6ch', font: '1rem' }],
     [Array.from({ length: 33 }, () => '1'), { columns: 33, width: '2.6ch', font: '.85rem' }],
     [['12345678901'], { columns: 1, width: '12.2ch', font: '1.15rem' }],
     [['123456789012'], { columns: 1, width: '13.2ch', font: '.7rem' }],

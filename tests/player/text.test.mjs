@@ -51,3 +51,15 @@ test('the language follows the browser', () => {
     [['fra'], 'fr'], [['ef-fr'], 'en'], [[], 'en'], [undefined, 'en'], [['de'], 'en']];
   for (const [languages, lang] of cases) assert.equal(preferred(languages), lang, String(languages));
 });
+
+// The first sentence of a sort: an empty table's says what the sort does
+// with none; any other names its values.
+test('the first sentence', () => {
+  for (const t of [texts.en, texts.fr]) {
+    for (const start of [t.startMerge, t.startInsertion]) {
+      for (const n of [1, 2, 64]) assert.ok(start(n).includes(`(A, ${n})`) && start(n).includes(t.values(n)), start(n));
+      assert.ok(!start(0).includes(t.values(0)), start(0));
+    }
+    assert.ok(t.startMerge(0).includes('Sous Tri fusion') && t.startMerge(0).includes('Tri fusion'));
+  }
+});
