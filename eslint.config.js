@@ -20,7 +20,7 @@ export default [
     languageOptions: {
       globals: {
         TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
-        TrisSession: 'readonly', TrisLayout: 'readonly',
+        TrisSession: 'readonly', TrisLayout: 'readonly', TrisLimits: 'readonly',
         TrisPage: 'readonly', TrisLibrary: 'readonly', createTrisModule: 'readonly',
       },
     },

@@ -5,14 +5,22 @@
 set(TRIS_PLAYER_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
-# After listing.js, which is made from listing.cpp in the build.
+# After limits.js and listing.js, which the build makes from the limit in
+# explain/limits.hpp and from listing.cpp.
 set(TRIS_PLAYER_MODULES text.js link.js replay.js session.js layout.js player.js)
 
-# Adds the rule that makes listing.js in the current binary folder, and sets
-# TRIS_PLAYER_SCRIPTS to every script of the player's in order, listing.js
-# first, and TRIS_PLAYER_PARTS to the PARTS that cmake/page.cmake takes for
-# them.
+# Adds the rules that make limits.js and listing.js in the current binary
+# folder, and sets TRIS_PLAYER_SCRIPTS to every script of the player's in
+# order, those two first, and TRIS_PLAYER_PARTS to the PARTS that
+# cmake/page.cmake takes for them.
 function(tris_player_files)
+  set(limits ${CMAKE_CURRENT_BINARY_DIR}/limits.js)
+  add_custom_command(OUTPUT ${limits}
+    COMMAND ${CMAKE_COMMAND} -DLIMITS=${PROJECT_SOURCE_DIR}/explain/limits.hpp -DOUTPUT=${limits}
+            -P ${TRIS_PLAYER_DIR}/limits.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/explain/limits.hpp ${TRIS_PLAYER_DIR}/limits.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
+    COMMENT "Writing the pages' limit" VERBATIM)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/listing.js)
   add_custom_command(OUTPUT ${listing}
     COMMAND ${CMAKE_COMMAND} -DLISTING=${TRIS_PLAYER_DIR}/listing.cpp -DOUTPUT=${listing}
@@ -20,7 +28,7 @@ function(tris_player_files)
     DEPENDS ${TRIS_PLAYER_DIR}/listing.cpp ${TRIS_PLAYER_DIR}/listing.cmake
             ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "Making the player's listing" VERBATIM)
-  set(scripts ${listing})
+  set(scripts ${limits} ${listing})
   foreach(module ${TRIS_PLAYER_MODULES})
     list(APPEND scripts ${TRIS_PLAYER_DIR}/${module})
   endforeach()

@@ -101,7 +101,7 @@
       this.t = TrisText.texts[lang] ?? TrisText.texts.en;
       this.language.value = this.t.lang;
       document.documentElement.lang = this.t.lang;
-      TrisText.apply(document, this.t);
+      TrisText.apply(document, this.t, TrisLimits.values);
       if (this.replay) {
         this.replay = new Replay(this.events, this.t);
         this.session.replay = this.replay;

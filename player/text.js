@@ -133,7 +133,7 @@ const TrisText = (() => {
     pageTitle: 'The tris sorts in your browser, step by step',
     yourTable: 'Your table',
     valuesLabel: 'Values',
-    valuesHelp: 'Whole numbers from −2147483648 to 2147483647, separated by spaces or commas; at most 64. In WebAssembly long is 32 bits, so this page’s range is that of 32-bit values.',
+    valuesHelp: (most) => `Whole numbers from −2147483648 to 2147483647, separated by spaces or commas; at most ${most}. In WebAssembly long is 32 bits, so this page’s range is that of 32-bit values.`,
     algorithm: 'Algorithm',
     mergeOption: 'merge sort',
     insertionOption: 'insertion sort',
@@ -146,7 +146,7 @@ const TrisText = (() => {
     nearly: 'nearly sorted',
     howMany: 'How many',
     make: 'Make',
-    badHowMany: (text) => `How many: a whole number from 1 to 64, not “${text}”.`,
+    badHowMany: (text, most) => `How many: a whole number from 1 to ${most}, not “${text}”.`,
     refused: (r) => r.refused === 'tooMany'
       ? `value ${r.value}: too many values for a page (${r.count}, at most ${r.most})`
       : `value ${r.value}: ${r.refused === 'outOfRange' ? `out of this page's range, ${r.least} to ${r.most}` : 'not an integer'}: ${r.word}`,
@@ -160,7 +160,7 @@ const TrisText = (() => {
     mergeSort: 'Merge sort',
     insertionSort: 'Insertion sort',
     plot: 'Work as n grows',
-    plotNote: (kind) => `Each sort run by the library on the first n values of one table of 64 values (${kind}), beside what theory says each grows like.`,
+    plotNote: (kind, size) => `Each sort run by the library on the first n values of one table of ${size} values (${kind}), beside what theory says each grows like.`,
     axisWork: 'work',
     mergeComparisons: 'merge sort, comparisons',
     mergeWrites: 'merge sort, writes to A',
@@ -294,7 +294,7 @@ const TrisText = (() => {
     pageTitle: 'Les tris de tris dans votre navigateur, pas à pas',
     yourTable: 'Votre tableau',
     valuesLabel: 'Valeurs',
-    valuesHelp: 'Des entiers de −2147483648 à 2147483647, séparés par des espaces ou des virgules\u202f; 64 au plus. En WebAssembly, long fait 32 bits\u00a0: les valeurs de cette page sont donc celles de 32 bits.',
+    valuesHelp: (most) => `Des entiers de −2147483648 à 2147483647, séparés par des espaces ou des virgules\u202f; ${most} au plus. En WebAssembly, long fait 32 bits\u00a0: les valeurs de cette page sont donc celles de 32 bits.`,
     algorithm: 'Algorithme',
     mergeOption: 'tri fusion',
     insertionOption: 'tri par insertion',
@@ -307,9 +307,9 @@ const TrisText = (() => {
     nearly: 'presque trié',
     howMany: 'Combien',
     make: 'Créer',
-    badHowMany: (text) => `Combien\u00a0: un entier de 1 à 64, pas «\u00a0${text}\u00a0».`,
+    badHowMany: (text, most) => `Combien\u00a0: un entier de 1 à ${most}, pas «\u00a0${text}\u00a0».`,
     refused: (r) => r.refused === 'tooMany'
-      ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (${r.count}, 64 au plus)`
+      ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (${r.count}, ${r.most} au plus)`
       : `valeur ${r.value}\u00a0: ${r.refused === 'outOfRange' ? `hors des valeurs de cette page, de ${r.least} à ${r.most}` : 'pas un entier'}\u00a0: ${r.word}`,
     badSort: (name) => `tri inconnu «\u00a0${name}\u00a0» (merge ou insertion)`,
     badExample: (name) => `exemple inconnu «\u00a0${name}\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard`,
@@ -321,7 +321,7 @@ const TrisText = (() => {
     mergeSort: 'Tri fusion',
     insertionSort: 'Tri par insertion',
     plot: 'Le travail quand n croît',
-    plotNote: (kind) => `Chaque tri fait par la bibliothèque sur les n premières valeurs d’un même tableau de 64 valeurs (${kind}), à côté de ce que la théorie dit de sa croissance.`,
+    plotNote: (kind, size) => `Chaque tri fait par la bibliothèque sur les n premières valeurs d’un même tableau de ${size} valeurs (${kind}), à côté de ce que la théorie dit de sa croissance.`,
     axisWork: 'travail',
     mergeComparisons: 'tri fusion, comparaisons',
     mergeWrites: 'tri fusion, écritures dans A',
@@ -338,8 +338,13 @@ const TrisText = (() => {
 
   // Sets the texts of the elements under root that name a text: data-t for
   // the text itself, data-t-label for the accessible name.
-  const apply = (root, t) => {
-    for (const e of root.querySelectorAll('[data-t]')) e.textContent = t[e.dataset.t];
+  // Puts the texts of t in the elements that name them; a text that is a
+  // function of the most values a page holds is given that number, most.
+  const apply = (root, t, most) => {
+    for (const e of root.querySelectorAll('[data-t]')) {
+      const text = t[e.dataset.t];
+      e.textContent = typeof text === 'function' ? text(most) : text;
+    }
     for (const e of root.querySelectorAll('[data-t-label]')) e.setAttribute('aria-label', t[e.dataset.tLabel]);
   };
 

@@ -11,8 +11,9 @@ const TrisPage = (() => {
   // Examples' values fit a box: 0 to 99.
   const spread = 100;
 
-  // The plot runs the sorts on the first n values of one table of this size.
-  const tableSize = 64;
+  // The plot runs the sorts on the first n values of one table of this
+  // size, the most a page holds (limits.js, made from the C++ constant).
+  const tableSize = TrisLimits.values;
 
   const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
 
@@ -120,7 +121,7 @@ const TrisPage = (() => {
   // The alert's text, in the texts t, for a refusal: the library's (of the
   // values), or the page's own (of a link's sort, example kind or seed, or
   // of "How many").
-  const refusalText = (t, r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany)
+  const refusalText = (t, r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany, tableSize)
     : 'example' in r ? t.badExample(r.example) : 'seed' in r ? t.badSeed(r.seed) : t.refused(r));
 
   // Whether a link's fields read name what the page shows: the sort and
@@ -272,7 +273,7 @@ const TrisPage = (() => {
       add('line', {class: 'grid', x1: box.left, x2: box.right, y1: y(v), y2: y(v)});
       add('text', {class: 'tick', x: box.left - 6, y: y(v) + 4, 'text-anchor': 'end'}, String(v));
     }
-    for (const n of [1, 16, 32, 48, 64]) {
+    for (const n of [1, ...[1, 2, 3, 4].map((q) => (tableSize * q) / 4)]) {
       add('text', {class: 'tick', x: x(n), y: box.bottom + 16, 'text-anchor': 'middle'}, String(n));
     }
     add('line', {class: 'axis', x1: box.left, x2: box.right, y1: box.bottom, y2: box.bottom});

@@ -108,7 +108,7 @@
       item.append(cell('span', '', {class: `line-swatch s${k}`, 'aria-hidden': 'true'}), TrisPage.seriesName(t, s));
       return item;
     }));
-    $('tris-plot-note').textContent = t.plotNote(t[plot.kind]);
+    $('tris-plot-note').textContent = t.plotNote(t[plot.kind], plot.table.length);
     const table = $('tris-plot-table');
     const head = document.createElement('tr');
     // The table's values are in the numbers too, so that a reader can run
@@ -154,6 +154,7 @@
   });
 
   document.title = t.pageTitle;
+  howMany.max = String(TrisPage.tableSize);
   openLink();
   performance.mark('tris-first-step');
   drawPlot();

@@ -32,7 +32,11 @@ test('every text the markup names exists', () => {
   for (const path of ['player/player.html', 'web/page.html']) {
     const names = [...source(path).matchAll(/data-t(?:-label)?="([^"]+)"/g)].map((m) => m[1]);
     assert.ok(names.length > 10, path);
-    for (const name of names) assert.equal(typeof texts.en[name], 'string', `${path}: ${name}`);
+    for (const name of names) {
+      const text = texts.en[name];
+      // A text may be a function of the most values a page holds.
+      assert.ok(typeof text === 'string' || (typeof text === 'function' && text(64).includes('64')), `${path}: ${name}`);
+    }
   }
 });
 

@@ -1,12 +1,17 @@
 // The web page's model in node: each kind of example has its property, for
 // every size and many draws, and every start of a table is one too.
-//   node model.test.mjs
+//   node model.test.mjs LIMITS_JS
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
 import test from 'node:test';
+import vm from 'node:vm';
 import { isOfKind } from './kinds.mjs';
 
 const require = createRequire(import.meta.url);
+// The build's limit, a script of the build's, run as the page runs it; the
+// page's scripts find it as a global.
+globalThis.TrisLimits = vm.runInNewContext(`${readFileSync(process.argv[2], 'utf8')}\nTrisLimits`, {});
 const {
   kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, opening, bothRows,
   refusalText, shows, numbersHeads, plotDrawing, Form, sample,
@@ -177,7 +182,7 @@ test("the plot's scale: round ticks over the most work, every point in the box",
 test("the alert's words, and whether a link names what is shown", () => {
   for (const t of [texts.en, texts.fr]) {
     assert.equal(refusalText(t, { sort: 'quick' }), t.badSort('quick'));
-    assert.equal(refusalText(t, { howMany: '65' }), t.badHowMany('65'));
+    assert.equal(refusalText(t, { howMany: '65' }), t.badHowMany('65', 64));
     assert.equal(refusalText(t, { example: 'x' }), t.badExample('x'));
     assert.equal(refusalText(t, { seed: '-1' }), t.badSeed('-1'));
     const r = { refused: 'tooMany', value: 65, count: 70, most: 64 };
