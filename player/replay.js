@@ -40,6 +40,163 @@ const TrisReplay = (() => {
 
   const noCounts = {comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0};
 
+  // How each kind of step changes the state s, a copy of the one before it
+  // (before), given the step e and the one after it (next), which tells what
+  // a comparison decided: called with the replay as this, for its texts and
+  // its trace.
+  const changes = {
+    rangeStarted(s, before, e, next) {
+      const t = this.t;
+      const first = num(e.first);
+      const size = num(e.size);
+      s.calls = [...before.calls, {first, size}];
+      const count = size - first;
+      // A range of two or more goes on with its left half, whose end is
+      // the split.
+      const middle = next && next.event === 'rangeStarted' ? num(next.size) : null;
+      s.sentence = t.rangeStarted(first, size, count, count < 2 ? null : middle);
+    },
+    rangeSorted(s, before, e) {
+      const t = this.t;
+      s.calls = before.calls.slice(0, -1);
+      s.done = {first: num(e.first), size: num(e.size)};
+      s.sentence = t.rangeSorted(e.first, e.size);
+    },
+    mergeStarted(s, before, e) {
+      const t = this.t;
+      const first = num(e.first);
+      const middle = num(e.middle);
+      const size = num(e.size);
+      s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false, set: false};
+      s.sentence = t.mergeStarted(first, middle, size);
+    },
+    mergedInPlace(s, before, e) {
+      const t = this.t;
+      const m = before.merge;
+      s.table = before.table.slice();
+      s.table.splice(m.first, m.size - m.first, ...e.values);
+      s.merge = {...m, inPlace: true, next: m.size};
+      s.sentence = t.mergedInPlace(m.first, m.middle, m.size);
+    },
+    traceLine(s, before, e) {
+      const {counts} = s;
+      this.traceLines.push(e.line);
+      s.trace = before.trace + 1;
+      s.code = traceKeys[e.line];
+      counts.traceLines += 1;
+      s.sentence = this.traceSentence(before, e.line);
+      const m = before.merge;
+      if (m && !m.inPlace && e.line === 'Malloc') {
+        s.merge = {...m, ag: [], ad: [], set: true};
+        counts.allocations += 2;
+      } else if (m && !m.inPlace && e.line === 'CopySousTable') {
+        s.merge = {...m, ag: before.table.slice(m.first, m.middle), ad: before.table.slice(m.middle, m.size)};
+        counts.copies += m.size - m.first;
+      } else if (m && m.inPlace) {
+        s.merge = {...m, set: true};
+      }
+    },
+    elementMerged(s, before, e) {
+      const t = this.t;
+      const {counts} = s;
+      const m = before.merge;
+      const i = num(e.i);
+      const from = num(e.from);
+      const left = e.run === 'left';
+      const value = (left ? m.ag : m.ad)[from];
+      // While both runs have an element, their heads were compared.
+      const compared = m.indg < m.ag.length && m.indd < m.ad.length;
+      s.table = before.table.slice();
+      s.table[i] = value;
+      s.written = i;
+      s.merge = {
+        ...m,
+        indg: m.indg + (left ? 1 : 0),
+        indd: m.indd + (left ? 0 : 1),
+        next: i + 1,
+        taken: {left, from, i, compared, heads: {indg: m.indg, indd: m.indd}},
+      };
+      counts.writes += 1;
+      if (compared) counts.comparisons += 1;
+      const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${value}`;
+      // A choice of the sort's, which the step itself answers.
+      if (compared) {
+        s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], answer: left ? 'left' : 'right'};
+      }
+      if (!left && m.indg === m.ag.length) {
+        s.code = 'leftUsedUp';
+        s.sentence = t.leftUsedUp(took);
+      } else if (left && m.indd === m.ad.length) {
+        s.code = 'rightUsedUp';
+        s.sentence = t.rightUsedUp(took);
+      } else if (left) {
+        s.code = 'leftLess';
+        s.sentence = t.leftLess(took, m.ag[m.indg], m.ad[m.indd]);
+      } else {
+        s.code = 'rightNotGreater';
+        s.sentence = t.rightNotGreater(took, m.ag[m.indg], m.ad[m.indd]);
+      }
+    },
+    mergeDone(s, before, e) {
+      const t = this.t;
+      s.merge = null;
+      s.done = {first: num(e.first), size: num(e.size)};
+      s.sentence = t.mergeDone(e.first, e.middle, e.size, !(before.merge && before.merge.inPlace));
+    },
+    keyTaken(s, before, e) {
+      const t = this.t;
+      const i = num(e.i);
+      s.insertion = {i, cle: e.cle, j: null, hole: i, compared: null, moved: -1, to: null};
+      s.sentence = t.keyTaken(i, e.cle);
+    },
+    keyCompared(s, before, e, next) {
+      const t = this.t;
+      const {counts} = s;
+      const ins = before.insertion;
+      const j = num(e.j);
+      const moves = next && next.event === 'keyMoved';
+      s.insertion = {...ins, j, compared: j, moved: -1};
+      counts.comparisons += 1;
+      // What the comparison decided is the step that follows it.
+      s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, answer: moves ? 'moves' : 'stays'};
+      s.sentence = moves ? t.keyMovesUp(ins.cle, j, before.table[j]) : t.keyStays(ins.cle, j, before.table[j]);
+    },
+    keyMoved(s, before, e) {
+      const t = this.t;
+      const {counts} = s;
+      const ins = before.insertion;
+      const j = num(e.j);
+      s.table = before.table.slice();
+      s.table[j + 1] = before.table[j];
+      s.written = j + 1;
+      s.insertion = {...ins, j, hole: j, moved: j + 1};
+      counts.writes += 1;
+      counts.moves += 1;
+      s.sentence = t.keyMoved(j, before.table[j]);
+    },
+    keyStored(s, before, e) {
+      const t = this.t;
+      const {counts} = s;
+      const ins = before.insertion;
+      const to = num(e.to);
+      s.table = before.table.slice();
+      s.table[to] = e.cle;
+      s.written = to;
+      s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
+      counts.writes += 1;
+      s.sentence = (ins.compared === null || ins.compared !== to - 1 ? t.keyWrapped : '') +
+        t.keyStored(to, e.cle);
+    },
+    keyInserted(s, before, e) {
+      const t = this.t;
+      const ins = before.insertion;
+      const i = num(e.i);
+      const to = num(e.to);
+      s.insertion = {...ins, hole: null, moved: -1, to};
+      s.sentence = t.keyInserted(i, i + 1 === num(e.n));
+    },
+  };
+
   // The state after each step, worked out once from the events. A state
   // holds what the step changed; view() derives from it what each part of
   // the page shows. The variables and marks are those of the moment just
@@ -88,159 +245,12 @@ const TrisReplay = (() => {
     }
 
     // The state after step e, from the one before; next is the step after.
+    // Each kind of step has its own change (changes, above).
     apply(before, e, next) {
-      const t = this.t;
-      const s = {...before, event: e.event, code: e.event, written: -1, choice: null};
-      const counts = {...before.counts};
-      s.counts = counts;
-      switch (e.event) {
-        case 'rangeStarted': {
-          const first = num(e.first);
-          const size = num(e.size);
-          s.calls = [...before.calls, {first, size}];
-          const count = size - first;
-          // A range of two or more goes on with its left half, whose end is
-          // the split.
-          const middle = next && next.event === 'rangeStarted' ? num(next.size) : null;
-          s.sentence = t.rangeStarted(first, size, count, count < 2 ? null : middle);
-          break;
-        }
-        case 'rangeSorted':
-          s.calls = before.calls.slice(0, -1);
-          s.done = {first: num(e.first), size: num(e.size)};
-          s.sentence = t.rangeSorted(e.first, e.size);
-          break;
-        case 'mergeStarted': {
-          const first = num(e.first);
-          const middle = num(e.middle);
-          const size = num(e.size);
-          s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false, set: false};
-          s.sentence = t.mergeStarted(first, middle, size);
-          break;
-        }
-        case 'mergedInPlace': {
-          const m = before.merge;
-          s.table = before.table.slice();
-          s.table.splice(m.first, m.size - m.first, ...e.values);
-          s.merge = {...m, inPlace: true, next: m.size};
-          s.sentence = t.mergedInPlace(m.first, m.middle, m.size);
-          break;
-        }
-        case 'traceLine': {
-          this.traceLines.push(e.line);
-          s.trace = before.trace + 1;
-          s.code = traceKeys[e.line];
-          counts.traceLines += 1;
-          s.sentence = this.traceSentence(before, e.line);
-          const m = before.merge;
-          if (m && !m.inPlace && e.line === 'Malloc') {
-            s.merge = {...m, ag: [], ad: [], set: true};
-            counts.allocations += 2;
-          } else if (m && !m.inPlace && e.line === 'CopySousTable') {
-            s.merge = {...m, ag: before.table.slice(m.first, m.middle), ad: before.table.slice(m.middle, m.size)};
-            counts.copies += m.size - m.first;
-          } else if (m && m.inPlace) {
-            s.merge = {...m, set: true};
-          }
-          break;
-        }
-        case 'elementMerged': {
-          const m = before.merge;
-          const i = num(e.i);
-          const from = num(e.from);
-          const left = e.run === 'left';
-          const value = (left ? m.ag : m.ad)[from];
-          // While both runs have an element, their heads were compared.
-          const compared = m.indg < m.ag.length && m.indd < m.ad.length;
-          s.table = before.table.slice();
-          s.table[i] = value;
-          s.written = i;
-          s.merge = {
-            ...m,
-            indg: m.indg + (left ? 1 : 0),
-            indd: m.indd + (left ? 0 : 1),
-            next: i + 1,
-            taken: {left, from, i, compared, heads: {indg: m.indg, indd: m.indd}},
-          };
-          counts.writes += 1;
-          if (compared) counts.comparisons += 1;
-          const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${value}`;
-          // A choice of the sort's, which the step itself answers.
-          if (compared) {
-            s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], answer: left ? 'left' : 'right'};
-          }
-          if (!left && m.indg === m.ag.length) {
-            s.code = 'leftUsedUp';
-            s.sentence = t.leftUsedUp(took);
-          } else if (left && m.indd === m.ad.length) {
-            s.code = 'rightUsedUp';
-            s.sentence = t.rightUsedUp(took);
-          } else if (left) {
-            s.code = 'leftLess';
-            s.sentence = t.leftLess(took, m.ag[m.indg], m.ad[m.indd]);
-          } else {
-            s.code = 'rightNotGreater';
-            s.sentence = t.rightNotGreater(took, m.ag[m.indg], m.ad[m.indd]);
-          }
-          break;
-        }
-        case 'mergeDone':
-          s.merge = null;
-          s.done = {first: num(e.first), size: num(e.size)};
-          s.sentence = t.mergeDone(e.first, e.middle, e.size, !(before.merge && before.merge.inPlace));
-          break;
-        case 'keyTaken': {
-          const i = num(e.i);
-          s.insertion = {i, cle: e.cle, j: null, hole: i, compared: null, moved: -1, to: null};
-          s.sentence = t.keyTaken(i, e.cle);
-          break;
-        }
-        case 'keyCompared': {
-          const ins = before.insertion;
-          const j = num(e.j);
-          const moves = next && next.event === 'keyMoved';
-          s.insertion = {...ins, j, compared: j, moved: -1};
-          counts.comparisons += 1;
-          // What the comparison decided is the step that follows it.
-          s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, answer: moves ? 'moves' : 'stays'};
-          s.sentence = moves ? t.keyMovesUp(ins.cle, j, before.table[j]) : t.keyStays(ins.cle, j, before.table[j]);
-          break;
-        }
-        case 'keyMoved': {
-          const ins = before.insertion;
-          const j = num(e.j);
-          s.table = before.table.slice();
-          s.table[j + 1] = before.table[j];
-          s.written = j + 1;
-          s.insertion = {...ins, j, hole: j, moved: j + 1};
-          counts.writes += 1;
-          counts.moves += 1;
-          s.sentence = t.keyMoved(j, before.table[j]);
-          break;
-        }
-        case 'keyStored': {
-          const ins = before.insertion;
-          const to = num(e.to);
-          s.table = before.table.slice();
-          s.table[to] = e.cle;
-          s.written = to;
-          s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
-          counts.writes += 1;
-          s.sentence = (ins.compared === null || ins.compared !== to - 1 ? t.keyWrapped : '') +
-            t.keyStored(to, e.cle);
-          break;
-        }
-        case 'keyInserted': {
-          const ins = before.insertion;
-          const i = num(e.i);
-          const to = num(e.to);
-          s.insertion = {...ins, hole: null, moved: -1, to};
-          s.sentence = t.keyInserted(i, i + 1 === num(e.n));
-          break;
-        }
-        default:
-          throw new Error(t.unknownEvent(e.event));
-      }
+      const change = changes[e.event];
+      if (!change) throw new Error(this.t.unknownEvent(e.event));
+      const s = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
+      change.call(this, s, before, e, next);
       return s;
     }
 
