@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -532,7 +533,7 @@ class ExplainOutputFile : public testing::Test {
 // program finds it.
 TEST_F(ExplainOutputFile, WritesTheFileWithTheUsualMode) {
   const mode_t saved = umask(0);
-  for (const mode_t mask : {0022, 0002, 0077, 0}) {
+  for (const mode_t mask : std::initializer_list<mode_t>{0022, 0002, 0077, 0}) {
     const std::string path = dir_ + "/tree-" + std::to_string(mask) + ".txt";
     umask(mask);
     const process::Result r = explain({"-o", path, "3", "2", "5", "1", "4"});
