@@ -44,7 +44,8 @@ const TrisLayout = (() => {
   const linesShown = (boxHeight, lineHeight) => Math.max(1, Math.floor(boxHeight / lineHeight));
 
   // The table's cells for values (as text): one column a value, at least
-  // one; each as wide as the widest value, in ch; and a smaller font for
+  // one; each as wide as the widest value, in ch (the letter that tells
+  // equal values apart stands in the corner); and a smaller font for
   // many values or long ones, so that what a step names fits a narrow
   // window too.
   const cells = (values) => {

@@ -20,6 +20,20 @@
     return e;
   };
 
+  // Shows a value in e, with its letter under it where equal values are told
+  // apart; only what changed is written.
+  const showValue = (e, value, tag) => {
+    const shown = tag ? `${value} ${tag}` : value;
+    if (e.dataset.shown === shown) return;
+    e.dataset.shown = shown;
+    e.textContent = value;
+    if (tag) {
+      const sub = document.createElement('sub');
+      sub.textContent = tag;
+      e.append(sub);
+    }
+  };
+
   // Controls that handle Space, Enter and the arrows themselves.
   const ownKeys = 'button, select, input, textarea, a[href], summary, [contenteditable="true"]';
 
@@ -399,9 +413,9 @@
     }
 
     renderTable(cells) {
-      cells.forEach(({value, marks}, k) => {
+      cells.forEach(({value, marks, tag}, k) => {
         const cell = this.cells[k];
-        if (cell.textContent !== value) cell.textContent = value;
+        showValue(cell, value, tag);
         const className = marks.join(' ');
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
@@ -433,11 +447,11 @@
         holder.pointer.hidden = !content;
       }
       if (!content) return;
-      content.boxes.forEach(({value, marks, label}, k) => {
+      content.boxes.forEach(({value, marks, label, tag}, k) => {
         const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
-        if (box.textContent !== value) box.textContent = value;
+        showValue(box, value, tag);
         const index = label ?? String(k);
         if (box.dataset.index !== index) box.dataset.index = index;
       });

@@ -40,6 +40,27 @@ const TrisReplay = (() => {
 
   const noCounts = {comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0};
 
+  // The letter of the k-th copy of a value, from 0: a, b, ..., z, aa, ab...
+  const letter = (k) => (k < 26 ? String.fromCharCode(97 + k) : letter(Math.floor(k / 26) - 1) + letter(k % 26));
+
+  // Each value's letter, for values that stand more than once in the table,
+  // in the order of their places; null for the others. The values are the
+  // library's text of them, so equal values have the same text.
+  const tagsOf = (values) => {
+    const seen = new Map();
+    for (const v of values) seen.set(v, (seen.get(v) ?? 0) + 1);
+    const given = new Map();
+    return values.map((v) => {
+      if (seen.get(v) < 2) return null;
+      const k = given.get(v) ?? 0;
+      given.set(v, k + 1);
+      return letter(k);
+    });
+  };
+
+  // A value as a sentence names it: with its letter, if it has one.
+  const named = (value, tag) => (tag ? `${value}${tag}` : value);
+
   // How each kind of step changes the state s, a copy of the one before it
   // (before), given the step e and the one after it (next), which tells what
   // a comparison decided: called with the replay as this, for its texts and
@@ -75,6 +96,10 @@ const TrisReplay = (() => {
       const m = before.merge;
       s.table = before.table.slice();
       s.table.splice(m.first, m.size - m.first, ...e.values);
+      // Merged in place, without its steps: which copy went where is not
+      // known, so the range's letters are dropped.
+      s.tags = before.tags.slice();
+      s.tags.fill(null, m.first, m.size);
       s.merge = {...m, inPlace: true, next: m.size};
       s.sentence = t.mergedInPlace(m.first, m.middle, m.size);
     },
@@ -87,10 +112,11 @@ const TrisReplay = (() => {
       s.sentence = this.traceSentence(before, e.line);
       const m = before.merge;
       if (m && !m.inPlace && e.line === 'Malloc') {
-        s.merge = {...m, ag: [], ad: [], set: true};
+        s.merge = {...m, ag: [], ad: [], agTags: [], adTags: [], set: true};
         counts.allocations += 2;
       } else if (m && !m.inPlace && e.line === 'CopySousTable') {
-        s.merge = {...m, ag: before.table.slice(m.first, m.middle), ad: before.table.slice(m.middle, m.size)};
+        s.merge = {...m, ag: before.table.slice(m.first, m.middle), ad: before.table.slice(m.middle, m.size),
+          agTags: before.tags.slice(m.first, m.middle), adTags: before.tags.slice(m.middle, m.size)};
         counts.copies += m.size - m.first;
       } else if (m && m.inPlace) {
         s.merge = {...m, set: true};
@@ -104,10 +130,13 @@ const TrisReplay = (() => {
       const from = num(e.from);
       const left = e.run === 'left';
       const value = (left ? m.ag : m.ad)[from];
+      const tag = (left ? m.agTags : m.adTags)[from];
       // While both runs have an element, their heads were compared.
       const compared = m.indg < m.ag.length && m.indd < m.ad.length;
       s.table = before.table.slice();
       s.table[i] = value;
+      s.tags = before.tags.slice();
+      s.tags[i] = tag;
       s.written = i;
       s.merge = {
         ...m,
@@ -118,7 +147,8 @@ const TrisReplay = (() => {
       };
       counts.writes += 1;
       if (compared) counts.comparisons += 1;
-      const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${value}`;
+      const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${named(value, tag)}`;
+      const heads = [named(m.ag[m.indg], m.agTags[m.indg]), named(m.ad[m.indd], m.adTags[m.indd])];
       // A choice of the sort's, which the step itself answers.
       if (compared) {
         s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], answer: left ? 'left' : 'right'};
@@ -131,10 +161,10 @@ const TrisReplay = (() => {
         s.sentence = t.rightUsedUp(took);
       } else if (left) {
         s.code = 'leftLess';
-        s.sentence = t.leftLess(took, m.ag[m.indg], m.ad[m.indd]);
+        s.sentence = t.leftLess(took, ...heads);
       } else {
         s.code = 'rightNotGreater';
-        s.sentence = t.rightNotGreater(took, m.ag[m.indg], m.ad[m.indd]);
+        s.sentence = t.rightNotGreater(took, ...heads);
       }
     },
     mergeDone(s, before, e) {
@@ -146,8 +176,9 @@ const TrisReplay = (() => {
     keyTaken(s, before, e) {
       const t = this.t;
       const i = num(e.i);
-      s.insertion = {i, cle: e.cle, j: null, hole: i, compared: null, moved: -1, to: null};
-      s.sentence = t.keyTaken(i, e.cle);
+      const tag = before.tags[i];
+      s.insertion = {i, cle: e.cle, tag, j: null, hole: i, compared: null, moved: -1, to: null};
+      s.sentence = t.keyTaken(i, named(e.cle, tag));
     },
     keyCompared(s, before, e, next) {
       const t = this.t;
@@ -159,7 +190,8 @@ const TrisReplay = (() => {
       counts.comparisons += 1;
       // What the comparison decided is the step that follows it.
       s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, answer: moves ? 'moves' : 'stays'};
-      s.sentence = moves ? t.keyMovesUp(ins.cle, j, before.table[j]) : t.keyStays(ins.cle, j, before.table[j]);
+      const [cle, value] = [named(ins.cle, ins.tag), named(before.table[j], before.tags[j])];
+      s.sentence = moves ? t.keyMovesUp(cle, j, value) : t.keyStays(cle, j, value);
     },
     keyMoved(s, before, e) {
       const t = this.t;
@@ -168,11 +200,13 @@ const TrisReplay = (() => {
       const j = num(e.j);
       s.table = before.table.slice();
       s.table[j + 1] = before.table[j];
+      s.tags = before.tags.slice();
+      s.tags[j + 1] = before.tags[j];
       s.written = j + 1;
       s.insertion = {...ins, j, hole: j, moved: j + 1};
       counts.writes += 1;
       counts.moves += 1;
-      s.sentence = t.keyMoved(j, before.table[j]);
+      s.sentence = t.keyMoved(j, named(before.table[j], before.tags[j]));
     },
     keyStored(s, before, e) {
       const t = this.t;
@@ -181,11 +215,13 @@ const TrisReplay = (() => {
       const to = num(e.to);
       s.table = before.table.slice();
       s.table[to] = e.cle;
+      s.tags = before.tags.slice();
+      s.tags[to] = ins.tag;
       s.written = to;
       s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
       counts.writes += 1;
       s.sentence = (ins.compared === null || ins.compared !== to - 1 ? t.keyWrapped : '') +
-        t.keyStored(to, e.cle);
+        t.keyStored(to, named(e.cle, ins.tag));
     },
     keyInserted(s, before, e) {
       const t = this.t;
@@ -218,6 +254,7 @@ const TrisReplay = (() => {
         event: 'start',
         code: this.sort === 'merge' ? 'mergeStart' : 'insertionStart',
         table: this.values.slice(),
+        tags: tagsOf(this.values),
         calls: [],
         merge: null,
         insertion: null,
@@ -234,9 +271,25 @@ const TrisReplay = (() => {
         state = this.apply(state, e, steps[k + 1]);
         this.states.push(state);
       });
-      const last = this.states[this.states.length - 1].table;
-      if (last.join(' ') !== end.values.join(' ')) {
+      const last = this.states[this.states.length - 1];
+      if (last.table.join(' ') !== end.values.join(' ')) {
         throw new Error(t.badEnd);
+      }
+      // Where the table has equal values, the last step says whether they
+      // kept their order, each value's letters a, b, c... from left to
+      // right; unless a merge done in place lost track of them.
+      this.stable = null;
+      const lettered = (st) => st.tags.filter(Boolean).length;
+      if (lettered(this.states[0]) > 0 && lettered(last) === lettered(this.states[0])) {
+        const seen = new Map();
+        const rank = (tag) => [...tag].reduce((r, c) => r * 26 + c.charCodeAt(0) - 96, 0);
+        this.stable = last.tags.every((tag, k) => {
+          if (!tag) return true;
+          const before = seen.get(last.table[k]) ?? 0;
+          seen.set(last.table[k], rank(tag));
+          return before < rank(tag);
+        });
+        if (this.states.length > 1) last.sentence = `${last.sentence} ${t.stability(this.sort === 'merge', this.stable)}`;
       }
       // The library's own count of the work, at the end.
       this.totals = end.counts
@@ -405,7 +458,7 @@ const TrisReplay = (() => {
         }
         if (k === s.written) marks.push('written');
         if (ins && ins.moved === k) marks.push('moved');
-        return {value, marks};
+        return {value, marks, tag: s.tags[k]};
       });
     }
 
@@ -430,7 +483,8 @@ const TrisReplay = (() => {
         if (run.length && k < read && !(taken && taken.left === left && taken.from === k)) marks.push('used');
         if (run.length && compared && k === head) marks.push('head');
         if (taken && taken.left === left && taken.from === k) marks.push('taken');
-        boxes.push({value: k < run.length ? run[k] : '', column: start + k, marks});
+        const tags = left ? m.agTags : m.adTags;
+        boxes.push({value: k < run.length ? run[k] : '', tag: k < run.length ? tags[k] : null, column: start + k, marks});
       }
       const shownRead = taken && taken.left === left ? taken.from : read;
       const position = `${left ? 'indg' : 'indd'} = ${shownRead}`;
@@ -454,6 +508,7 @@ const TrisReplay = (() => {
       const t = this.t;
       return {
         value: ins.cle,
+        tag: ins.tag,
         column,
         label: t.keyFrom(ins.i),
         pointer: {
@@ -471,7 +526,7 @@ const TrisReplay = (() => {
       const key = this.key(s);
       return key && {
         name: 'cle',
-        boxes: [{value: key.value, column: key.column, marks: ['key'], label: key.label}],
+        boxes: [{value: key.value, tag: key.tag, column: key.column, marks: ['key'], label: key.label}],
         pointer: key.pointer,
       };
     }

@@ -91,6 +91,11 @@ const TrisText = (() => {
     startInsertion: (n) => (n === 0
       ? 'An empty table: triInsertion(A, 0) has no value to insert, so it touches nothing and writes no trace line.'
       : `The table before sorting, ${en.values(n)}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`),
+    stability: (merge, stable) => (merge
+      ? (stable ? 'Equal values kept their order here (a before b), but the merge sort is not stable in general: on equal heads it writes the right run’s first.'
+        : 'Equal values did not keep their order (a, b...): the merge sort is not stable, because on equal heads it writes the right run’s first.')
+      : (stable ? 'Equal values kept their order (a before b): the insertion sort is stable, because a key moves up past A[j] only while cle is strictly less than it.'
+        : 'Equal values did not keep their order (a, b...).')),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) starts: ` + (middle === null
       ? `[${first}, ${size}) holds ${count === 0 ? 'no value' : 'one value'}, already sorted.`
       : `it sorts [${first}, ${size}), first its left half [${first}, ${middle}), then its right half [${middle}, ${size}).`),
@@ -253,6 +258,11 @@ const TrisText = (() => {
     startInsertion: (n) => (n === 0
       ? 'Un tableau vide\u00a0: triInsertion(A, 0) n’a aucune valeur à insérer, donc ne touche à rien et n’écrit aucune ligne de trace.'
       : `Le tableau avant le tri, ${fr.values(n)}. triInsertion(A, ${n}) va insérer chaque valeur, à partir de A[1], dans la partie triée qui la précède.`),
+    stability: (merge, stable) => (merge
+      ? (stable ? 'Les valeurs égales ont gardé leur ordre ici (a avant b), mais le tri fusion n’est pas stable en général\u00a0: à têtes égales, il écrit d’abord celle de droite.'
+        : 'Les valeurs égales n’ont pas gardé leur ordre (a, b…)\u00a0: le tri fusion n’est pas stable, car à têtes égales il écrit d’abord celle de droite.')
+      : (stable ? 'Les valeurs égales ont gardé leur ordre (a avant b)\u00a0: le tri par insertion est stable, car une clé ne passe au-dessus de A[j] que tant que cle lui est strictement inférieure.'
+        : 'Les valeurs égales n’ont pas gardé leur ordre (a, b…).')),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) commence\u00a0: ` + (middle === null
       ? `[${first}, ${size}) ${count === 0 ? 'ne contient aucune valeur' : 'ne contient qu’une valeur'}, déjà trié.`
       : `elle trie [${first}, ${size}), d’abord sa moitié gauche [${first}, ${middle}), puis sa moitié droite [${middle}, ${size}).`),

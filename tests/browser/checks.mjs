@@ -99,13 +99,15 @@ export function playerRegions(page) {
 // and the sentence, read in one go.
 export async function playerState(page, regions) {
   return page.evaluate(([table, trace, calls, code, counts, status]) => {
-    const items = (region) => [...region.querySelectorAll('li')].map((li) => li.textContent);
+    // A cell's value, without the letter that tells equal values apart.
+    const value = (e) => [...e.childNodes].filter((c) => c.nodeName !== 'SUB').map((c) => c.textContent).join('');
+    const items = (region) => [...region.querySelectorAll('li')].map(value);
     const boxes = (name) => {
       const group = table.querySelector(`[role="group"][aria-label="Scratch table ${name}"]`);
       const inUse = group.getClientRects().length && getComputedStyle(group.querySelector('.boxes')).visibility !== 'hidden';
       // The boxes shown, by their place in the layout, not by the page's say.
       return inUse ? [...group.querySelectorAll('.box')].filter((b) => b.getClientRects().length)
-        .map((b) => b.textContent) : null;
+        .map(value) : null;
     };
     const lines = [...code.querySelectorAll('li')];
     return {

@@ -27,6 +27,7 @@ const tables = [
   ['one', ['42']],
   ['empty', []],
   ['duplicates', ['2', '7', '2', '2', '7', '0', '2']],
+  ['equal values', ['5', '3', '5', '1', '3', '8', '5']],
   ['extremes', ['9223372036854775807', '-9223372036854775808', '0', '-1', '9223372036854775807',
     '-9223372036854775808']],
   ['sixty-four', range(64, (k) => String(((k * 37) % 64) - 20))],
@@ -34,10 +35,22 @@ const tables = [
 
 const less = (a, b) => BigInt(a) < BigInt(b);
 
+// The letters that tell equal values apart, worked out here: the copies of
+// a value that stands more than once are a, b, c... from left to right.
+function lettersOf(values) {
+  return values.map((v, k) => {
+    if (values.filter((x) => x === v).length < 2) return null;
+    return 'abcdefghijklmnopqrstuvwxyz'[values.slice(0, k).filter((x) => x === v).length];
+  });
+}
+const named = (value, tag) => (tag ? `${value}${tag}` : value);
+
 // The merge sort, worked out step by step: one entry for each step the
 // library reports, with the state after it.
 function mergeSteps(values, inPlace) {
   const A = values.slice();
+  // Each element's letter, moved as the element is.
+  const T = lettersOf(values);
   const calls = [];
   const steps = [];
   let merge = null;
@@ -47,7 +60,7 @@ function mergeSteps(values, inPlace) {
   const push = (event, extra = {}) => {
     if (event === 'traceLine') counts.traceLines += 1;
     steps.push({
-      event, code: event === 'traceLine' ? lineKeys[extra.line] : event, table: A.slice(),
+      event, code: event === 'traceLine' ? lineKeys[extra.line] : event, table: A.slice(), tags: T.slice(),
       calls: calls.slice(), merge: merge && structuredClone(merge), counts: { ...counts }, ...extra,
     });
   };
@@ -70,6 +83,7 @@ function mergeSteps(values, inPlace) {
     if (inPlace) {
       const merged = A.slice(first, size).sort((a, b) => (less(a, b) ? -1 : less(b, a) ? 1 : 0));
       A.splice(first, size - first, ...merged);
+      T.fill(null, first, size);
       merge.i = size;
       push('mergedInPlace');
       push('traceLine', { line: 'Malloc' });
@@ -77,17 +91,22 @@ function mergeSteps(values, inPlace) {
     } else {
       merge.ag = [];
       merge.ad = [];
+      merge.agT = [];
+      merge.adT = [];
       counts.allocations += 2;
       push('traceLine', { line: 'Malloc' });
       merge.ag = A.slice(first, middle);
       merge.ad = A.slice(middle, size);
+      merge.agT = T.slice(first, middle);
+      merge.adT = T.slice(middle, size);
       counts.copies += size - first;
       push('traceLine', { line: 'CopySousTable' });
       const m = merge;
       for (let i = first; i < size; ++i) {
         const n1 = m.ag.length;
         const n2 = m.ad.length;
-        const heads = { left: m.ag[m.indg], right: m.ad[m.indd], indg: m.indg, indd: m.indd };
+        const heads = { left: m.ag[m.indg], right: m.ad[m.indd], indg: m.indg, indd: m.indd,
+          leftTag: m.agT[m.indg], rightTag: m.adT[m.indd] };
         let rule;
         if (m.indg === n1) rule = 'leftUsedUp';
         else if (m.indd === n2) rule = 'rightUsedUp';
@@ -99,6 +118,7 @@ function mergeSteps(values, inPlace) {
         const fromLeft = rule === 'rightUsedUp' || rule === 'leftLess';
         const from = fromLeft ? m.indg++ : m.indd++;
         A[i] = fromLeft ? m.ag[from] : m.ad[from];
+        T[i] = fromLeft ? m.agT[from] : m.adT[from];
         m.i = i + 1;
         push('elementMerged', { i, fromLeft, from, rule, heads, compared });
         steps[steps.length - 1].code = rule;
@@ -116,30 +136,34 @@ function mergeSteps(values, inPlace) {
 // move, the key stored, the key in place.
 function insertionSteps(values) {
   const A = values.slice();
+  const T = lettersOf(values);
   const steps = [];
   const counts = { comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0 };
   const push = (event, extra) => steps.push({
-    event, code: event, table: A.slice(), calls: [], merge: null, counts: { ...counts }, ...extra,
+    event, code: event, table: A.slice(), tags: T.slice(), calls: [], merge: null, counts: { ...counts }, ...extra,
   });
   for (let i = 1; i < A.length; ++i) {
     const cle = A[i];
-    push('keyTaken', { i, cle, key: i });
+    const cleTag = T[i];
+    push('keyTaken', { i, cle, cleTag, key: i });
     let j = i - 1;
     while (j >= 0) {
       counts.comparisons += 1;
       const moves = less(cle, A[j]);
-      push('keyCompared', { i, j, cle, moves, key: j + 1, compared: A[j] });
+      push('keyCompared', { i, j, cle, cleTag, moves, key: j + 1, compared: A[j], comparedTag: T[j] });
       if (!moves) break;
       A[j + 1] = A[j];
+      T[j + 1] = T[j];
       counts.writes += 1;
       counts.moves += 1;
-      push('keyMoved', { i, j, cle, key: j, written: j + 1 });
+      push('keyMoved', { i, j, cle, cleTag, key: j, written: j + 1 });
       --j;
     }
     A[j + 1] = cle;
+    T[j + 1] = cleTag;
     counts.writes += 1;
-    push('keyStored', { i, to: j + 1, cle, key: j + 1, written: j + 1 });
-    push('keyInserted', { i, to: j + 1, cle, key: j + 1 });
+    push('keyStored', { i, to: j + 1, cle, cleTag, key: j + 1, written: j + 1 });
+    push('keyInserted', { i, to: j + 1, cle, cleTag, key: j + 1 });
   }
   return steps;
 }
@@ -147,6 +171,7 @@ function insertionSteps(values) {
 // What the page must show after the worked-out step w of a sort of n values.
 function checkStep(view, w, n, sort, where) {
   assert.deepEqual(view.cells.map((c) => c.value), w.table, `${where}: the table`);
+  assert.deepEqual(view.cells.map((c) => c.tag), w.tags, `${where}: the letters of equal values`);
 
   const calls = [sort === 'merge' ? `triFusion(A, ${n})` : `triInsertion(A, ${n})`,
     ...w.calls.map(([f, s]) => `sousTriFusion(A, ${f}, ${s})`)];
@@ -178,6 +203,9 @@ function checkStep(view, w, n, sort, where) {
       `${where}: ${name} under its run`);
     assert.deepEqual(row.boxes.map((b) => b.marks.includes('empty')), range(room, () => run.length === 0),
       `${where}: ${name}'s boxes empty until the copy`);
+    if (run.length) {
+      assert.deepEqual(row.boxes.map((b) => b.tag), left ? m.agT : m.adT, `${where}: ${name}'s letters`);
+    }
     // The heads marked: those the step compared, or those the next one
     // will.
     const took = w.event === 'elementMerged';
@@ -218,13 +246,14 @@ function checkStep(view, w, n, sort, where) {
   }
 
   if (w.event === 'elementMerged') {
-    const took = `A[${w.i}] = ${w.fromLeft ? 'ag' : 'ad'}[${w.from}] = ${w.table[w.i]}: `;
+    const took = `A[${w.i}] = ${w.fromLeft ? 'ag' : 'ad'}[${w.from}] = ${named(w.table[w.i], w.tags[w.i])}: `;
+    const [left, right] = [named(w.heads.left, w.heads.leftTag), named(w.heads.right, w.heads.rightTag)];
     assert.ok(view.sentence.startsWith(took), `${where}: "${view.sentence}" says ${took}`);
     const facts = {
       leftUsedUp: /\bag is used up\b/,
       rightUsedUp: /\bad is used up\b/,
-      leftLess: new RegExp(`the left head ${w.heads.left} is less than the right head ${w.heads.right}\\b`),
-      rightNotGreater: new RegExp(`the right head ${w.heads.right} is not greater than the left head ${w.heads.left}\\b`),
+      leftLess: new RegExp(`the left head ${left} is less than the right head ${right}\\b`),
+      rightNotGreater: new RegExp(`the right head ${right} is not greater than the left head ${left}\\b`),
     };
     assert.match(view.sentence, facts[w.rule], `${where}: the rule that decided`);
   } else if (w.event === 'rangeStarted' && w.middle !== null) {
@@ -247,13 +276,14 @@ function checkStep(view, w, n, sort, where) {
     assert.deepEqual(marked('compared'), w.event === 'keyCompared' ? [w.j] : [], `${where}: A[j] compared`);
     if (w.event === 'keyCompared') {
       assert.ok(view.focus.A.includes(w.j), `${where}: A[j] in sight`);
-      const says = w.moves ? `cle = ${w.cle} is less than A[${w.j}] = ${w.compared}, so A[${w.j}] moves up`
-        : `cle = ${w.cle} is not less than A[${w.j}] = ${w.compared}`;
+      const [cle, compared] = [named(w.cle, w.cleTag), named(w.compared, w.comparedTag)];
+      const says = w.moves ? `cle = ${cle} is less than A[${w.j}] = ${compared}, so A[${w.j}] moves up`
+        : `cle = ${cle} is not less than A[${w.j}] = ${compared}`;
       assert.ok(view.sentence.includes(says), `${where}: "${view.sentence}" says ${says}`);
     } else if (w.event === 'keyStored') {
-      assert.ok(view.sentence.includes(`A[${w.to}] = cle = ${w.cle}`), `${where}: "${view.sentence}"`);
+      assert.ok(view.sentence.includes(`A[${w.to}] = cle = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
     } else if (w.event === 'keyTaken') {
-      assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${w.cle}`), `${where}: "${view.sentence}"`);
+      assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
     }
   } else {
     assert.equal(view.key, null, `${where}: no key`);
@@ -285,8 +315,8 @@ function checkStepping(replay, worked, values, sort) {
   for (let k = 1; k <= last; ++k) {
     const view = replay.view(k);
     if (view.key) {
-      assert.deepEqual(view.keyRow.boxes, [{ value: worked[k - 1].cle, column: worked[k - 1].key, marks: ['key'],
-        label: view.key.label }], `step ${k}: the key's row`);
+      assert.deepEqual(view.keyRow.boxes, [{ value: worked[k - 1].cle, tag: worked[k - 1].cleTag,
+        column: worked[k - 1].key, marks: ['key'], label: view.key.label }], `step ${k}: the key's row`);
     } else {
       assert.equal(view.keyRow, null);
     }
@@ -305,6 +335,23 @@ function checkStepping(replay, worked, values, sort) {
   for (let k = 0; k < last; ++k) assert.equal(replay.theoryText(k), '', `no theory at step ${k}`);
   assert.equal(replay.theoryText(last), last ? theory : replay.theoryText(0));
   assert.ok(replay.longestSentences(8).every((text, k, all) => k === 0 || all[k - 1].length >= text.length));
+
+  // The last step says whether equal values kept their order: each value's
+  // letters, left to right, in the order a, b, c...; unless the letters
+  // were lost to a merge done in place.
+  const final = last ? worked[last - 1] : null;
+  const kept = final && lettersOf(values).filter(Boolean).length === final.tags.filter(Boolean).length;
+  if (!lettersOf(values).some(Boolean) || !kept) {
+    assert.equal(replay.stable, null);
+    if (last) assert.equal(replay.view(last).sentence.includes(t.stability(true, false).slice(0, 12)), false);
+    return;
+  }
+  const stable = [...new Set(values)].every((v) => {
+    const order = final.table.flatMap((x, k) => (x === v && final.tags[k] ? [final.tags[k]] : [])).join('');
+    return order === [...order].sort().join('');
+  });
+  assert.equal(replay.stable, stable, 'stable or not');
+  assert.ok(replay.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), replay.view(last).sentence);
 }
 
 function replayOf(program, sort, values) {
@@ -369,5 +416,17 @@ test('French', () => {
       if (e.key) assert.notEqual(f.key.pointer.text, e.key.pointer.text, `step ${k}: the key's pointer`);
       assert.deepEqual(f.cells, e.cells);
     }
+  }
+});
+
+// What this merge sort most teaches: on equal heads it writes the right one
+// first, so it reverses equal values, where the insertion sort keeps them.
+test('the three 5s of 5 3 5 1 3 8 5', () => {
+  const values = ['5', '3', '5', '1', '3', '8', '5'];
+  for (const [sort, fives, stable] of [['merge', 'cba', false], ['insertion', 'abc', true]]) {
+    const replay = replayOf(explain, sort, values);
+    const last = replay.view(replay.states.length - 1);
+    assert.equal(last.cells.filter((c) => c.value === '5').map((c) => c.tag).join(''), fives, sort);
+    assert.equal(replay.stable, stable, sort);
   }
 });

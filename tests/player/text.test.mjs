@@ -67,3 +67,19 @@ test('the first sentence', () => {
     assert.ok(t.startMerge(0).includes('Sous Tri fusion') && t.startMerge(0).includes('Tri fusion'));
   }
 });
+
+// The last step's word on equal values: the merge sort is not stable, by its
+// rule on equal heads; the insertion sort is, by its strict comparison.
+test('stable or not, and why', () => {
+  const cases = [
+    [texts.en, [/not stable/, /right run/], [/is stable/, /strictly less/]],
+    [texts.fr, [/n’est pas stable/, /droite/], [/est stable/, /strictement inférieure/]],
+  ];
+  for (const [t, merge, insertion] of cases) {
+    for (const stable of [true, false]) {
+      for (const said of merge) assert.match(t.stability(true, stable), said);
+    }
+    for (const said of insertion) assert.match(t.stability(false, true), said);
+    assert.doesNotMatch(t.stability(false, true), merge[1]);
+  }
+});
