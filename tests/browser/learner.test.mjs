@@ -541,6 +541,48 @@ const explainPage = path.join(workdir, 'sample.html');
 execFileSync(explain, ['-f', 'html', '-o', explainPage, '--', ...sample]);
 const explainUrl = pathToFileURL(explainPage).href;
 
+// The letters of equal values, worked out here from the JSON steps alone:
+// each element keeps the letter it started with, wherever a step moves it.
+function lettersAtEachStep(json) {
+  const events = json.split('\n').filter(Boolean).map((line) => JSON.parse(line));
+  const values = events[0].values.map(String);
+  const copies = (v, k) => values.slice(0, k).filter((x) => x === v).length;
+  let A = values.map((v, k) => (values.filter((x) => x === v).length > 1 ? 'abcdefghijklmnopqrstuvwxyz'[copies(v, k)] : ''));
+  let runs = null;
+  let key = '';
+  const states = [A];
+  for (const e of events.slice(1, -1)) {
+    A = A.slice();
+    if (e.event === 'mergeStarted') runs = { left: A.slice(e.first, e.middle), right: A.slice(e.middle, e.size) };
+    if (e.event === 'elementMerged') A[e.i] = runs[e.run][e.from];
+    if (e.event === 'keyTaken') key = A[e.i];
+    if (e.event === 'keyMoved') A[e.j + 1] = A[e.j];
+    if (e.event === 'keyStored') A[e.to] = key;
+    states.push(A);
+  }
+  return states;
+}
+
+// Equal values carry their letters through every step of both sorts, and
+// the last step says whether they kept their order.
+await check('equal values told apart', async () => {
+  const values = ['5', '3', '5', '1', '3', '8', '5'];
+  for (const [sort, said] of [['merge', /not stable/], ['insertion', /is stable/]]) {
+    const page = path.join(workdir, `equal-${sort}.html`);
+    execFileSync(explain, ['-f', 'html', '-s', sort, '-o', page, '--', ...values]);
+    const p = track(await open(browser.context, '', pathToFileURL(page).href));
+    const expected = lettersAtEachStep(nativeSteps(values, sort));
+    await p.box.focus();
+    for (let k = 0; k < expected.length; ++k) {
+      if (k) await p.page.keyboard.press('ArrowRight');
+      const shown = await p.page.locator('#tris-cells li').evaluateAll((cells) =>
+        cells.map((c) => c.querySelector('sub')?.textContent ?? ''));
+      assert.deepEqual(shown, expected[k], `${sort}, step ${k}`);
+    }
+    assert.match(await p.page.locator('#tris-sentence').textContent(), said, sort);
+  }
+});
+
 await check('predicting on a page of tris-explain', async () => {
   const p = track(await open(browser.context, '', explainUrl));
   await p.page.getByRole('switch', { name: 'Predict' }).check();
