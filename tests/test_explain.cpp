@@ -227,6 +227,36 @@ TEST(ExplainTree, LongRangesAreShortened) {
     EXPECT_LT(row.size(), 220U) << row;
 }
 
+// The page is its pieces in order: the title, the steps in their data
+// block, exactly as the JSON format writes them, then the scripts, each of
+// which the policy allows by a hash of its own.
+TEST(ExplainHtml, ThePageHoldsTheTitleTheStepsAndItsScripts) {
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  for (const char* sort : {"merge", "insertion"}) {
+    const std::string page = explain({"-f", "html", "-s", sort, "3", "2", "5", "1", "4"}).out;
+    const std::string steps = explain({"-f", "json", "-s", sort, "3", "2", "5", "1", "4"}).out;
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0U) << sort;
+    const std::string title = std::string("<title>") +
+                              (sort[0] == 'm' ? "Merge sort" : "Insertion sort") +
+                              " of 5 values, step by step</title>";
+    EXPECT_EQ(count(page, title), 1U) << sort;
+    const std::string block = "<script type=\"application/x-ndjson\" id=\"tris-steps\">\n" + steps +
+                              "</script>\n<script>";
+    EXPECT_EQ(count(page, block), 1U) << sort;
+    EXPECT_LT(page.find(title), page.find(block)) << sort;
+    EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n") << sort;
+    const std::size_t policy = page.find("script-src ");
+    ASSERT_NE(policy, std::string::npos) << sort;
+    const std::string scripts = page.substr(policy, page.find(';', policy) - policy);
+    EXPECT_EQ(count(scripts, "'sha256-"), count(page, "<script>")) << sort;
+  }
+}
+
 // The pictures are well-formed, self-contained SVG 1.1 that renders.
 TEST(ExplainSvg, PicturesAreValidAndRender) {
   const Folder folder;
