@@ -61,6 +61,16 @@ const TrisReplay = (() => {
   // A value as a sentence names it: with its letter, if it has one.
   const named = (value, tag) => (tag ? `${value}${tag}` : value);
 
+  // The one write to A that a step makes: value, with its letter, at index.
+  const write = (s, before, index, value, tag) => {
+    s.table = before.table.slice();
+    s.table[index] = value;
+    s.tags = before.tags.slice();
+    s.tags[index] = tag;
+    s.written = index;
+    s.counts.writes += 1;
+  };
+
   // How each kind of step changes the state s, a copy of the one before it
   // (before), given the step e and the one after it (next), which tells what
   // a comparison decided: called with the replay as this, for its texts and
@@ -133,11 +143,7 @@ const TrisReplay = (() => {
       const tag = (left ? m.agTags : m.adTags)[from];
       // While both runs have an element, their heads were compared.
       const compared = m.indg < m.ag.length && m.indd < m.ad.length;
-      s.table = before.table.slice();
-      s.table[i] = value;
-      s.tags = before.tags.slice();
-      s.tags[i] = tag;
-      s.written = i;
+      write(s, before, i, value, tag);
       s.merge = {
         ...m,
         indg: m.indg + (left ? 1 : 0),
@@ -145,7 +151,6 @@ const TrisReplay = (() => {
         next: i + 1,
         taken: {left, from, i, compared, heads: {indg: m.indg, indd: m.indd}},
       };
-      counts.writes += 1;
       if (compared) counts.comparisons += 1;
       const took = `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${named(value, tag)}`;
       const heads = [named(m.ag[m.indg], m.agTags[m.indg]), named(m.ad[m.indd], m.adTags[m.indd])];
@@ -198,28 +203,17 @@ const TrisReplay = (() => {
       const {counts} = s;
       const ins = before.insertion;
       const j = num(e.j);
-      s.table = before.table.slice();
-      s.table[j + 1] = before.table[j];
-      s.tags = before.tags.slice();
-      s.tags[j + 1] = before.tags[j];
-      s.written = j + 1;
+      write(s, before, j + 1, before.table[j], before.tags[j]);
       s.insertion = {...ins, j, hole: j, moved: j + 1};
-      counts.writes += 1;
       counts.moves += 1;
       s.sentence = t.keyMoved(j, named(before.table[j], before.tags[j]));
     },
     keyStored(s, before, e) {
       const t = this.t;
-      const {counts} = s;
       const ins = before.insertion;
       const to = num(e.to);
-      s.table = before.table.slice();
-      s.table[to] = e.cle;
-      s.tags = before.tags.slice();
-      s.tags[to] = ins.tag;
-      s.written = to;
+      write(s, before, to, e.cle, ins.tag);
       s.insertion = {...ins, j: to - 1, hole: null, moved: -1, to};
-      counts.writes += 1;
       s.sentence = (ins.compared === null || ins.compared !== to - 1 ? t.keyWrapped : '') +
         t.keyStored(to, named(e.cle, ins.tag));
     },
