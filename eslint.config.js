@@ -21,6 +21,7 @@ export default [
       globals: {
         TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
         TrisSession: 'readonly', TrisLayout: 'readonly', TrisLimits: 'readonly',
+        TrisExercises: 'readonly', TrisLesson: 'readonly',
         TrisPage: 'readonly', TrisLibrary: 'readonly', createTrisModule: 'readonly',
       },
     },
@@ -29,7 +30,7 @@ export default [
   },
   {
     files: ['player/*.js', 'web/*.js'],
-    ignores: ['player/player.js', 'web/page.js'],
+    ignores: ['player/player.js', 'player/learn.js', 'web/page.js'],
     languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
   },
   {

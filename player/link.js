@@ -3,12 +3,14 @@
 // is not every step: "#step=4&by=call". The web page keeps what it shows as
 // well: "#sort=merge&values=3,2,5&step=4&by=every&example=random&seed=7",
 // the sort and the values sorted, the step, "Step by", and the kind and
-// seed of its plot's table. The pages load this file as a script; node as
-// a module.
+// seed of its plot's table. Either may keep a set of exercises too, by its
+// kind, mode and seed: "&exercise=mixed&mode=test&set=42". The pages load
+// this file as a script; node as a module.
 'use strict';
 
 const TrisLink = (() => {
-  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed'];
+  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set'];
+  const exerciseFields = ['exercise', 'mode', 'set'];
 
   // Every field of a fragment, in any order, as its text, or null where it
   // is absent.
@@ -29,13 +31,16 @@ const TrisLink = (() => {
   const seed = (text) => (/^\d{1,10}$/.test(String(text)) && Number(text) < 2 ** 32 ? Number(text) : null);
 
   // The fragment for link: with a sort, every field in the order above;
-  // without, the step and "Step by" alone. Values are written as they are
-  // but for what a fragment cannot hold as such, so that the commas and
-  // digits of a table stay readable.
+  // without, the step and "Step by" alone; the exercises' fields after
+  // either, when given. Values are written as they are but for what a
+  // fragment cannot hold as such, so that the commas and digits of a table
+  // stay readable.
   const write = (link) => {
     const field = (name) => `${name}=${encodeURIComponent(String(link[name])).replace(/%2C/g, ',')}`;
-    if (link.sort === undefined) return `#${field('step')}${link.by === 'every' ? '' : `&${field('by')}`}`;
-    return `#${fields.map(field).join('&')}`;
+    const exercises = exerciseFields.every((name) => link[name] !== undefined)
+      ? `&${exerciseFields.map(field).join('&')}` : '';
+    if (link.sort === undefined) return `#${field('step')}${link.by === 'every' ? '' : `&${field('by')}`}${exercises}`;
+    return `#${fields.filter((name) => !exerciseFields.includes(name)).map(field).join('&')}${exercises}`;
   };
 
   return {fields, read, namesTable, write, step, seed};

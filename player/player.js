@@ -53,9 +53,11 @@
       this.speed = $('tris-speed');
       this.by = $('tris-by');
       this.rows = ['tris-ag', 'tris-ad', 'tris-key'].map((id) => $(id));
-      // The page's own link for a step and "Step by", (step, by) => fragment,
-      // or null for the step and "Step by" alone.
+      // The page's own link for a step, "Step by" and what the exercises
+      // keep, (step, by, kept) => fragment, or null for those alone; and
+      // what the exercises keep, by the script that draws them.
       this.link = null;
+      this.learnLink = () => ({});
       this.language = $('tris-language');
       this.language.addEventListener('change', () => this.setLanguage(this.language.value));
       this.setLanguage(TrisText.preferred(navigator.languages || [navigator.language]));
@@ -281,7 +283,8 @@
       this.urlTimer = 0;
       if (!this.replay) return;
       const by = this.by.value;
-      const hash = this.link ? this.link(this.step, by) : TrisLink.write({step: this.step, by});
+      const kept = this.learnLink();
+      const hash = this.link ? this.link(this.step, by, kept) : TrisLink.write({step: this.step, by, ...kept});
       if (window.location.hash !== hash) history.replaceState(null, '', hash);
     }
 

@@ -15,21 +15,15 @@ const TrisPage = (() => {
   // size, the most a page holds (limits.js, made from the C++ constant).
   const tableSize = TrisLimits.values;
 
+  // The lesson's table: equal values, so that the merge sort is seen to
+  // reverse them and the insertion sort to keep them.
+  const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
+
   const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
 
-  // Draws in [0, 1) from a 32-bit seed (mulberry32): the same seed, the same
-  // tables, in every browser.
-  const seeded = (seed) => {
-    let state = seed >>> 0;
-    return () => {
-      state = (state + 0x6d2b79f5) >>> 0;
-      let z = state;
-      z = Math.imul(z ^ (z >>> 15), z | 1);
-      z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
-      return ((z ^ (z >>> 14)) >>> 0) / 2 ** 32;
-    };
-  };
-  const newSeed = (random = Math.random) => Math.floor(random() * 2 ** 32);
+  // Draws in [0, 1) from a 32-bit seed, the same in every browser, as the
+  // exercises draw their tables.
+  const {seeded, newSeed} = typeof TrisExercises === 'object' ? TrisExercises : require('../player/exercises.js');
 
   // count distinct values of [0, spread) in ascending order, by selection
   // sampling: each value in turn is kept with the chance that leaves every
@@ -284,7 +278,7 @@ const TrisPage = (() => {
     return parts;
   };
 
-  return {kinds, tableSize, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, opening,
+  return {kinds, tableSize, lessonTable, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, opening,
     refusalText, shows, Form, sample, countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale, numbersHeads,
     plotDrawing};
 })();

@@ -56,8 +56,8 @@
 
   // The link is always the page: what is shown, the step, "Step by" and the
   // plot's table.
-  player.link = (step, by) => TrisLink.write({
-    sort: shown.sort, values: shown.values.join(','), step, by, example: form.chosen.kind, seed: form.chosen.seed,
+  player.link = (step, by, kept) => TrisLink.write({
+    sort: shown.sort, values: shown.values.join(','), step, by, example: form.chosen.kind, seed: form.chosen.seed, ...kept,
   });
 
   const openLink = () => {
@@ -156,6 +156,31 @@
   document.title = t.pageTitle;
   howMany.max = String(TrisPage.tableSize);
   openLink();
+  // The lesson and the exercises run the library on tables of their own,
+  // each run replayed once.
+  const runs = new Map();
+  window.trisLearn.start({
+    fresh: true,
+    sorts: ['merge', 'insertion'],
+    table: TrisExercises.freshTable,
+    run(values, sort) {
+      const key = `${sort} ${values.join(' ')}`;
+      if (!runs.has(key)) {
+        const {steps} = library.steps(values.join(' '), sort);
+        runs.set(key, new TrisReplay.Replay(steps.split('\n').filter(Boolean).map(TrisReplay.parseLine)));
+      }
+      return runs.get(key);
+    },
+    open(values, sort, step) {
+      if (!shown || shown.sort !== sort || shown.values.join(' ') !== values.join(' ')) {
+        field.value = values.join(' ');
+        algorithm.value = sort;
+        form.sort(field.value, sort);
+      }
+      player.go(step);
+    },
+    lessonTable: TrisPage.lessonTable,
+  });
   performance.mark('tris-first-step');
   drawPlot();
   performance.mark('tris-plotted');

@@ -1,0 +1,306 @@
+// Exercises on a sort, each made from a seed and graded against the steps
+// the library reported when it ran the sort: the right answer is always
+// read from a replay (replay.js), never worked out here. Where the tables
+// come from, and how a sort is run on one, is the page's: the web page
+// draws fresh tables and runs the library compiled to WebAssembly; a page
+// of tris-explain's asks about the one table it holds. No page is needed:
+// node loads this file as a module, and the pages as a script.
+'use strict';
+
+const TrisExercises = (() => {
+  // Draws in [0, 1) from a 32-bit seed (mulberry32): the same seed, the same
+  // draws, in every browser.
+  const seeded = (seed) => {
+    let state = seed >>> 0;
+    return () => {
+      state = (state + 0x6d2b79f5) >>> 0;
+      let z = state;
+      z = Math.imul(z ^ (z >>> 15), z | 1);
+      z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
+      return ((z ^ (z >>> 14)) >>> 0) / 2 ** 32;
+    };
+  };
+  const newSeed = (random = Math.random) => Math.floor(random() * 2 ** 32);
+  const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
+  const shuffled = (items, random) => {
+    const a = items.slice();
+    for (let k = a.length - 1; k > 0; --k) {
+      const j = below(k + 1, random);
+      [a[k], a[j]] = [a[j], a[k]];
+    }
+    return a;
+  };
+
+  // The kinds, in the order the page offers them, and the sorts each needs
+  // a run of: 'any' is either one the page can run.
+  const kinds = {
+    afterMerge: ['merge'],
+    comparisons: ['any'],
+    nextCall: ['merge'],
+    whichSort: ['merge', 'insertion'],
+    equalEnd: ['any'],
+    leastMoves: ['insertion'],
+  };
+  const questionsInTest = 10;
+
+  // A fresh table for an exercise: 4 to 12 values of 1 to 30, drawn from
+  // fewer values one time in three so that some are equal; with equal
+  // values for sure when repeats is set.
+  const freshTable = (random, repeats = false) => {
+    const n = 4 + below(9, random);
+    const pool = repeats || below(3, random) === 0 ? 2 + below(Math.ceil(n / 2), random) : 30;
+    const values = Array.from({length: n}, () => 1 + below(pool, random) * Math.floor(30 / pool));
+    if (repeats && new Set(values).size === n) values[below(n - 1, random) + 1] = values[0];
+    return values.map(String);
+  };
+
+  // The question's own draws: question k of the set made from seed.
+  const drawsOf = (seed, k) => seeded((seed + Math.imul(k + 1, 0x9e3779b9)) >>> 0);
+
+  // The kinds that source, the page's, can make: those whose sorts it runs,
+  // and whose table it holds for one (equal values, merges, calls).
+  const offered = (source) => Object.keys(kinds).filter((kind) => {
+    const needs = kinds[kind];
+    if (!needs.every((s) => s === 'any' || source.sorts.includes(s))) return false;
+    if (source.fresh) return true;
+    const values = source.table(() => 0);
+    if (kind === 'equalEnd') return new Set(values).size < values.length;
+    if (kind === 'afterMerge' || kind === 'nextCall') return values.length >= 2;
+    return kind !== 'leastMoves';
+  });
+
+  const statesOf = (replay, event) => replay.states.flatMap((s, k) => (s.event === event ? [k] : []));
+  const callText = (c) => `sousTriFusion(A, ${c.first}, ${c.size})`;
+  const lettersOf = (replay, value, stateIndex) => {
+    const s = replay.states[stateIndex];
+    return s.table.flatMap((v, k) => (v === value ? [s.tags[k]] : []));
+  };
+
+  // Each kind's maker: from draws (random) and source, the exercise, whose
+  // fields the texts and the grader read:
+  //   kind, sort, values: what is asked about; answer: {type, ...} and
+  //   right, the answer read from the run; step: the step of the run that
+  //   shows it; and what the kind needs besides.
+  // source: {fresh, sorts, table(random, repeats), run(values, sort)}, run
+  // giving the replay of the library's steps.
+  const makers = {
+    afterMerge(random, source) {
+      const values = source.table(random);
+      const replay = source.run(values, 'merge');
+      const merges = statesOf(replay, 'mergeDone');
+      const k = below(merges.length, random);
+      const step = merges[k];
+      const {first, middle, size} = replay.states[step - 1].merge;
+      return {sort: 'merge', values, k: k + 1, merges: merges.length, step, range: {first, middle, size},
+        answer: {type: 'values', count: values.length}, right: replay.states[step].table.slice()};
+    },
+    comparisons(random, source) {
+      const sort = source.sorts[below(source.sorts.length, random)];
+      const values = source.table(random);
+      const replay = source.run(values, sort);
+      const {comparisons, moves} = replay.totals;
+      return {sort, values, step: replay.states.length - 1, moves,
+        answer: {type: 'number'}, right: String(comparisons)};
+    },
+    nextCall(random, source) {
+      const values = source.table(random);
+      const replay = source.run(values, 'merge');
+      const starts = statesOf(replay, 'rangeStarted');
+      const calls = starts.map((k) => replay.states[k].calls.at(-1));
+      const m = 1 + below(calls.length - 1, random);
+      const right = callText(calls[m]);
+      const parent = calls[m - 1];
+      const others = [...new Set(calls.map(callText))].filter((c) => c !== right);
+      // Too few calls of the run's own to choose from: ranges it never sorts.
+      for (let first = 0; others.length < 3; ++first) {
+        const made = callText({first, size: first + 1 + values.length});
+        if (made !== right && !others.includes(made)) others.push(made);
+      }
+      const choices = shuffled([right, ...shuffled(others, random).slice(0, 3)], random);
+      return {sort: 'merge', values, step: starts[m], calls: calls.slice(0, m).map(callText), choices,
+        leftHalf: calls[m].first === parent.first && calls[m].size < parent.size, call: calls[m],
+        answer: {type: 'choice'}, right};
+    },
+    whichSort(random, source) {
+      const sort = below(2, random) === 0 ? 'merge' : 'insertion';
+      const values = source.table(random);
+      const replay = source.run(values, sort);
+      // The table after each step that writes to it: what an unlabelled
+      // replay of the bars shows.
+      const frames = [replay.states[0].table];
+      for (const s of replay.states) if (s.written >= 0) frames.push(s.table);
+      return {sort, values, step: 0, frames, choices: ['merge', 'insertion'], answer: {type: 'choice'}, right: sort};
+    },
+    equalEnd(random, source) {
+      const sort = source.sorts[below(source.sorts.length, random)];
+      const values = source.table(random, true);
+      const replay = source.run(values, sort);
+      // The value with the most copies, the first of them on a tie.
+      const copies = new Map();
+      for (const v of values) copies.set(v, (copies.get(v) ?? 0) + 1);
+      const value = values.find((v) => copies.get(v) === Math.max(...copies.values()));
+      const last = replay.states.length - 1;
+      const letters = lettersOf(replay, value, 0);
+      return {sort, values, step: last, value, letters, stable: replay.stable,
+        answer: {type: 'letters', letters}, right: lettersOf(replay, value, last).join(' ')};
+    },
+    leastMoves(random, source) {
+      // Four tables of one size, drawn again until one takes fewer moves
+      // than the others, or kept as they are after a few tries, when any of
+      // the least is right.
+      const n = 4 + below(5, random);
+      let tables;
+      let moves;
+      for (let attempt = 0; attempt < 8; ++attempt) {
+        tables = Array.from({length: 4}, () => {
+          const t = source.table(random);
+          while (t.length < n) t.push(String(1 + below(30, random)));
+          return t.slice(0, n);
+        });
+        moves = tables.map((t) => source.run(t, 'insertion').totals.moves);
+        if (moves.filter((m) => m === Math.min(...moves)).length === 1) break;
+      }
+      const least = Math.min(...moves);
+      const best = moves.indexOf(least);
+      const replay = source.run(tables[best], 'insertion');
+      return {sort: 'insertion', values: tables[best], tables, moves, step: replay.states.length - 1,
+        choices: tables.map((_, k) => String(k + 1)),
+        answer: {type: 'choice', also: moves.flatMap((m, k) => (m === least && k !== best ? [String(k + 1)] : []))},
+        right: String(best + 1)};
+    },
+  };
+
+  // Question k of the set made from seed, of kind ('mixed' goes through
+  // the kinds source offers, one question each), from source.
+  const make = (kind, seed, k, source) => {
+    const kindsHere = offered(source);
+    const chosen = kind === 'mixed' ? kindsHere[k % kindsHere.length] : kind;
+    if (!kindsHere.includes(chosen)) throw new Error(`no exercise of kind ${chosen} here`);
+    const exercise = {kind: chosen, ...makers[chosen](drawsOf(seed, k), source)};
+    // Each value's letter, where equal values are told apart.
+    exercise.tags = source.run(exercise.values, exercise.sort).states[0].tags;
+    return exercise;
+  };
+
+  // An answer as typed or chosen, read for the exercise's type: {given},
+  // the answer in the form the right one has, or {refused, ...}, why it
+  // cannot be graded, which is not counted.
+  const read = (exercise, text) => {
+    const trimmed = String(text ?? '').trim();
+    const type = exercise.answer.type;
+    if (type === 'choice') {
+      return exercise.choices.includes(trimmed) ? {given: trimmed} : {refused: 'noChoice'};
+    }
+    if (trimmed === '') return {refused: 'empty'};
+    const words = trimmed.split(/[\s,]+/).filter(Boolean);
+    if (type === 'number') {
+      return /^\d{1,9}$/.test(trimmed) ? {given: String(Number(trimmed))} : {refused: 'notNumber', word: trimmed};
+    }
+    if (type === 'values') {
+      const bad = words.find((w) => !/^[+\-\u2212]?\d{1,20}$/.test(w));
+      if (bad !== undefined) return {refused: 'notInteger', word: bad};
+      if (words.length !== exercise.answer.count) return {refused: 'count', count: words.length, wanted: exercise.answer.count};
+      return {given: words.map((w) => BigInt(w.replace('\u2212', '-')).toString())};
+    }
+    // Letters: each copy's once, with or without spaces between them.
+    const letters = words.length === 1 && /^[a-z]+$/i.test(words[0]) && exercise.answer.letters.every((l) => l.length === 1)
+      ? [...words[0].toLowerCase()] : words.map((w) => w.toLowerCase());
+    const wanted = exercise.answer.letters;
+    if ([...letters].sort().join(' ') !== [...wanted].sort().join(' ')) return {refused: 'letters', letters: wanted};
+    return {given: letters.join(' ')};
+  };
+
+  // The verdict on text, the answer given: {right, given} or {refused, ...}.
+  const grade = (exercise, text) => {
+    const answer = read(exercise, text);
+    if (answer.refused) return answer;
+    const given = Array.isArray(answer.given) ? answer.given.join(' ') : answer.given;
+    const right = Array.isArray(exercise.right) ? exercise.right.join(' ') : exercise.right;
+    return {right: given === right || (exercise.answer.also ?? []).includes(given), given};
+  };
+
+  // What an exercise shows, in the texts t: {question, choices, right, why},
+  // choices each {value, label} for an exercise of choices, right the
+  // answer as the verdict words it.
+  const texts = (t, ex) => {
+    const merge = ex.sort === 'merge';
+    const sortName = (s) => (s === 'merge' ? t.mergeOption : t.insertionOption);
+    const choice = (value) => ({
+      nextCall: () => value,
+      whichSort: () => sortName(value),
+      leastMoves: () => t.tableChoice(value, ex.tables[Number(value) - 1].join(' ')),
+    })[ex.kind]();
+    const shown = {
+      afterMerge: () => ({question: t.askAfterMerge(ex.k, ex.merges),
+        why: t.whyAfterMerge(ex.range.first, ex.range.middle, ex.range.size)}),
+      comparisons: () => ({question: t.askComparisons(merge), why: t.whyComparisons(merge, Number(ex.right), ex.moves)}),
+      nextCall: () => ({question: t.askNextCall,
+        why: ex.leftHalf ? t.whyNextCallLeft(ex.right, ex.calls.at(-1)) : t.whyNextCallRight(ex.right)}),
+      whichSort: () => ({question: t.askWhichSort, why: t.whyWhichSort(merge)}),
+      equalEnd: () => ({question: t.askEqualEnd(merge, ex.value, ex.letters.map((l) => `${ex.value}${l}`).join(' ')),
+        why: t.whyEqualEnd(merge, ex.stable)}),
+      leastMoves: () => ({question: t.askLeastMoves,
+        why: t.whyLeastMoves(ex.right, ex.moves.map((m, k) => t.tableMoves(k + 1, m)).join('; '))}),
+    }[ex.kind]();
+    const right = Array.isArray(ex.right) ? ex.right.join(' ')
+      : ex.kind === 'equalEnd' ? ex.right.split(' ').map((l) => `${ex.value}${l}`).join(' ')
+        : ex.answer.type === 'choice' ? choice(ex.right) : ex.right;
+    return {...shown, choices: (ex.choices ?? []).map((value) => ({value, label: choice(value)})), right};
+  };
+
+  // Why an answer was refused, in the texts t.
+  const refusalText = (t, r) => ({
+    empty: () => t.answerEmpty,
+    noChoice: () => t.answerNoChoice,
+    notNumber: () => t.answerNotNumber(r.word),
+    notInteger: () => t.answerNotInteger(r.word),
+    count: () => t.answerCount(r.count, r.wanted),
+    letters: () => t.answerLetters(r.letters.join(' ')),
+  })[r.refused]();
+
+  // A set of questions: Training grades each answer at once; Test keeps
+  // them, questionsInTest of them, and grades them all at the end.
+  class Round {
+    constructor(kind, mode, seed, source) {
+      Object.assign(this, {kind, mode, seed, source});
+      this.k = 0;
+      this.answers = [];
+      this.exercise = make(kind, seed, 0, source);
+      this.verdict = null;
+    }
+
+    get over() {
+      return this.mode === 'test' && this.answers.length === questionsInTest;
+    }
+
+    get score() {
+      const graded = this.mode === 'test' && !this.over ? [] : this.answers;
+      return {right: graded.filter((a) => a.verdict.right).length, of: graded.length};
+    }
+
+    // Grades text for the question shown: the verdict, or the refusal,
+    // which is not counted. In Test, the next question follows at once.
+    check(text) {
+      if (this.over || this.verdict) return null;
+      const verdict = grade(this.exercise, text);
+      if (verdict.refused) return verdict;
+      this.answers.push({exercise: this.exercise, verdict});
+      if (this.mode === 'training') this.verdict = verdict;
+      else if (!this.over) this.next();
+      return verdict;
+    }
+
+    // The next question of the set.
+    next() {
+      if (this.over) return;
+      this.k += 1;
+      this.exercise = make(this.kind, this.seed, this.k, this.source);
+      this.verdict = null;
+    }
+  }
+
+  return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, freshTable, offered, make, read, grade, texts, refusalText,
+    Round};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisExercises;
