@@ -613,7 +613,8 @@ const textsOf = (page) => page.evaluate(() => {
 
 // What may be the same in both languages: names from the code, values,
 // numbers, formulas and the languages' own names.
-const neutral = (text) => /^[^A-Za-zÀ-ÿ]*$/.test(text) ||
+// The letters that tell equal values apart are neither language's.
+const neutral = (text) => /^[^A-Za-zÀ-ÿ]*$/.test(text) || /^[a-z]{1,2}$/.test(text) ||
   /^(A|ag|ad|cle|i|j|n|n1|n2|indg|indd|first|middle|size|English|Français|n⌈log₂ n⌉|n\(n − 1\)\/4|A\[n − 1\])$/.test(text) ||
   /^(triFusion|triInsertion|sousTriFusion|fusion)\(A(, \d+)*\)$/.test(text) || /^(indg|indd) = \d+$/.test(text) ||
   /^(← )?[A-Za-z]+\[\d+\]$/.test(text);

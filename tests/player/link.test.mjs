@@ -8,7 +8,7 @@ import test from 'node:test';
 const require = createRequire(import.meta.url);
 const TrisLink = require('../../player/link.js');
 
-const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
+const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null };
 
 test('fields are read in any order, each optional', () => {
   const cases = [
@@ -18,7 +18,8 @@ test('fields are read in any order, each optional', () => {
     ['#sort=merge', { ...none, sort: 'merge' }, true],
     ['#values=', { ...none, values: '' }, true],
     ['#seed=4&example=few&by=key&values=1&sort=insertion&step=2',
-      { sort: 'insertion', values: '1', step: '2', by: 'key', example: 'few', seed: '4' }, true],
+      { ...none, sort: 'insertion', values: '1', step: '2', by: 'key', example: 'few', seed: '4' }, true],
+    ['#set=9&mode=test&step=1&exercise=mixed', { ...none, step: '1', exercise: 'mixed', mode: 'test', set: '9' }, false],
     ['#step=10', { ...none, step: '10' }, false],
     ['#step=10&by=key', { ...none, step: '10', by: 'key' }, false],
     ['step=3', { ...none, step: '3' }, false],
@@ -34,11 +35,20 @@ test('the web page writes every field, and reads back what it wrote', () => {
   for (const values of ['3,2,5,1,4', '3, 2  5', '\u22125,+4', '&step=9#x', '%2C', '', '1=2&3']) {
     const link = { sort: 'insertion', values, step: '7', by: 'key', example: 'nearly', seed: '4294967295' };
     const hash = TrisLink.write(link);
-    assert.deepEqual(TrisLink.read(hash), link, hash);
+    assert.deepEqual(TrisLink.read(hash), { ...none, ...link }, hash);
     assert.equal(new URL(`https://x/${hash}`).hash, hash, 'a fragment as a browser keeps it');
   }
   assert.equal(TrisLink.write({ sort: 'merge', values: '3,2', step: 0, by: 'every', example: 'random', seed: 7 }),
     '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7');
+});
+
+test('either page keeps a set of exercises after its own fields, when it has one', () => {
+  const exercises = { exercise: 'afterMerge', mode: 'test', set: 42 };
+  assert.equal(TrisLink.write({ step: 3, by: 'call', ...exercises }), '#step=3&by=call&exercise=afterMerge&mode=test&set=42');
+  assert.equal(TrisLink.write({ sort: 'merge', values: '3,2', step: 0, by: 'every', example: 'random', seed: 7, ...exercises }),
+    '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7&exercise=afterMerge&mode=test&set=42');
+  assert.deepEqual(TrisLink.read(TrisLink.write({ step: 0, by: 'every', ...exercises })),
+    { ...none, step: '0', exercise: 'afterMerge', mode: 'test', set: '42' });
 });
 
 test("a page of tris-explain's writes the step, and Step by unless every step", () => {

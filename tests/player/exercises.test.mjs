@@ -1,0 +1,292 @@
+// The exercises and the lesson in node, against the native tris-explain:
+// every exercise made from a seed is graded right on the answer worked out
+// here from the JSON steps alone (a working of the writes they report,
+// carrying each value's copy letter), wrong on another, and refuses what
+// cannot be graded; a Round counts and scores as its mode says; the lesson's
+// stops stand at the steps they speak of, and its answers are the run's.
+//   node --harmony-json-parse-with-source exercises.test.mjs TRIS_EXPLAIN
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import test from 'node:test';
+
+const require = createRequire(import.meta.url);
+const { parseLine, Replay } = require('../../player/replay.js');
+const X = require('../../player/exercises.js');
+const L = require('../../player/lesson.js');
+const { texts } = require('../../player/text.js');
+const [explain] = process.argv.slice(2);
+
+const jsonCache = new Map();
+const json = (values, sort) => {
+  const key = `${sort} ${values.join(' ')}`;
+  if (!jsonCache.has(key)) {
+    const out = execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
+    jsonCache.set(key, out.trim().split('\n').map((line) => JSON.parse(line)));
+  }
+  return jsonCache.get(key);
+};
+const run = (values, sort) => new Replay(execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values],
+  { encoding: 'utf8' }).trim().split('\n').map(parseLine));
+const runs = new Map();
+const cachedRun = (values, sort) => {
+  const key = `${sort} ${values.join(' ')}`;
+  if (!runs.has(key)) runs.set(key, run(values, sort));
+  return runs.get(key);
+};
+const fresh = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run: cachedRun };
+
+// The writes the steps report, worked out here: A after each write, each
+// element a [value, letter] pair, and after each merge.
+function working(values, sort) {
+  const events = json(values, sort);
+  const seen = new Map();
+  for (const v of values) seen.set(v, (seen.get(v) ?? 0) + 1);
+  const given = new Map();
+  let a = values.map((v) => {
+    if (seen.get(v) < 2) return [v, null];
+    const k = given.get(v) ?? 0;
+    given.set(v, k + 1);
+    return [v, 'abcdefghijkl'[k]];
+  });
+  const frames = [a.map(([v]) => v)];
+  const afterMerges = [];
+  const calls = [];
+  let ag = [];
+  let ad = [];
+  let key = null;
+  let merge = null;
+  const write = (i, element) => {
+    a = a.slice();
+    a[i] = element;
+    frames.push(a.map(([v]) => v));
+  };
+  for (const e of events) {
+    if (e.event === 'rangeStarted') calls.push(`sousTriFusion(A, ${e.first}, ${e.size})`);
+    if (e.event === 'mergeStarted') merge = e;
+    if (e.event === 'traceLine' && e.line === 'CopySousTable') {
+      ag = a.slice(merge.first, merge.middle);
+      ad = a.slice(merge.middle, merge.size);
+    }
+    if (e.event === 'elementMerged') write(e.i, (e.run === 'left' ? ag : ad)[e.from]);
+    if (e.event === 'mergeDone') afterMerges.push(a.map(([v]) => String(v)));
+    if (e.event === 'keyTaken') key = a[e.i];
+    if (e.event === 'keyMoved') write(e.j + 1, a[e.j]);
+    if (e.event === 'keyStored') write(e.to, key);
+  }
+  const end = events.at(-1);
+  return { frames: frames.map((f) => f.map(String)), afterMerges, calls, final: a, counts: end.counts };
+}
+
+// The right answer to exercise ex, as one types or chooses it, from the
+// working above.
+function answerOf(ex) {
+  switch (ex.kind) {
+    case 'afterMerge':
+      return working(ex.values, 'merge').afterMerges[ex.k - 1].join(' ');
+    case 'comparisons':
+      return String(working(ex.values, ex.sort).counts.comparisons);
+    case 'nextCall':
+      return working(ex.values, 'merge').calls[ex.calls.length];
+    case 'whichSort': {
+      const matches = ['merge', 'insertion'].filter((sort) =>
+        JSON.stringify(working(ex.values, sort).frames) === JSON.stringify(ex.frames));
+      assert.equal(matches.length, 1, `${ex.values}: the bars are one sort's writes`);
+      return matches[0];
+    }
+    case 'equalEnd':
+      return working(ex.values, ex.sort).final.filter(([v]) => v === ex.value).map(([, tag]) => tag).join(' ');
+    case 'leastMoves': {
+      const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
+      return String(moves.indexOf(Math.min(...moves)) + 1);
+    }
+    default:
+      throw new Error(ex.kind);
+  }
+}
+
+// An answer that is not the right one, of the right form.
+function wrongOf(ex, right) {
+  if (ex.answer.type === 'choice') return ex.choices.find((c) => c !== right && !(ex.answer.also ?? []).includes(c));
+  if (ex.answer.type === 'number') return String(Number(right) + 1);
+  const words = right.split(' ');
+  if (new Set(words).size > 1) return words.slice(1).concat(words[0]).join(' ');
+  return ex.kind === 'afterMerge' ? [String(Number(words[0]) + 1), ...words.slice(1)].join(' ') : null;
+}
+
+test('every kind, on fresh tables from a seed, is graded by the run', () => {
+  const sizes = new Set();
+  let withEqual = 0;
+  let made = 0;
+  const sorts = new Map();
+  for (const kind of X.kinds) {
+    for (let seed = 1; seed <= 12; ++seed) {
+      const ex = X.make(kind, seed * 7919, seed % 3, fresh);
+      made += 1;
+      assert.equal(ex.kind, kind);
+      sorts.set(kind, (sorts.get(kind) ?? new Set()).add(ex.sort));
+      for (const table of ex.tables ?? [ex.values]) {
+        sizes.add(table.length);
+        assert.ok(table.length >= 4 && table.length <= 12, `${kind}: ${table}`);
+        if (new Set(table).size < table.length) withEqual += 1;
+      }
+      const right = answerOf(ex);
+      const shown = X.texts(texts.en, ex);
+      assert.deepEqual(X.grade(ex, right), { right: true, given: right }, `${kind} ${ex.values}: ${right}`);
+      const wrong = wrongOf(ex, right);
+      if (wrong !== null) assert.equal(X.grade(ex, wrong).right, false, `${kind} ${ex.values}: ${wrong}`);
+      for (const text of [shown.question, shown.right, shown.why, ...shown.choices.map((c) => c.label)]) {
+        assert.ok(typeof text === 'string' && text !== '' && !/undefined|NaN/.test(text), `${kind}: ${text}`);
+      }
+      if (ex.answer.type === 'choice') assert.equal(new Set(ex.choices).size, ex.choices.length, `${kind} choices`);
+      if (kind === 'equalEnd') assert.ok(ex.letters.length >= 2, `${ex.values}: equal values`);
+    }
+  }
+  assert.ok(sizes.size >= 6, `table sizes ${[...sizes]}`);
+  for (const kind of ['comparisons', 'whichSort', 'equalEnd']) assert.equal(sorts.get(kind).size, 2, `${kind}: both sorts`);
+  assert.ok(withEqual > made / 4 && withEqual < made, `${withEqual} of ${made} tables with equal values`);
+});
+
+test('the same seed gives the same questions; another, others', () => {
+  const set = (seed) => Array.from({ length: 6 }, (_, k) => X.make('mixed', seed, k, fresh))
+    .map((ex) => ({ kind: ex.kind, values: ex.values, right: ex.right }));
+  assert.deepEqual(set(42), set(42));
+  assert.notDeepEqual(set(42), set(43));
+  assert.deepEqual(set(42).map((q) => q.kind), X.kinds);
+});
+
+test('answers that cannot be graded are refused, in words, and not counted', () => {
+  const ex = X.make('afterMerge', 5, 0, fresh);
+  const n = ex.values.length;
+  const cases = [
+    [ex, '', { refused: 'empty' }],
+    [ex, '1 2 x', { refused: 'notInteger', word: 'x' }],
+    [ex, '1 2', { refused: 'count', count: 2, wanted: n }],
+    [X.make('comparisons', 5, 0, fresh), 'ten', { refused: 'notNumber', word: 'ten' }],
+    [X.make('comparisons', 5, 0, fresh), '-3', { refused: 'notNumber', word: '-3' }],
+    [X.make('nextCall', 5, 0, fresh), 'sousTriFusion(A, 99, 100)', { refused: 'noChoice' }],
+  ];
+  const equal = X.make('equalEnd', 5, 0, fresh);
+  cases.push([equal, 'z', { refused: 'letters', letters: equal.letters }]);
+  cases.push([equal, equal.letters.slice(1).join(' '), { refused: 'letters', letters: equal.letters }]);
+  for (const [exercise, given, refusal] of cases) {
+    assert.deepEqual(X.grade(exercise, given), refusal, `${exercise.kind}: "${given}"`);
+    for (const lang of ['en', 'fr']) assert.ok(X.refusalText(texts[lang], refusal).length > 10);
+  }
+  // The values may be typed with commas, signs and the minus sign.
+  const right = answerOf(ex).split(' ');
+  assert.equal(X.grade(ex, right.map((v) => `+${v}`).join(', ')).right, true);
+  // Letters typed together, in capitals.
+  assert.equal(X.grade(equal, answerOf(equal).replaceAll(' ', '').toUpperCase()).right, true);
+
+  const round = new X.Round('comparisons', 'training', 9, fresh);
+  assert.equal(round.check('many').refused, 'notNumber');
+  assert.deepEqual(round.score, { right: 0, of: 0 });
+});
+
+test('Training grades at once; a Test of ten grades at the end', () => {
+  const training = new X.Round('mixed', 'training', 77, fresh);
+  assert.equal(training.check(answerOf(training.exercise)).right, true);
+  assert.equal(training.check('1'), null, 'one answer a question');
+  training.next();
+  assert.equal(training.check(wrongOf(training.exercise, answerOf(training.exercise))).right, false);
+  assert.deepEqual(training.score, { right: 1, of: 2 });
+
+  const testRound = new X.Round('mixed', 'test', 77, fresh);
+  const rights = [];
+  for (let k = 0; k < X.questionsInTest; ++k) {
+    const ex = testRound.exercise;
+    const right = answerOf(ex);
+    const wrong = wrongOf(ex, right);
+    const given = k % 3 === 0 && wrong !== null ? wrong : right;
+    rights.push(given === right);
+    assert.equal(testRound.check(given).right, given === right);
+    assert.equal(testRound.verdict, null, 'no verdict before the end');
+    if (k < X.questionsInTest - 1) assert.deepEqual(testRound.score, { right: 0, of: 0 }, 'no score before the end');
+  }
+  assert.ok(testRound.over);
+  assert.deepEqual(testRound.score, { right: rights.filter(Boolean).length, of: 10 });
+  assert.equal(testRound.check(answerOf(testRound.exercise)), null, 'nothing after the end');
+  assert.equal(texts.en.score(testRound.score.right, 10), `${rights.filter(Boolean).length} right of 10`);
+});
+
+test("on a page of tris-explain's, the exercises are on its own table, by its sort", () => {
+  for (const [values, sort, kinds] of [
+    [['5', '3', '5', '1'], 'merge', ['afterMerge', 'comparisons', 'nextCall', 'equalEnd']],
+    [['5', '3', '5', '1'], 'insertion', ['comparisons', 'equalEnd']],
+    [['4', '2'], 'merge', ['afterMerge', 'comparisons', 'nextCall']],
+    [['4'], 'insertion', ['comparisons']],
+  ]) {
+    const held = run(values, sort);
+    const source = { fresh: false, sorts: [sort], table: () => values.slice(), run: () => held };
+    assert.deepEqual(X.offered(source), kinds, `${sort} ${values}`);
+    for (let k = 0; k < 8; ++k) {
+      const ex = X.make('mixed', 3, k, source);
+      assert.deepEqual(ex.values, values);
+      assert.equal(X.grade(ex, answerOf(ex)).right, true, `${ex.kind} ${values}`);
+    }
+  }
+});
+
+const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
+
+test('the lesson: eight stops or more a sort, at the steps they speak of, three questions or more', () => {
+  for (const sort of ['merge', 'insertion']) {
+    const replay = run(lessonTable, sort);
+    const events = json(lessonTable, sort);
+    const event = (k) => events[k];
+    const stops = L.stops(replay, cachedRun);
+    assert.ok(stops.length >= 8, `${sort}: ${stops.length} stops`);
+    assert.ok(stops.filter((s) => s.question).length >= 3, `${sort}: questions`);
+    assert.deepEqual(stops.map((s) => s.step), stops.map((s) => s.step).sort((a, b) => a - b), 'in order');
+    const at = Object.fromEntries(stops.map((s) => [s.id, s]));
+    const w = working(lessonTable, sort);
+    if (sort === 'merge') {
+      assert.deepEqual(Object.keys(at), ['split', 'base', 'postOrder', 'copy', 'rule', 'equal', 'cost', 'stable']);
+      assert.deepEqual(event(at.split.step), { event: 'rangeStarted', first: 0, size: 7 });
+      assert.equal(at.split.question.right, String(w.calls.length));
+      assert.equal(event(at.base.step).event, 'rangeStarted');
+      assert.equal(event(at.base.step).size - event(at.base.step).first, 1);
+      assert.deepEqual(event(at.copy.step), { event: 'traceLine', line: 'CopySousTable' });
+      assert.deepEqual(event(at.postOrder.step), { event: 'traceLine', line: 'Sous Tri fusion' });
+      assert.equal(at.postOrder.question.right, String(w.counts.traceLines));
+      // The rule and equal heads ask about the element the next step writes.
+      for (const id of ['rule', 'equal']) {
+        const next = event(at[id].step + 1);
+        assert.equal(next.event, 'elementMerged', id);
+        assert.equal(at[id].question.show, at[id].step + 1);
+      }
+      assert.equal(at.rule.question.right, event(at.rule.step + 1).run);
+      assert.equal(at.equal.question.right, 'b', 'the right run’s 5, the second copy, goes first');
+      assert.equal(event(at.cost.step).event, 'mergeDone');
+      assert.equal(at.stable.step, events.length - 2);
+    } else {
+      assert.deepEqual(Object.keys(at), ['key', 'shift', 'pass', 'stop', 'equal', 'inversions', 'best', 'worst']);
+      assert.equal(event(at.key.step).event, 'keyTaken');
+      assert.equal(event(at.shift.step + 1).event, 'keyCompared');
+      assert.equal(event(at.shift.step + 2).event, 'keyMoved');
+      assert.equal(event(at.stop.step + 1).event, 'keyCompared');
+      assert.notEqual(event(at.stop.step + 2).event, 'keyMoved');
+      assert.equal(event(at.pass.step).event, 'keyInserted');
+      assert.equal(at.pass.question.right, String(w.counts.moves));
+      assert.equal(at.best.question.right, String(working(w.final.map(([v]) => v), 'insertion').counts.comparisons));
+    }
+    // On another table, the first heads compared go the other way.
+    if (sort === 'merge') {
+      const other = ['3', '2', '5', '1', '4'];
+      const rule = L.stops(run(other, sort)).find((st) => st.id === 'rule');
+      assert.equal(rule.question.right, json(other, sort)[rule.step + 1].run);
+      assert.equal(rule.question.right, 'right');
+    }
+    for (const lang of ['en', 'fr']) {
+      for (const stop of stops) {
+        const said = L.text(texts[lang], stop, replay);
+        for (const text of [said.title, said.body, ...(stop.question ? [said.ask, said.why] : [])]) {
+          assert.ok(typeof text === 'string' && text.length > 5 && !/undefined|NaN|null/.test(text),
+            `${lang} ${sort} ${stop.id}: ${text}`);
+        }
+        if (stop.question) assert.equal(X.grade(stop.question, stop.question.right).right, true, stop.id);
+      }
+    }
+  }
+});
