@@ -1,0 +1,471 @@
+// The exercises and the lesson in headless Chromium, as a learner uses
+// them: every kind answered right and wrong, the right answer worked out
+// here from the table the page shows and the native tris-explain's steps;
+// Training and Test with their scores; the same set after a reload; the
+// lesson's stops at their steps, with their questions, in both languages;
+// keyboard only; axe-core clean; the same on a page of tris-explain's.
+//   node exercises.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
+import { workingOf } from '../player/working.mjs';
+
+const [pagePath, explain, workdir] = process.argv.slice(2);
+if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
+const url = pathToFileURL(pagePath).href;
+
+const jsonOf = (values, sort) => execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' })
+  .trim().split('\n').map((line) => JSON.parse(line));
+const working = (values, sort) => workingOf(values, jsonOf(values, sort));
+
+async function open(context, hash = '', target = url) {
+  const opened = await openPage(context, target + hash, { media: { reducedMotion: 'reduce' } });
+  await opened.page.waitForFunction((web) => performance.getEntriesByName(web ? 'tris-plotted' : 'tris-first-step').length > 0,
+    target === url);
+  return opened;
+}
+
+// What the Exercises region shows: the question, the table (its values and
+// letters), the choices, and the extras.
+const exercises = (page) => page.getByRole('region', { name: /^(Exercises|Exercices)$/ });
+async function shownExercise(page) {
+  return exercises(page).evaluate((region) => {
+    const list = region.querySelector('.exercise-table');
+    const cells = list ? [...list.children] : [];
+    return {
+      ask: region.querySelector('.learn-question .ask').textContent,
+      values: cells.map((li) => li.firstChild.textContent),
+      tags: cells.map((li) => li.querySelector('sub')?.textContent ?? null),
+      choices: [...region.querySelectorAll('.choice label')].map((l) => l.textContent),
+      calls: [...region.querySelectorAll('.so-far li')].map((li) => li.textContent),
+      position: document.getElementById('tris-exercise-position').textContent,
+      score: document.getElementById('tris-exercise-score').textContent,
+    };
+  });
+}
+
+// The answer to what is shown, worked out here from the shown table: the
+// text to type, or the label of the choice to pick.
+async function answerTo(page, shown) {
+  const { ask, values } = shown;
+  const sort = /merge/.test(ask) ? 'merge' : 'insertion';
+  if (/just after merge (\d+)/.test(ask)) {
+    return { text: working(values, 'merge').afterMerges[Number(ask.match(/merge (\d+)\.$/)[1]) - 1].join(' ') };
+  }
+  if (/How many comparisons/.test(ask)) return { text: String(working(values, sort).counts.comparisons) };
+  if (/Which call comes next/.test(ask)) return { choice: working(values, 'merge').calls[shown.calls.length] };
+  if (/Which sort is it/.test(ask)) {
+    const frames = [];
+    const slider = exercises(page).getByRole('slider', { name: 'Write' });
+    const last = Number(await slider.getAttribute('max'));
+    for (let k = 0; k <= last; ++k) {
+      await slider.fill(String(k));
+      frames.push(await exercises(page).getByRole('list', { name: 'The table, as bars' }).locator('li')
+        .evaluateAll((bars) => bars.map((b) => b.dataset.value)));
+    }
+    const matches = ['merge', 'insertion'].filter((s) => JSON.stringify(working(values, s).frames) === JSON.stringify(frames));
+    assert.equal(matches.length, 1, 'the bars are the writes of one sort');
+    return { choice: matches[0] === 'merge' ? 'merge sort' : 'insertion sort' };
+  }
+  if (/copies of (\S+) stand/.test(ask)) {
+    const value = ask.match(/copies of (\S+) stand/)[1];
+    return { text: working(values, sort).final.filter(([v]) => v === value).map(([, tag]) => tag).join(' ') };
+  }
+  if (/fewest times/.test(ask)) {
+    const tables = shown.choices.map((label) => label.replace(/^Table \d+: /, '').split(' '));
+    const moves = tables.map((t) => working(t, 'insertion').counts.moves);
+    return { choice: shown.choices[moves.indexOf(Math.min(...moves))] };
+  }
+  throw new Error(`no answer worked out for: ${ask}`);
+}
+
+// The letter of each copy of a value that stands more than once: a, b...
+// from left to right; null for the others.
+function lettersOf(values) {
+  const seen = {};
+  return values.map((v) => {
+    const copies = values.filter((w) => w === v).length;
+    seen[v] = (seen[v] ?? -1) + 1;
+    return copies > 1 ? 'abcdefghijkl'[seen[v]] : null;
+  });
+}
+
+// Another answer of the same form, not the right one.
+function wrongTo(shown, answer) {
+  if (answer.choice) return { choice: shown.choices.find((c) => c !== answer.choice) };
+  const words = answer.text.split(' ');
+  if (words.length === 1 && /^\d+$/.test(words[0])) return { text: String(Number(words[0]) + 1) };
+  if (new Set(words).size > 1) return { text: [...words.slice(1), words[0]].join(' ') };
+  return { text: [String(Number(words[0]) + 1), ...words.slice(1)].join(' ') };
+}
+
+async function give(page, answer) {
+  const region = exercises(page);
+  if (answer.choice) await region.getByRole('radio', { name: answer.choice, exact: true }).check();
+  else await region.getByRole('textbox', { name: /^(Your answer|Votre réponse)$/ }).fill(answer.text);
+  await region.getByRole('button', { name: /^(Check|Vérifier)$/ }).click();
+}
+
+const verdictOf = (page) => exercises(page).locator('.learn-question .verdict').evaluate((v) =>
+  [...v.querySelectorAll('p')].map((p) => p.textContent));
+const playerValues = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
+  cells.map((c) => c.firstChild.textContent));
+const count = (page) => page.locator('#tris-count').textContent();
+// The page's link once it says what wanted asks, which it does once the
+// steps come to rest.
+async function linkOf(page, wanted, what) {
+  const read = () => new URLSearchParams(new URL(page.url()).hash.slice(1));
+  await page.waitForURL(() => wanted(read()), { timeout: 2000 }).catch(() => assert.fail(`${what}: ${page.url()}`));
+  return read();
+}
+
+const { check, failed } = checker();
+const browser = await launch();
+const opened = [];
+const track = (p) => {
+  opened.push(p);
+  return p;
+};
+const kinds = [['afterMerge', 'the table after a merge'], ['comparisons', 'how many comparisons'],
+  ['nextCall', 'the next call'], ['whichSort', 'which sort is this'], ['equalEnd', 'where equal values end up'],
+  ['leastMoves', 'the fewest moves']];
+
+await check('each kind, right then wrong, graded in Training, with the score', async () => {
+  const { page } = track(await open(browser.context));
+  const region = exercises(page);
+  for (const [kind, label] of kinds) {
+    // Another kind is another set of questions, scored on its own.
+    await region.getByRole('combobox', { name: 'Kind' }).selectOption({ label });
+    let right = 0;
+    let of = 0;
+    for (const wrong of [false, true]) {
+      const shown = await shownExercise(page);
+      if (kind !== 'leastMoves') {
+        assert.ok(shown.values.length >= 4 && shown.values.length <= 12, `${kind}: ${shown.values}`);
+        assert.equal(await region.getByRole('list', { name: 'Exercise table' }).count(), 1);
+      }
+      if (kind !== 'leastMoves') assert.deepEqual(shown.tags, lettersOf(shown.values), `${kind}: the copies' letters`);
+      const answer = await answerTo(page, shown);
+      await give(page, wrong ? wrongTo(shown, answer) : answer);
+      of += 1;
+      if (!wrong) right += 1;
+      const [verdict, rightAnswer, why] = await verdictOf(page);
+      assert.equal(verdict, wrong ? 'Not this time.' : 'Right.', `${kind}: ${shown.ask} ${JSON.stringify(answer)}`);
+      const expected = answer.choice ?? (kind === 'equalEnd'
+        ? answer.text.split(' ').map((l) => `${shown.ask.match(/copies of (\S+) stand/)[1]}${l}`).join(' ') : answer.text);
+      assert.equal(rightAnswer, `The right answer: ${expected}.`, kind);
+      assert.ok(why.length > 20, `${kind}: why`);
+      assert.equal((await shownExercise(page)).score, `${right} right of ${of}`);
+      // The player, opened at the step that shows it.
+      await region.getByRole('button', { name: 'Show it in the player' }).click();
+      const table = kind === 'leastMoves' ? shown.choices[Number(expected.match(/^Table (\d+)/)[1]) - 1]
+        .replace(/^Table \d+: /, '').split(' ') : shown.values;
+      const sort = kind === 'afterMerge' || kind === 'nextCall' ? 'merge'
+        : kind === 'leastMoves' ? 'insertion' : null;
+      const link = await linkOf(page, (l) => l.get('values') === table.join(','), `${kind}: the exercise's table`);
+      if (sort) assert.equal(link.get('sort'), sort);
+      if (kind === 'afterMerge') assert.deepEqual(await playerValues(page), answer.text.split(' '), 'A after the merge');
+      if (kind === 'nextCall') {
+        const calls = await page.locator('#tris-calls li').evaluateAll((li) => li.map((e) => e.textContent));
+        assert.equal(calls.at(-1), answer.choice, 'the call under way');
+      }
+      if (kind === 'comparisons' || kind === 'equalEnd' || kind === 'leastMoves') {
+        const [k, of2] = (await count(page)).split(' of ');
+        assert.equal(k, of2, `${kind}: the last step`);
+      }
+      await region.getByRole('button', { name: 'Next question' }).click();
+    }
+  }
+});
+
+await check('bad answers are said and not counted', async () => {
+  const { page } = track(await open(browser.context));
+  const region = exercises(page);
+  const cases = [['how many comparisons', { text: 'twelve' }, 'A whole number, please, not “twelve”. This answer is not counted.'],
+    ['the table after a merge', { text: '1 2' }, /^Type \d+ values, not 2\. This answer is not counted\.$/],
+    ['the table after a merge', { text: '1 x 3' }, '“x” is not a whole number. This answer is not counted.'],
+    ['the next call', { text: null }, 'Choose an answer first. This answer is not counted.'],
+    ['where equal values end up', { text: 'q' }, /^Type each of the letters [a-z ]+ once\. This answer is not counted\.$/]];
+  for (const [label, answer, message] of cases) {
+    await region.getByRole('combobox', { name: 'Kind' }).selectOption({ label });
+    if (answer.text !== null) await region.getByRole('textbox', { name: 'Your answer' }).fill(answer.text);
+    await region.getByRole('button', { name: 'Check' }).click();
+    const said = await region.getByRole('alert').textContent();
+    if (typeof message === 'string') assert.equal(said, message);
+    else assert.match(said, message);
+    assert.equal((await shownExercise(page)).score, '0 right of 0');
+    assert.equal(await region.locator('.verdict p').count(), 0);
+  }
+});
+
+await check('a Test of ten: no verdict until the end, then the score and a review; the link hands it out', async () => {
+  const p = track(await open(browser.context));
+  const { page } = p;
+  const region = exercises(page);
+  await region.getByRole('combobox', { name: 'Mode' }).selectOption({ label: 'Test' });
+  const first = await shownExercise(page);
+  await page.waitForURL((u) => /&exercise=mixed&mode=test&set=\d+$/.test(u.hash));
+  const link = page.url();
+  const wrongs = [1, 4, 7];
+  const asked = [];
+  for (let k = 0; k < 10; ++k) {
+    const shown = await shownExercise(page);
+    asked.push(shown);
+    assert.equal(shown.position, `Question ${k + 1} of 10`);
+    assert.equal(shown.score, '', 'no score before the end');
+    const answer = await answerTo(page, shown);
+    await give(page, wrongs.includes(k) ? wrongTo(shown, answer) : answer);
+    if (k < 9) assert.equal(await region.locator('.verdict p').count(), 0, 'no verdict before the end');
+  }
+  assert.equal(await region.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 10.');
+  const review = region.getByRole('list').filter({ has: page.locator('.verdict') });
+  const items = await region.locator('.review > ol > li').evaluateAll((li) => li.map((e) =>
+    [e.querySelector('.ask').textContent, e.querySelector('.verdict p').textContent]));
+  assert.equal(items.length, 10);
+  assert.equal(await review.count(), 1);
+  items.forEach(([ask, verdict], k) => {
+    assert.equal(ask, asked[k].ask);
+    assert.equal(verdict, wrongs.includes(k) ? 'Not this time.' : 'Right.', `question ${k + 1}`);
+  });
+  assert.deepEqual(await checkAccessibility(page), [], 'the review');
+  // The same set of questions from the link, after a reload too.
+  const again = track(await open(browser.context, '', link));
+  const shownAgain = await shownExercise(again.page);
+  assert.deepEqual({ ...shownAgain, position: '' }, { ...first, position: '' });
+  assert.equal(await exercises(again.page).getByRole('combobox', { name: 'Mode' }).inputValue(), 'test');
+  await again.page.reload();
+  await again.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  assert.deepEqual((await shownExercise(again.page)).values, first.values);
+  // New questions: a new set.
+  await exercises(again.page).getByRole('button', { name: 'New questions' }).click();
+  await again.page.waitForURL((u) => u.hash !== new URL(link).hash && /&set=\d+$/.test(u.hash));
+});
+
+// The stops of the lesson over 5 3 5 1 3 8 5, worked out here from the
+// steps: the step each stands at, by its title.
+const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
+// The step before the first merge step whose heads are equal.
+function equalHeads(events) {
+  const a = lessonTable.slice();
+  let runs = null;
+  let merge = null;
+  for (const [k, e] of events.entries()) {
+    if (e.event === 'mergeStarted') merge = e;
+    if (e.line === 'CopySousTable') runs = { left: a.slice(merge.first, merge.middle), right: a.slice(merge.middle, merge.size), l: 0, r: 0 };
+    if (e.event !== 'elementMerged') continue;
+    if (runs.l < runs.left.length && runs.r < runs.right.length && runs.left[runs.l] === runs.right[runs.r]) return k - 1;
+    a[e.i] = e.run === 'left' ? runs.left[runs.l++] : runs.right[runs.r++];
+  }
+  return -1;
+}
+// The first comparison of a key with an equal value.
+function equalKey(events) {
+  const a = lessonTable.slice();
+  let cle = null;
+  for (const [k, e] of events.entries()) {
+    if (e.event === 'keyTaken') cle = a[e.i];
+    if (e.event === 'keyCompared' && a[e.j] === cle) return k;
+    if (e.event === 'keyMoved') a[e.j + 1] = a[e.j];
+    if (e.event === 'keyStored') a[e.to] = cle;
+  }
+  return -1;
+}
+function stopsOf(sort) {
+  const events = jsonOf(lessonTable, sort);
+  const find = (test) => events.findIndex(test);
+  if (sort === 'merge') {
+    return [['The split', find((e) => e.event === 'rangeStarted')],
+      ['The base case', find((e) => e.event === 'rangeStarted' && e.size - e.first === 1)],
+      ['The trace, in post-order', find((e) => e.line === 'Sous Tri fusion')],
+      ['The copy to ag and ad', find((e) => e.line === 'CopySousTable')],
+      ['The merge’s rule', find((e) => e.line === 'CopySousTable')],
+      ['Equal values', equalHeads(events)],
+      ['The cost, n log n', events.findLastIndex((e) => e.event === 'mergeDone')],
+      ['Stable or not', events.length - 2]];
+  }
+  const compared = (moves) => find((e, k) => e.event === 'keyCompared' && (events[k + 1].event === 'keyMoved') === moves) - 1;
+  return [['The key', find((e) => e.event === 'keyTaken')], ['The shift', compared(true)],
+    ['One key in place', find((e) => e.event === 'keyInserted')], ['The stop', compared(false)],
+    ['Equal values', equalKey(events)], ['Moves and inversions', events.length - 2], ['The best case', events.length - 2],
+    ['The worst case', events.length - 2]];
+}
+
+await check('the lesson: each stop sets the step and says its idea; its questions are graded', async () => {
+  const { page } = track(await open(browser.context));
+  const lesson = page.getByRole('region', { name: 'Lesson' });
+  for (const sort of ['merge', 'insertion']) {
+    await lesson.getByRole('combobox', { name: 'Lesson on' }).selectOption(sort);
+    const stops = stopsOf(sort);
+    const events = jsonOf(lessonTable, sort);
+    const end = events.at(-1).counts;
+    let questions = 0;
+    for (const [k, [title, step]] of stops.entries()) {
+      await lesson.getByRole('button', { name: 'Next stop' }).click();
+      assert.equal(await lesson.locator('#tris-lesson-position').textContent(), `Stop ${k + 1} of ${stops.length}`);
+      const stop = lesson.getByRole('article', { name: title });
+      assert.equal(await stop.count(), 1, `${sort}: stop ${k + 1}, ${title}`);
+      assert.equal(await count(page), `${step} of ${events.length - 2}`, `${sort}: ${title}`);
+      await linkOf(page, (l) => l.get('values') === lessonTable.join(','), `${sort}: ${title}, the lesson's table`);
+      const body = await stop.locator('p').first().textContent();
+      const counted = await page.locator('#tris-counts li').evaluateAll((li) =>
+        Object.fromEntries(li.map((e) => [e.firstChild.textContent, e.lastChild.textContent])));
+      if (title === 'The split') assert.match(body, /sousTriFusion\(A, 0, 7\) .* here 3\./);
+      if (title === 'The cost, n log n') assert.match(body, new RegExp(`^The last merge is done: ${counted.Comparisons} comparisons`));
+      if (title === 'Moves and inversions') assert.match(body, new RegExp(`^${counted.Moves} moves: .* ${counted.Comparisons} comparisons`));
+      if (title === 'Stable or not') assert.match(body, /did not keep their order/);
+      const ask = stop.locator('.learn-question');
+      if (await ask.count() === 0) continue;
+      questions += 1;
+      const question = await ask.locator('.ask').textContent();
+      const answers = {
+        'The split': String(events.filter((e) => e.event === 'rangeStarted').length),
+        'The trace, in post-order': String(end.traceLines),
+        'The merge’s rule': `${events[step + 1].run === 'left' ? 'Left' : 'Right'} head`,
+        'Equal values': '5b',
+        'The shift': 'Moves up',
+        'The stop': 'Stays',
+        'One key in place': String(end.moves),
+        'The best case': String(jsonOf([...lessonTable].sort(), 'insertion').at(-1).counts.comparisons),
+      };
+      const answer = answers[title];
+      assert.ok(answer, `${title}: ${question}`);
+      if (await ask.getByRole('radio').count()) await ask.getByRole('radio', { name: new RegExp(`^${answer}`) }).check();
+      else await ask.getByRole('textbox', { name: 'Your answer' }).fill(answer);
+      await ask.getByRole('button', { name: 'Check' }).click();
+      assert.equal(await ask.locator('.verdict p').first().textContent(), 'Right.', `${sort}: ${title}`);
+      await ask.getByRole('button', { name: 'Show it in the player' }).click();
+    }
+    assert.ok(questions >= 3, `${sort}: ${questions} questions`);
+    assert.equal(await lesson.getByRole('button', { name: 'Next stop' }).getAttribute('aria-disabled'), 'true');
+    assert.deepEqual(await checkAccessibility(page), [], `${sort}: the lesson`);
+    for (let k = stops.length - 1; k > 0; --k) await lesson.getByRole('button', { name: 'Previous stop' }).click();
+    assert.equal(await count(page), `${stops[0][1]} of ${events.length - 2}`, 'back to the first stop');
+  }
+});
+
+await check('keyboard only: a lesson stop and an exercise', async () => {
+  const { page } = track(await open(browser.context));
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e.labels?.[0]?.textContent ?? e.textContent;
+  });
+  await page.getByRole('combobox', { name: 'Lesson on' }).focus();
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Next stop');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.getByRole('article', { name: 'The split' }).count(), 1);
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Your answer');
+  await page.keyboard.type('13');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.locator('#tris-stop .verdict p').first().textContent(), 'Right.');
+  assert.equal(await focused(), 'Show it in the player');
+
+  const region = exercises(page);
+  await region.getByRole('combobox', { name: 'Kind' }).selectOption('afterMerge');
+  const shown = await shownExercise(page);
+  await region.getByRole('combobox', { name: 'Mode' }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'New questions');
+  await page.keyboard.press('Enter');
+  const fresh = await shownExercise(page);
+  assert.notDeepEqual(fresh.values, shown.values, 'New questions, by Enter');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Your answer');
+  await page.keyboard.type((await answerTo(page, fresh)).text);
+  await page.keyboard.press('Enter');
+  assert.equal((await verdictOf(page))[0], 'Right.');
+  assert.equal(await focused(), 'Show it in the player');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Next question');
+  await page.keyboard.press('Enter');
+  assert.equal(await focused(), 'Your answer');
+  assert.equal((await shownExercise(page)).position, 'Question 2');
+});
+
+await check('in French, and axe-core clean in every state, in both schemes', async () => {
+  const french = await launch({ locale: 'fr-FR' });
+  try {
+    const p = track(await open(french.context));
+    const { page } = p;
+    const region = page.getByRole('region', { name: 'Exercices' });
+    assert.equal(await region.getByRole('combobox', { name: 'Genre' }).count(), 1);
+    assert.equal(await region.getByRole('button', { name: 'Vérifier' }).count(), 1);
+    const lesson = page.getByRole('region', { name: 'Leçon' });
+    await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
+    assert.equal(await lesson.getByRole('article', { name: 'Le partage' }).count(), 1);
+    assert.match(await lesson.locator('#tris-stop-body').textContent(), /^sousTriFusion\(A, 0, 7\) trie tout le tableau/);
+    await lesson.getByRole('combobox', { name: 'Leçon sur' }).selectOption('insertion');
+    await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
+    assert.equal(await lesson.getByRole('article', { name: 'La clé' }).count(), 1);
+    await region.getByRole('combobox', { name: 'Genre' }).selectOption('comparisons');
+    await region.getByRole('textbox', { name: 'Votre réponse' }).fill('douze');
+    await region.getByRole('button', { name: 'Vérifier' }).click();
+    assert.equal(await region.getByRole('alert').textContent(),
+      'Un nombre entier, s’il vous plaît, pas «\u00a0douze\u00a0». Cette réponse n’est pas comptée.');
+    await region.getByRole('textbox', { name: 'Votre réponse' }).fill('1000');
+    await region.getByRole('button', { name: 'Vérifier' }).click();
+    assert.equal((await verdictOf(page))[0], 'Pas cette fois.');
+    assert.equal(await page.locator('#tris-exercise-score').textContent(), '0 juste sur 1');
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+      assert.deepEqual(await checkAccessibility(page), [], `fr, ${scheme}`);
+    }
+  } finally {
+    await french.close();
+  }
+  // Each kind's question, and its verdict, in both schemes, on a phone.
+  const { page } = track(await open(browser.context));
+  await page.setViewportSize({ width: 360, height: 740 });
+  for (const [kind] of kinds) {
+    await exercises(page).getByRole('combobox', { name: 'Kind' }).selectOption(kind);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+      assert.deepEqual(await checkAccessibility(page), [], `${kind}, ${scheme}`);
+    }
+    await give(page, await answerTo(page, await shownExercise(page)));
+    assert.deepEqual(await checkAccessibility(page), [], `${kind}, answered`);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth), `${kind}: no sideways scroll`);
+  }
+});
+
+await check("on a page of tris-explain's: its own table, its own sort", async () => {
+  mkdirSync(workdir, { recursive: true });
+  const target = path.join(workdir, 'equal.html');
+  execFileSync(explain, ['-f', 'html', '-o', target, '--', ...lessonTable]);
+  const { page } = track(await open(browser.context, '', pathToFileURL(target).href));
+  const region = exercises(page);
+  const offered = await region.getByRole('combobox', { name: 'Kind' }).locator('option')
+    .evaluateAll((o) => o.map((e) => e.value));
+  assert.deepEqual(offered, ['mixed', 'afterMerge', 'comparisons', 'nextCall', 'equalEnd']);
+  for (const kind of offered.slice(1)) {
+    await region.getByRole('combobox', { name: 'Kind' }).selectOption(kind);
+    const shown = await shownExercise(page);
+    assert.deepEqual(shown.values, lessonTable);
+    await give(page, await answerTo(page, shown));
+    assert.equal((await verdictOf(page))[0], 'Right.', kind);
+    await region.getByRole('button', { name: 'Show it in the player' }).click();
+    await page.waitForURL((u) => /^#step=\d+&exercise=/.test(u.hash));
+  }
+  const lesson = page.getByRole('region', { name: 'Lesson' });
+  assert.deepEqual(await lesson.getByRole('combobox', { name: 'Lesson on' }).locator('option:not([disabled])')
+    .evaluateAll((o) => o.map((e) => e.value)), ['merge']);
+  const stops = stopsOf('merge');
+  for (const [title, step] of stops) {
+    await lesson.getByRole('button', { name: 'Next stop' }).click();
+    assert.equal(await lesson.getByRole('article', { name: title }).count(), 1, title);
+    assert.equal((await count(page)).split(' of ')[0], String(step), title);
+  }
+  assert.deepEqual(await checkAccessibility(page), [], 'the page of tris-explain');
+});
+
+await check('no console error and no request', async () => {
+  assert.deepEqual(opened.flatMap((p) => p.problems), []);
+});
+
+await browser.close();
+process.exit(failed() ? 1 : 0);
