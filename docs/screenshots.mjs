@@ -6,7 +6,10 @@
 // page of the web build, docs/in-the-browser.png: that page after typing the
 // same values and pressing "Sort", at the same step; docs/both-sorts.png: its
 // "Both sorts" region for 38 27 43 3 9 82 10, the plot of a random table;
-// docs/en-francais.png: the page in French, asking for a prediction.
+// docs/en-francais.png: the page in French, asking for a prediction;
+// docs/lesson.png: the region "Lesson" at its stop on equal heads, answered;
+// docs/exercises.png: the region "Exercises" with a question on the table
+// after a merge, answered, from the set of seed 2718.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -72,6 +75,26 @@ if (webPage) {
   if (fr.problems.length) throw new Error(fr.problems.join('\n'));
   await french.close();
   console.log('docs/en-francais.png');
+
+  const learn = await openPage(browser.context, `${pathToFileURL(webPage).href}#exercise=afterMerge&mode=training&set=2718`,
+    { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+  await learn.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  const lesson = learn.page.getByRole('region', { name: 'Lesson' });
+  for (let k = 0; k < 6; ++k) await lesson.getByRole('button', { name: 'Next stop' }).click();
+  await lesson.getByRole('radio').last().check();
+  await lesson.getByRole('button', { name: 'Check' }).click();
+  await lesson.screenshot({ path: path.join(docs, 'lesson.png') });
+  console.log('docs/lesson.png');
+  const exercises = learn.page.getByRole('region', { name: 'Exercises' });
+  // The answer typed is the table as it was before the merge: a learner's
+  // slip, graded.
+  const before = await exercises.locator('.exercise-table li').evaluateAll((li) => li.map((e) => e.firstChild.textContent));
+  await exercises.getByRole('textbox', { name: 'Your answer' }).fill(before.join(' '));
+  await exercises.getByRole('button', { name: 'Check' }).click();
+  await learn.page.mouse.move(0, 0);
+  await exercises.screenshot({ path: path.join(docs, 'exercises.png') });
+  if (learn.problems.length) throw new Error(learn.problems.join('\n'));
+  console.log('docs/exercises.png');
 }
 await browser.close();
 rmSync(work, { recursive: true, force: true });
