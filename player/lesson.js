@@ -100,8 +100,8 @@ const TrisLesson = (() => {
       rule: () => t.askHeads(q.heads.i),
       equal: () => t.askEqualHeads(q.value),
       postOrder: () => t.askTraceLines,
-      shift: () => t.askKey(q.key.j, q.key.value, q.key.cle),
-      stop: () => t.askKey(q.key.j, q.key.value, q.key.cle),
+      shift: () => t.askKey(q.key.j, ...q.key.named),
+      stop: () => t.askKey(q.key.j, ...q.key.named),
       pass: () => t.askMoves,
       best: () => t.askBest(q.sorted.join(' ')),
     };
@@ -123,7 +123,7 @@ const TrisLesson = (() => {
   // The label of each of a question's choices, in the texts t.
   const choiceLabel = (t, stop, choice) => {
     const q = stop.question;
-    if (stop.id === 'rule') return `${choice === 'left' ? t.leftHead : t.rightHead} ${q.heads[choice]}`;
+    if (stop.id === 'rule') return `${choice === 'left' ? t.leftHead : t.rightHead} ${q.heads.named[choice === 'left' ? 0 : 1]}`;
     if (stop.id === 'equal') return `${q.value}${choice}`;
     return choice === 'moves' ? t.movesUp : t.stays;
   };

@@ -156,7 +156,8 @@ const TrisReplay = (() => {
       const heads = [named(m.ag[m.indg], m.agTags[m.indg]), named(m.ad[m.indd], m.adTags[m.indd])];
       // A choice of the sort's, which the step itself answers.
       if (compared) {
-        s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], answer: left ? 'left' : 'right'};
+        s.choice = {kind: 'heads', i, left: m.ag[m.indg], right: m.ad[m.indd], named: heads,
+          answer: left ? 'left' : 'right'};
       }
       if (!left && m.indg === m.ag.length) {
         s.code = 'leftUsedUp';
@@ -194,8 +195,8 @@ const TrisReplay = (() => {
       s.insertion = {...ins, j, compared: j, moved: -1};
       counts.comparisons += 1;
       // What the comparison decided is the step that follows it.
-      s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, answer: moves ? 'moves' : 'stays'};
       const [cle, value] = [named(ins.cle, ins.tag), named(before.table[j], before.tags[j])];
+      s.choice = {kind: 'key', j, value: before.table[j], cle: ins.cle, named: [value, cle], answer: moves ? 'moves' : 'stays'};
       s.sentence = moves ? t.keyMovesUp(cle, j, value) : t.keyStays(cle, j, value);
     },
     keyMoved(s, before, e) {
@@ -317,7 +318,9 @@ const TrisReplay = (() => {
     //   {kind: 'heads', i, left, right, answer: 'left' or 'right'}: which of
     //     the two heads fusion writes to A[i];
     //   {kind: 'key', j, value, cle, answer: 'moves' or 'stays'}: whether
-    //     A[j], value, moves up for cle.
+    //     A[j], value, moves up for cle;
+    // named, the values it is about with their letters: [left, right] or
+    // [value, cle].
     // The answer is what the library did, read from its steps.
     choice(k) {
       return this.states[k].choice;

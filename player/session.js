@@ -76,20 +76,22 @@ const TrisSession = (() => {
       const asked = this.asked();
       return {
         question: asked ? question(t, asked) : '',
-        values: asked ? (asked.kind === 'heads' ? {left: asked.left, right: asked.right} : {}) : {},
+        values: asked ? (asked.kind === 'heads' ? {left: asked.named[0], right: asked.named[1]} : {}) : {},
         verdict: this.verdict ? verdict(t, this.verdict.choice, this.verdict.right) : '',
         score: t.score(this.score.right, this.score.of),
       };
     }
   }
 
-  const question = (t, c) => (c.kind === 'heads' ? t.askHeads(c.i) : t.askKey(c.j, c.value, c.cle));
+  // The values are named with their letters, where equal values are told
+  // apart.
+  const question = (t, c) => (c.kind === 'heads' ? t.askHeads(c.i) : t.askKey(c.j, c.named[0], c.named[1]));
 
   // "Right." or "Not this time.", what the library did, and the rule when
   // the answer was wrong.
   const verdict = (t, c, right) => {
     const took = c.kind === 'heads'
-      ? t.tookHeads(c.answer === 'left', c.answer === 'left' ? c.left : c.right)
+      ? t.tookHeads(c.answer === 'left', c.named[c.answer === 'left' ? 0 : 1])
       : t.tookKey(c.answer === 'moves', c.j);
     const rule = c.kind === 'heads' ? (c.answer === 'left' ? t.ruleLeft : t.ruleRight)
       : c.answer === 'moves' ? t.ruleMoves : t.ruleStays;

@@ -453,13 +453,15 @@ async function predictAll(p, values, sort) {
     if (sort === 'merge') {
       names = ['Left head', 'Right head'];
       const [l, r] = await Promise.all(names.map((n) => group.getByRole('button', { name: n }).textContent()));
-      const [left, right2] = [l, r].map((t) => BigInt(t.replace(/^\D+/, '')));
+      // A value with its copy's letter, where equal values are told apart.
+      const [left, right2] = [l, r].map((t) => BigInt(t.replace(/^\D+/, '').replace(/[a-z]+$/, '')));
       expected = left < right2 ? 0 : 1;
+      if (left === right2) assert.notEqual(l, r, `step ${k}: equal heads told apart`);
       const scratch = states[k].scratch;
       assert.ok(scratch, `step ${k}: a merge`);
     } else {
       names = ['Moves up', 'Stays'];
-      const m = /cle = (-?\d+) is compared with A\[(\d+)\] = (-?\d+)/.exec(question);
+      const m = /cle = (-?\d+)[a-z]* is compared with A\[(\d+)\] = (-?\d+)/.exec(question);
       assert.ok(m, question);
       expected = BigInt(m[1]) < BigInt(m[3]) ? 0 : 1;
     }

@@ -163,6 +163,23 @@ test('the code and the trace scroll by whole lines', () => {
   assert.equal(TrisLayout.linesShown(5, 20), 1);
 });
 
+test('equal values are told apart in the questions, on the answers and in the verdicts', () => {
+  const values = ['5', '3', '5', '1', '3', '8', '5'];
+  const merge = new Session(replayOf(values, 'merge'));
+  const k = merge.replay.states.findIndex((s) => s.choice && s.choice.left === s.choice.right);
+  merge.ask(k);
+  // The first equal heads: the 5 of [0, 1) against the 5 of [2, 3), the
+  // first and the second copies.
+  assert.deepEqual(merge.texts(texts.en).values, { left: '5a', right: '5b' });
+  merge.answer('left');
+  assert.equal(merge.texts(texts.en).verdict, `${texts.en.predictWrong} ${texts.en.tookHeads(false, '5b')} ${texts.en.ruleRight}`);
+
+  const insertion = new Session(replayOf(values, 'insertion'));
+  const j = insertion.replay.states.findIndex((s) => s.choice && s.choice.value === s.choice.cle);
+  insertion.ask(j);
+  assert.equal(insertion.texts(texts.en).question, texts.en.askKey(1, '5a', '5b'));
+});
+
 test("the table's cells and the code's lines", () => {
   const cases = [
     [[], { columns: 1, width: '2.6ch', font: '1.15rem' }],
