@@ -456,7 +456,8 @@ async function predictAll(p, values, sort) {
       // A value with its copy's letter, where equal values are told apart.
       const [left, right2] = [l, r].map((t) => BigInt(t.replace(/^\D+/, '').replace(/[a-z]+$/, '')));
       expected = left < right2 ? 0 : 1;
-      if (left === right2) assert.notEqual(l, r, `step ${k}: equal heads told apart`);
+      const [lName, rName] = [l, r].map((t) => t.replace(/^\D+/, ''));
+      if (left === right2) assert.notEqual(lName, rName, `step ${k}: equal heads told apart`);
       const scratch = states[k].scratch;
       assert.ok(scratch, `step ${k}: a merge`);
     } else {
