@@ -373,10 +373,12 @@ for (const [how, program] of programs) {
         // The choices a learner is asked to predict, and what the sort chose.
         const choices = worked.map((w) => {
           if (w.event === 'elementMerged' && w.compared) {
-            return { kind: 'heads', i: w.i, left: w.heads.left, right: w.heads.right, answer: w.fromLeft ? 'left' : 'right' };
+            return { kind: 'heads', i: w.i, left: w.heads.left, right: w.heads.right,
+              named: [named(w.heads.left, w.heads.leftTag), named(w.heads.right, w.heads.rightTag)], answer: w.fromLeft ? 'left' : 'right' };
           }
           if (w.event === 'keyCompared') {
-            return { kind: 'key', j: w.j, value: w.compared, cle: w.cle, answer: w.moves ? 'moves' : 'stays' };
+            return { kind: 'key', j: w.j, value: w.compared, cle: w.cle, named: [named(w.compared, w.comparedTag), named(w.cle, w.cleTag)],
+              answer: w.moves ? 'moves' : 'stays' };
           }
           return null;
         });
