@@ -21,9 +21,10 @@
   };
 
   // Shows a value in e, with its letter under it where equal values are told
-  // apart; only what changed is written.
-  const showValue = (e, value, tag) => {
-    const shown = tag ? `${value} ${tag}` : value;
+  // apart, and its marks in words, for a screen reader; only what changed is
+  // written.
+  const showValue = (e, value, tag, words = '') => {
+    const shown = `${value} ${tag ?? ''} ${words}`;
     if (e.dataset.shown === shown) return;
     e.dataset.shown = shown;
     e.textContent = value;
@@ -32,10 +33,27 @@
       sub.textContent = tag;
       e.append(sub);
     }
+    if (words) {
+      const said = document.createElement('span');
+      said.className = 'words';
+      said.textContent = `, ${words}`;
+      e.append(said);
+    }
   };
 
-  // Controls that handle Space, Enter and the arrows themselves.
-  const ownKeys = 'button, select, input, textarea, a[href], summary, [contenteditable="true"]';
+  // The words of each mark, the legend's own.
+  const markWords = {
+    'in-range': 'legendRange', 'run-left': 'legendLeft', 'run-right': 'legendRight', merged: 'legendMerged',
+    stale: 'legendStale', hole: 'legendHole', sorted: 'legendSorted', written: 'legendWritten', moved: 'legendMoved',
+    next: 'legendNext', head: 'legendHeads', taken: 'legendTaken', used: 'legendUsed', empty: 'legendEmpty', key: 'keyRow',
+  };
+  const wordsOf = (t, marks, merge) => marks.map((m) => t[m === 'compared' ? (merge ? 'legendHeads' : 'legendCompared')
+    : markWords[m]]).filter(Boolean).join(', ');
+
+  // Controls that handle Space, Enter and the arrows themselves; a button
+  // has no use for the arrows, Home and End, which stay the player's there.
+  const ownKeys = 'select, input, textarea, a[href], summary, [contenteditable="true"]';
+  const stepKeys = new Set(['ArrowLeft', 'ArrowRight', 'Home', 'End']);
 
   class Player {
     constructor() {
@@ -43,6 +61,9 @@
       this.step = 0;
       this.timer = 0;
       this.urlTimer = 0;
+      this.sayTimer = 0;
+      this.saidAt = -Infinity;
+      this.toSay = '';
       this.cells = [];
       this.codeLines = [];
       this.codeLine = -1;
@@ -310,6 +331,7 @@
       this.session.ask(k);
       const active = document.activeElement;
       this.askedFrom = active && active !== document.body ? active : null;
+      this.render();
       this.renderPrediction();
       this.focusAnswer();
     }
@@ -363,9 +385,28 @@
       this.timer = window.setTimeout(tick, Number(this.speed.value));
     }
 
+    // The sentence, for a screen reader: at once, but during Play at most
+    // once a second, the step reached said when Play stops.
+    say(text) {
+      this.toSay = text;
+      if (this.sayTimer) return;
+      const wait = this.timer ? this.saidAt + 1000 - performance.now() : 0;
+      if (wait <= 0) this.flushSay();
+      else this.sayTimer = window.setTimeout(() => this.flushSay(), wait);
+    }
+
+    flushSay() {
+      window.clearTimeout(this.sayTimer);
+      this.sayTimer = 0;
+      this.saidAt = performance.now();
+      const said = $('tris-said');
+      if (said.textContent !== this.toSay) said.textContent = this.toSay;
+    }
+
     pause() {
       if (this.timer) window.clearTimeout(this.timer);
       this.timer = 0;
+      if (this.sayTimer) this.flushSay();
       this.buttons.play.textContent = this.t.play;
       this.buttons.play.setAttribute('aria-pressed', 'false');
     }
@@ -376,6 +417,7 @@
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const target = event.target;
       if (target instanceof Element && target.closest(ownKeys)) return;
+      if (target instanceof Element && target.closest('button') && !stepKeys.has(event.key)) return;
       const actions = {
         ArrowLeft: () => this.go(this.neighbour(-1)),
         ArrowRight: () => this.forward(),
@@ -391,9 +433,11 @@
 
     render() {
       const last = this.lastStep();
-      // Each step's view, worked out when it is first shown.
+      // Each step's view, worked out when it is first shown; while a choice
+      // is asked, the step before it with the question's marks.
       this.views[this.step] ??= this.replay.view(this.step);
-      const view = this.views[this.step];
+      const asking = this.session.asking;
+      const view = asking >= 0 && asking - 1 === this.step ? this.replay.questionView(asking) : this.views[this.step];
       this.slider.value = String(this.step);
       this.slider.setAttribute('aria-valuetext', this.t.positionText(this.step, last));
       $('tris-count').textContent = this.t.position(this.step, last);
@@ -404,6 +448,7 @@
         this.buttons[name].setAttribute('aria-disabled', String(off));
       }
       $('tris-sentence').textContent = view.sentence;
+      this.say(view.sentence);
       this.renderTable(view.cells);
       this.renderRow(this.rows[0], view.scratch.ag);
       this.renderRow(this.rows[1], view.scratch.ad);
@@ -416,9 +461,10 @@
     }
 
     renderTable(cells) {
+      const merge = this.replay.sort === 'merge';
       cells.forEach(({value, marks, tag}, k) => {
         const cell = this.cells[k];
-        showValue(cell, value, tag);
+        showValue(cell, value, tag, wordsOf(this.t, marks, merge));
         const className = marks.join(' ');
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
@@ -454,7 +500,7 @@
         const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
-        showValue(box, value, tag);
+        showValue(box, value, tag, wordsOf(this.t, marks, true));
         const index = label ?? String(k);
         if (box.dataset.index !== index) box.dataset.index = index;
       });

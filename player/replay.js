@@ -71,6 +71,10 @@ const TrisReplay = (() => {
     s.counts.writes += 1;
   };
 
+  // The ranges a sentence has called sorted, with range, [first, size), one
+  // of them now: those it holds are part of it.
+  const sortedWith = (ranges, range) => [...ranges.filter((r) => r.size <= range.first || r.first >= range.size), range];
+
   // How each kind of step changes the state s, a copy of the one before it
   // (before), given the step e and the one after it (next), which tells what
   // a comparison decided: called with the replay as this, for its texts and
@@ -91,6 +95,7 @@ const TrisReplay = (() => {
       const t = this.t;
       s.calls = before.calls.slice(0, -1);
       s.done = {first: num(e.first), size: num(e.size)};
+      s.sorted = sortedWith(before.sorted, s.done);
       s.sentence = t.rangeSorted(e.first, e.size);
     },
     mergeStarted(s, before, e) {
@@ -99,6 +104,9 @@ const TrisReplay = (() => {
       const middle = num(e.middle);
       const size = num(e.size);
       s.merge = {first, middle, size, ag: null, ad: null, indg: 0, indd: 0, next: first, taken: null, inPlace: false, set: false};
+      // The merge takes up the runs it merges: they are no longer marked
+      // sorted on their own.
+      s.sorted = before.sorted.filter((r) => r.size <= first || r.first >= size);
       s.sentence = t.mergeStarted(first, middle, size);
     },
     mergedInPlace(s, before, e) {
@@ -177,6 +185,7 @@ const TrisReplay = (() => {
       const t = this.t;
       s.merge = null;
       s.done = {first: num(e.first), size: num(e.size)};
+      s.sorted = sortedWith(before.sorted, s.done);
       s.sentence = t.mergeDone(e.first, e.middle, e.size, !(before.merge && before.merge.inPlace));
     },
     keyTaken(s, before, e) {
@@ -184,6 +193,7 @@ const TrisReplay = (() => {
       const i = num(e.i);
       const tag = before.tags[i];
       s.insertion = {i, cle: e.cle, tag, j: null, hole: i, compared: null, moved: -1, to: null};
+      s.sorted = [];
       s.sentence = t.keyTaken(i, named(e.cle, tag));
     },
     keyCompared(s, before, e, next) {
@@ -224,6 +234,7 @@ const TrisReplay = (() => {
       const i = num(e.i);
       const to = num(e.to);
       s.insertion = {...ins, hole: null, moved: -1, to};
+      s.sorted = [{first: 0, size: i + 1}];
       s.sentence = t.keyInserted(i, i + 1 === num(e.n));
     },
   };
@@ -254,6 +265,7 @@ const TrisReplay = (() => {
         merge: null,
         insertion: null,
         done: null,
+        sorted: [],
         written: -1,
         trace: 0,
         counts: noCounts,
@@ -401,6 +413,37 @@ const TrisReplay = (() => {
       };
     }
 
+    // What the page shows while the choice of step k is asked, before its
+    // step: the step before it, with the marks of the question rather than
+    // of the last step: the two heads it names and the A[i] to be written,
+    // or the A[j] compared with cle.
+    questionView(k) {
+      const c = this.states[k].choice;
+      const view = this.view(k - 1);
+      const unmarked = (marks) => marks.filter((m) => !['written', 'compared', 'head', 'taken', 'moved'].includes(m));
+      const cells = view.cells.map((cell, index) => {
+        const marks = unmarked(cell.marks);
+        if (c.kind === 'heads' && index === c.i) marks.push('next');
+        if (c.kind === 'key' && index === c.j) marks.push('compared');
+        return {...cell, marks};
+      });
+      const m = this.states[k - 1].merge;
+      const scratch = {ag: view.scratch.ag, ad: view.scratch.ad};
+      if (c.kind === 'heads') {
+        for (const [name, head, start] of [['ag', m.indg, m.first], ['ad', m.indd, m.middle]]) {
+          const row = view.scratch[name];
+          const marks = (b, index) => [...unmarked(b.marks).filter((x) => x !== 'used'),
+            ...(index < head ? ['used'] : []), ...(index === head ? ['head'] : [])];
+          scratch[name] = {...row, boxes: row.boxes.map((b, index) => ({...b, marks: marks(b, index)})),
+            pointer: {text: `${name === 'ag' ? 'indg' : 'indd'} = ${head}`, column: start + head}};
+        }
+      }
+      const focus = c.kind === 'heads'
+        ? {A: [c.i], ag: [m.first + m.indg], ad: [m.middle + m.indd], key: []}
+        : {...view.focus, A: [...view.focus.A, c.j]};
+      return {...view, cells, scratch, focus};
+    }
+
     // The columns that the step, or its sentence, names, in each row of the
     // table: A, ag, ad and the key's.
     focus(s) {
@@ -443,14 +486,16 @@ const TrisReplay = (() => {
         if (last) {
           marks.push('sorted');
         } else {
+          // A cell outside the range at work carries no mark but sorted,
+          // once a sentence has called its range so.
           if (range && k >= range.first && k < range.size) marks.push('in-range');
-          if (range && (k < range.first || k >= range.size)) marks.push('out');
+          if (s.sorted.some((r) => k >= r.first && k < r.size)) marks.push('sorted');
           if (m && !m.inPlace && !copied && k >= m.first && k < m.middle) marks.push('run-left');
           if (m && !m.inPlace && !copied && k >= m.middle && k < m.size) marks.push('run-right');
           if (m && (copied || m.inPlace) && k >= m.first && k < m.next) marks.push('merged');
           // Left behind by the copies, to be written over by the merge.
           if (m && copied && k >= m.next && k < m.size) marks.push('stale');
-          if (ins && ins.hole === k) marks.push('stale');
+          if (ins && ins.hole === k) marks.push('hole');
           if (ins && ins.compared === k && s.event === 'keyCompared') marks.push('compared');
         }
         if (k === s.written) marks.push('written');

@@ -75,7 +75,8 @@ const TrisSession = (() => {
     texts(t) {
       const asked = this.asked();
       return {
-        question: asked ? question(t, asked) : '',
+        // The question stays beside its verdict.
+        question: asked ? question(t, asked) : this.verdict ? question(t, this.verdict.choice) : '',
         values: asked ? (asked.kind === 'heads' ? {left: asked.named[0], right: asked.named[1]} : {}) : {},
         verdict: this.verdict ? verdict(t, this.verdict.choice, this.verdict.right) : '',
         score: t.score(this.score.right, this.score.of),

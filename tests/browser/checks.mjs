@@ -86,12 +86,12 @@ export function expectedStates(json) {
   return states;
 }
 
-// The Table, Calls, Trace, Code and Counts regions and the status element,
-// found by their roles and names.
+// The Table, Calls, Trace, Code and Counts regions, found by their roles and
+// names, and the sentence.
 export function playerRegions(page) {
   const find = (role, name) => page.getByRole(role, name ? { name, exact: true } : {}).elementHandle();
   return Promise.all([find('region', 'Table'), find('region', 'Trace'), find('region', 'Calls'),
-    find('region', 'Code'), find('region', 'Counts'), find('status')]);
+    find('region', 'Code'), find('region', 'Counts'), page.locator('#tris-sentence').elementHandle()]);
 }
 
 // Their list items, the scratch tables' boxes (null for one not in use),
@@ -99,8 +99,9 @@ export function playerRegions(page) {
 // and the sentence, read in one go.
 export async function playerState(page, regions) {
   return page.evaluate(([table, trace, calls, code, counts, status]) => {
-    // A cell's value, without the letter that tells equal values apart.
-    const value = (e) => [...e.childNodes].filter((c) => c.nodeName !== 'SUB').map((c) => c.textContent).join('');
+    // A cell's value, without its letter and the words of its marks.
+    const value = (e) => [...e.childNodes].filter((c) => c.nodeName !== 'SUB' && !c.classList?.contains('words'))
+      .map((c) => c.textContent).join('');
     const items = (region) => [...region.querySelectorAll('li')].map(value);
     const boxes = (name) => {
       const group = table.querySelector(`[role="group"][aria-label="Scratch table ${name}"]`);

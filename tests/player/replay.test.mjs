@@ -370,6 +370,27 @@ for (const [how, program] of programs) {
         const first = replay.view(0);
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
         worked.forEach((w, k) => checkStep(replay.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
+        // A range is marked sorted from the step whose sentence calls it so
+        // (a call or a merge done, a key inserted) until a merge or a key
+        // takes it up; outside the range at work nothing else is marked.
+        let ranges = [];
+        const apart = (r, first, size) => r[1] <= first || r[0] >= size;
+        worked.forEach((w, k) => {
+          if (w.event === 'rangeSorted' || w.event === 'mergeDone') ranges = [...ranges.filter((r) => apart(r, w.first, w.size)), [w.first, w.size]];
+          if (w.event === 'mergeStarted') ranges = ranges.filter((r) => apart(r, w.merge.first, w.merge.size));
+          if (w.event === 'keyTaken') ranges = [];
+          if (w.event === 'keyInserted') ranges = [[0, w.i + 1]];
+          if (k === worked.length - 1) return;
+          const cells = replay.view(k + 1).cells;
+          const sortedCells = cells.flatMap((c, j) => (c.marks.includes('sorted') ? [j] : []));
+          assert.deepEqual(sortedCells, range(values.length, (j) => j).filter((j) => ranges.some(([f, z]) => j >= f && j < z)),
+            `step ${k + 1} (${w.event}): the cells marked sorted`);
+          for (const [j, c] of cells.entries()) {
+            if (!c.marks.includes('in-range')) {
+              assert.deepEqual(c.marks.filter((m) => m !== 'sorted'), [], `step ${k + 1}: A[${j}] outside the range`);
+            }
+          }
+        });
         // The choices a learner is asked to predict, and what the sort chose.
         const choices = worked.map((w) => {
           if (w.event === 'elementMerged' && w.compared) {

@@ -100,7 +100,7 @@ test('the texts of the box, in both languages', () => {
     assert.deepEqual(asking.values, { left: '2', right: '1' });
     session.answer('left');
     const after = session.texts(t);
-    assert.equal(after.question, '');
+    assert.equal(after.question, t.askHeads(0), 'the question stays beside its verdict');
     assert.equal(after.verdict, `${t.predictWrong} ${t.tookHeads(false, '1')} ${t.ruleRight}`);
     assert.equal(after.score, t.score(0, 1));
 
@@ -161,6 +161,31 @@ test('the code and the trace scroll by whole lines', () => {
   assert.equal(TrisLayout.linesShown(100, 20), 5);
   assert.equal(TrisLayout.linesShown(99, 20), 4);
   assert.equal(TrisLayout.linesShown(5, 20), 1);
+});
+
+test('while a choice is asked, the marks are those of the question', () => {
+  for (const sort of ['merge', 'insertion']) {
+    for (const values of tables) {
+      const replay = replayOf(values, sort);
+      replay.states.forEach((s, k) => {
+        if (!s.choice) return;
+        const c = s.choice;
+        const view = replay.questionView(k);
+        const where = `${sort} ${values.join(' ')}, step ${k}`;
+        const marked = (cells, mark) => cells.flatMap((x, j) => (x.marks.includes(mark) ? [j] : []));
+        assert.deepEqual(view.cells.map((x) => x.value), replay.view(k - 1).cells.map((x) => x.value), where);
+        assert.deepEqual(marked(view.cells, 'written'), [], `${where}: nothing just written`);
+        if (c.kind === 'heads') {
+          assert.deepEqual(marked(view.cells, 'next'), [c.i], `${where}: A[i] next`);
+          const heads = ['ag', 'ad'].map((name) => view.scratch[name].boxes.filter((b) => b.marks.includes('head')));
+          assert.deepEqual(heads.map((h) => h.map((b) => b.value)), [[c.left], [c.right]], `${where}: the heads asked about`);
+          assert.ok(view.focus.A.includes(c.i), where);
+        } else {
+          assert.deepEqual(marked(view.cells, 'compared'), [c.j], `${where}: A[j] compared`);
+        }
+      });
+    }
+  }
 });
 
 test('equal values are told apart in the questions, on the answers and in the verdicts', () => {
