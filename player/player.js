@@ -92,6 +92,16 @@
         this.measurePrediction();
       });
       this.session = null;
+      // The sound of the steps: no audio context until it is asked for.
+      this.soundSwitch = $('tris-sound');
+      this.audio = null;
+      this.sounded = -1;
+      this.soundSwitch.addEventListener('change', () => {
+        if (!this.soundSwitch.checked) return;
+        this.audio ??= new AudioContext();
+        if (this.audio.state === 'suspended') this.audio.resume();
+        this.sounded = this.step;
+      });
       this.buttons.first.addEventListener('click', () => this.go(0));
       this.buttons.previous.addEventListener('click', () => this.go(this.neighbour(-1)));
       this.buttons.next.addEventListener('click', () => this.forward());
@@ -194,6 +204,20 @@
         return cell;
       });
       $('tris-cells').replaceChildren(...this.cells);
+      // The overview's bars, on one scale for the whole sort: its values
+      // only change places.
+      const numbers = r.values.map(Number);
+      const above = Math.max(0, ...numbers);
+      const below = Math.max(0, ...numbers.map((v) => -v));
+      this.barScale = {above, span: above + below || 1};
+      this.bars = r.values.map((value, k) => {
+        const bar = document.createElement('li');
+        bar.dataset.index = String(k);
+        return bar;
+      });
+      const bars = $('tris-bars');
+      bars.replaceChildren(...this.bars);
+      bars.style.setProperty('--zero', `${(100 * above) / this.barScale.span}%`);
       for (const row of this.rows) {
         const holder = row.querySelector('.boxes');
         holder.replaceChildren();
@@ -223,7 +247,33 @@
       note.hidden = merge;
       note.textContent = merge ? '' : t.noTrace;
       $('tris-calls').style.setProperty('--depth', String(r.callDepth()));
+      this.buildHandout();
+      this.pitchRange = [Math.min(...numbers), Math.max(...numbers)];
       this.measure();
+    }
+
+    // What a printed page shows instead of the player: the values, the table
+    // after each merge or each key, and the work counted; the code is the
+    // region's own.
+    buildHandout() {
+      const r = this.replay;
+      const t = this.t;
+      const merge = r.sort === 'merge';
+      const item = (tag, text) => {
+        const e = document.createElement(tag);
+        e.textContent = text;
+        return e;
+      };
+      $('tris-handout-values').textContent = t.handoutValues(r.values.join(' '));
+      $('tris-handout-steps-heading').textContent = merge ? t.handoutMerges : t.handoutKeys;
+      $('tris-handout-steps').replaceChildren(...r.states.flatMap((s, k) => {
+        if (s.event !== (merge ? 'mergeDone' : 'keyInserted')) return [];
+        const e = this.events[k];
+        const label = merge ? t.handoutAfterMerge(e.first, e.middle, e.size) : t.handoutAfterKey(e.i);
+        return [item('li', `${label} ${s.table.join(' ')}`)];
+      }));
+      const totals = r.states[r.states.length - 1].counts;
+      $('tris-handout-counts').replaceChildren(...r.countNames().map(({name, label}) => item('li', t.handoutCount(label, totals[name]))));
     }
 
     // What the layout is, read once and again when the window changes: the
@@ -248,12 +298,37 @@
       this.codeLineHeight = this.codeLines.length ? this.codeLines[0].offsetHeight : 0;
       this.codeHeight = $('tris-code-scroller').clientHeight;
       this.traceHeight = $('tris-trace-scroller').clientHeight;
+      this.measureRoom();
       const probe = document.createElement('li');
       probe.textContent = ' ';
       $('tris-trace').append(probe);
       this.traceLineHeight = probe.offsetHeight;
       probe.remove();
       this.measurePrediction();
+    }
+
+    // The room the variables take at most, and the theory's line at the
+    // last step, kept at every step so that the regions below them never
+    // move: measured on the longest of this table's.
+    measureRoom() {
+      const r = this.replay;
+      const varsBox = $('tris-vars');
+      varsBox.style.minHeight = '';
+      const longest = [...new Map(r.states.map((st) => {
+        const vars = r.vars(st);
+        return [vars.flat().join(' '), vars];
+      })).entries()].sort((a, b) => b[0].length - a[0].length).slice(0, 6);
+      let height = 0;
+      for (const [, vars] of longest) {
+        this.renderCalls([], vars);
+        height = Math.max(height, varsBox.getBoundingClientRect().height);
+      }
+      varsBox.style.minHeight = `${Math.ceil(height)}px`;
+      const theory = $('tris-theory');
+      theory.style.minHeight = '';
+      theory.textContent = r.theoryText(r.states.length - 1);
+      theory.style.minHeight = `${Math.ceil(theory.getBoundingClientRect().height)}px`;
+      theory.textContent = '';
     }
 
     // The room the question and the verdict take at most, kept whether
@@ -385,6 +460,27 @@
       this.timer = window.setTimeout(tick, Number(this.speed.value));
     }
 
+    // A short, quiet tone for the element the step writes, or the value it
+    // compares with cle; its pitch rises with the value, over two octaves
+    // from the table's least value to its greatest.
+    sound() {
+      const s = this.replay.states[this.step];
+      const value = s.written >= 0 ? s.table[s.written] : s.choice && s.choice.kind === 'key' ? s.choice.value : null;
+      if (value === null || !this.audio) return;
+      const [least, most] = this.pitchRange;
+      const frequency = 220 * 2 ** (most > least ? (2 * (Number(value) - least)) / (most - least) : 1);
+      const at = this.audio.currentTime;
+      const tone = this.audio.createOscillator();
+      const gain = this.audio.createGain();
+      tone.frequency.value = frequency;
+      gain.gain.setValueAtTime(0.06, at);
+      gain.gain.exponentialRampToValueAtTime(0.0001, at + 0.04);
+      tone.connect(gain);
+      gain.connect(this.audio.destination);
+      tone.start(at);
+      tone.stop(at + 0.045);
+    }
+
     // The sentence, for a screen reader: at once, but during Play at most
     // once a second, the step reached said when Play stops.
     say(text) {
@@ -449,7 +545,10 @@
       }
       $('tris-sentence').textContent = view.sentence;
       this.say(view.sentence);
+      if (this.soundSwitch.checked && this.sounded !== this.step && view === this.views[this.step]) this.sound();
+      this.sounded = this.step;
       this.renderTable(view.cells);
+      this.renderBars(view.cells);
       this.renderRow(this.rows[0], view.scratch.ag);
       this.renderRow(this.rows[1], view.scratch.ad);
       this.renderRow(this.rows[2], view.keyRow);
@@ -469,6 +568,27 @@
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
         else cell.removeAttribute('aria-current');
+      });
+    }
+
+    // The overview: each element of A a bar, from the zero line up, or down
+    // for a negative value, with the marks of its cell that it shows.
+    renderBars(cells) {
+      const {above, span} = this.barScale;
+      cells.forEach(({value, marks, tag}, k) => {
+        const bar = this.bars[k];
+        if (bar.dataset.value !== value) {
+          const v = Number(value);
+          bar.dataset.value = value;
+          bar.style.setProperty('--top', `${(100 * (above - Math.max(v, 0))) / span}%`);
+          bar.style.setProperty('--height', `${(100 * Math.abs(v)) / span}%`);
+        }
+        if ((bar.dataset.tag ?? '') !== (tag ?? '')) {
+          if (tag) bar.dataset.tag = tag;
+          else delete bar.dataset.tag;
+        }
+        const className = marks.filter((m) => m === 'in-range' || m === 'written' || m === 'compared').join(' ');
+        if (bar.className !== className) bar.className = className;
       });
     }
 
