@@ -118,6 +118,9 @@
       window.addEventListener('resize', () => {
         if (!this.replay) return;
         this.measure();
+        // The code is scrolled again, for a box of another height.
+        if (this.codeLine >= 0) this.codeLines[this.codeLine].removeAttribute('aria-current');
+        this.codeLine = -1;
         this.render();
       });
     }
@@ -157,7 +160,7 @@
         this.render();
         this.renderPrediction();
       }
-      this.buttons.play.textContent = this.timer ? this.t.pause : this.t.play;
+      this.showPlay();
       document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
     }
 
@@ -412,8 +415,9 @@
     }
 
     focusAnswer() {
+      // Without scrolling: the window keeps its place between steps.
       const first = this.answerButtons.find((b) => !b.hidden);
-      if (first) first.focus();
+      if (first) first.focus({preventScroll: true});
     }
 
     // The answer to the question asked: scored against what the library did,
@@ -423,8 +427,8 @@
       if (k < 0) return;
       this.go(k, true);
       this.renderPrediction();
-      if (this.askedFrom && this.askedFrom.isConnected) this.askedFrom.focus();
-      else this.buttons.next.focus();
+      if (this.askedFrom && this.askedFrom.isConnected) this.askedFrom.focus({preventScroll: true});
+      else this.buttons.next.focus({preventScroll: true});
     }
 
     renderPrediction() {
@@ -445,19 +449,26 @@
       $('tris-score').textContent = shown.score;
     }
 
+    // "Play" or "Pause", as Play goes or not; its mark for a narrow window.
+    showPlay() {
+      const b = this.buttons.play;
+      b.querySelector('.label').textContent = this.timer ? this.t.pause : this.t.play;
+      b.querySelector('.icon').textContent = this.timer ? '❚❚' : '▶';
+      b.setAttribute('aria-pressed', String(Boolean(this.timer)));
+    }
+
     toggle() {
       if (this.timer) {
         this.pause();
         return;
       }
       if (this.step === this.lastStep()) this.go(0);
-      this.buttons.play.textContent = this.t.pause;
-      this.buttons.play.setAttribute('aria-pressed', 'true');
       const tick = () => {
         this.forward();
         if (this.timer) this.timer = window.setTimeout(tick, Number(this.speed.value));
       };
       this.timer = window.setTimeout(tick, Number(this.speed.value));
+      this.showPlay();
     }
 
     // A short, quiet tone for the element the step writes, or the value it
@@ -503,8 +514,7 @@
       if (this.timer) window.clearTimeout(this.timer);
       this.timer = 0;
       if (this.sayTimer) this.flushSay();
-      this.buttons.play.textContent = this.t.play;
-      this.buttons.play.setAttribute('aria-pressed', 'false');
+      this.showPlay();
     }
 
     // The player's keys act wherever the focus is, but on a control, which
