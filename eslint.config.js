@@ -37,5 +37,5 @@ export default [
     files: ['**/*.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },
   },
-  { files: ['tests/browser/*.mjs', 'docs/*.mjs'], languageOptions: { globals: { ...globals.browser } } },
+  { files: ['tests/browser/*.mjs', 'docs/*.mjs', 'bench/*.mjs'], languageOptions: { globals: { ...globals.browser } } },
 ];

@@ -110,6 +110,7 @@
       this.slider.addEventListener('input', () => this.go(Number(this.slider.value)));
       this.by.addEventListener('change', () => this.keepStep());
       document.addEventListener('keydown', (event) => this.key(event));
+      for (const scroller of document.querySelectorAll('#tris-player .row-scroll')) Player.scrollByHand(scroller);
       window.addEventListener('pagehide', () => this.writeStep());
       window.addEventListener('hashchange', () => {
         const wanted = TrisLink.step(Player.fragment().step);
@@ -162,6 +163,31 @@
       }
       this.showPlay();
       document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
+    }
+
+    // Lets a row of the table be scrolled by hand, sideways, as well as by
+    // the player: by a sideways wheel or trackpad (or the wheel with Shift),
+    // and by dragging it. The keys stay the player's.
+    static scrollByHand(scroller) {
+      scroller.addEventListener('wheel', (event) => {
+        const sideways = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.shiftKey ? event.deltaY : 0;
+        if (!sideways) return;
+        event.preventDefault();
+        scroller.scrollLeft += sideways;
+      }, {passive: false});
+      let drag = null;
+      scroller.addEventListener('pointerdown', (event) => {
+        drag = {x: event.clientX, left: scroller.scrollLeft};
+        scroller.setPointerCapture(event.pointerId);
+      });
+      scroller.addEventListener('pointermove', (event) => {
+        if (drag) scroller.scrollLeft = drag.left - (event.clientX - drag.x);
+      });
+      const end = () => {
+        drag = null;
+      };
+      scroller.addEventListener('pointerup', end);
+      scroller.addEventListener('pointercancel', end);
     }
 
     // The fields of the page's link.
@@ -602,16 +628,22 @@
       });
     }
 
-    // A scratch row or the key's row: its boxes, or its room kept, empty.
-    // Its boxes, one a column it may need, are made once and then only
+    // A scratch row or the key's row: its boxes, a list in index order with
+    // its pointer under it, or its room kept, empty. Its boxes, one a column
+    // it may need, are made once and then only
     // changed where they differ, which saves a long merge most of its work.
     renderRow(row, content) {
       row.classList.toggle('unused', !content);
       const holder = row.querySelector('.boxes');
       if (!holder.pool) {
-        holder.pool = this.cells.map(() => span('box', ''));
+        holder.pool = this.cells.map(() => {
+          const box = document.createElement('li');
+          box.className = 'box';
+          return box;
+        });
         holder.pointer = span('pointer', '');
-        holder.replaceChildren(...holder.pool, holder.pointer);
+        holder.replaceChildren(...holder.pool);
+        row.querySelector('.pointers').replaceChildren(holder.pointer);
         row.layout = null;
       }
       const layout = content ? content.boxes.map((b) => b.column).join(' ') : '';

@@ -30,10 +30,10 @@ function pageOf(values, sort) {
   return pathToFileURL(file).href;
 }
 
-// Walks every step with "Next step" (or a question and its answer, in
-// Predict) and returns what was out of the window or moved.
-function walk(page, predicting) {
-  return page.evaluate(async (predict) => {
+// Walks every step with "Next step" (and each question it asks, answered,
+// in Predict) and returns what was out of the window or moved.
+function walk(page) {
+  return page.evaluate(async () => {
     const player = window.trisPlayer;
     const problems = [];
     const inWindow = (e, what) => {
@@ -79,7 +79,7 @@ function walk(page, predicting) {
       if (problems.length > 4) break;
     }
     return problems;
-  }, predicting);
+  });
 }
 
 const { check, failed } = checker();
@@ -111,7 +111,7 @@ await check('every step seen whole, nothing moving, at both sizes, predicting or
         if (predicting) await p.page.locator('#tris-predict').check();
         // The player in view: its buttons at the top of the window.
         await p.page.evaluate(() => document.querySelector('.controls').scrollIntoView());
-        const found = await walk(p.page, predicting);
+        const found = await walk(p.page);
         problems.push(...found.map((f) => `${name}, ${viewport.width} px${predicting ? ', predicting' : ''}: ${f}`));
         await p.page.close();
       }
