@@ -120,6 +120,25 @@ await check('every step seen whole, nothing moving, at both sizes, predicting or
   assert.deepEqual(problems, []);
 });
 
+await check('in French too, in the dark scheme, on a phone', async () => {
+  const french = await launch({ locale: 'fr-FR' });
+  try {
+    const problems = [];
+    for (const sort of ['merge', 'insertion']) {
+      const p = await openPage(french.context, pageOf(seven, sort),
+        { viewport: { width: 360, height: 740 }, media: { colorScheme: 'dark', reducedMotion: 'reduce' } });
+      await p.page.locator('#tris-predict').check();
+      await p.page.evaluate(() => document.querySelector('.controls').scrollIntoView());
+      problems.push(...(await walk(p.page)).map((f) => `${sort}: ${f}`));
+      assert.deepEqual(await checkAccessibility(p.page), [], `${sort}, in French, dark`);
+      assert.deepEqual(p.problems, []);
+    }
+    assert.deepEqual(problems, []);
+  } finally {
+    await french.close();
+  }
+});
+
 await check('the Overview is A at every step; each cell says its marks', async () => {
   for (const sort of ['merge', 'insertion']) {
     const values = ['5', '3', '5', '1', '-3', '8', '5'];
@@ -169,6 +188,68 @@ await check('the Overview is A at every step; each cell says its marks', async (
         assert.notEqual(await page.locator('#tris-question').textContent(), '', 'the question stays beside its verdict');
       }
     }
+  }
+});
+
+await check('the rows are lists that scroll by hand; the legend’s marks differ; what is said, and where', async () => {
+  const p = await openPage(browser.context, pageOf(sixtyFour, 'merge'), { viewport: { width: 360, height: 740 } });
+  opened.push(p);
+  const { page } = p;
+  const events = jsonOf(sixtyFour, 'merge');
+  const copy = events.findIndex((e) => e.line === 'CopySousTable');
+  await page.evaluate((k) => window.trisPlayer.go(k), copy);
+  for (const [row, count] of [['#tris-cells', 64], ['#tris-ag ol.boxes', 1], ['#tris-ad ol.boxes', 1]]) {
+    const indexes = await page.locator(`${row} > li:not([hidden])`).evaluateAll((li) => li.map((e) => e.dataset.index));
+    assert.deepEqual(indexes, range(count, String), `${row}: a list in index order`);
+  }
+  // By hand: a sideways wheel, then a drag, on the row of A.
+  const row = page.locator('#tris-cells').locator('..');
+  const left = () => row.evaluate((e) => e.scrollLeft);
+  const before = await left();
+  const box = await row.boundingBox();
+  await page.mouse.move(box.x + 100, box.y + 20);
+  await page.mouse.wheel(120, 0);
+  await page.waitForFunction(([e, was]) => e.scrollLeft > was, [await row.elementHandle(), before]);
+  await page.mouse.move(box.x + 200, box.y + 20);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 20, box.y + 20, { steps: 4 });
+  await page.mouse.up();
+  assert.ok(await left() > before + 120, 'a drag scrolls the row');
+
+  for (const sort of ['merge', 'insertion']) {
+    const q = await openPage(browser.context, pageOf(seven, sort));
+    opened.push(q);
+    for (const scheme of ['light', 'dark']) {
+      await q.page.emulateMedia({ colorScheme: scheme });
+      const looks = await q.page.locator('.legend .mark').evaluateAll((marks) => marks.filter((m) => m.getClientRects().length)
+        .map((m) => {
+          const s = getComputedStyle(m.querySelector('.swatch'));
+          return [m.textContent, [s.backgroundColor, s.borderStyle, s.boxShadow, s.outlineStyle, s.textDecorationLine].join(' ')];
+        }));
+      const seen = new Map();
+      for (const [name, look] of looks) {
+        assert.ok(!seen.has(look), `${sort}, ${scheme}: "${name}" looks like "${seen.get(look)}"`);
+        seen.set(look, name);
+      }
+      assert.ok(looks.length >= (sort === 'merge' ? 8 : 5), `${sort}: ${looks.length} marks`);
+    }
+  }
+  // The answers are described by their question; the verdict and the score
+  // are announced.
+  assert.deepEqual(await page.locator('[data-answer]').evaluateAll((b) => b.map((e) => e.getAttribute('aria-describedby'))),
+    ['tris-question', 'tris-question', 'tris-question', 'tris-question']);
+  assert.equal(await page.locator('#tris-verdict').getAttribute('role'), 'status');
+  assert.equal(await page.locator('#tris-score').getAttribute('aria-live'), 'polite');
+  assert.equal(await page.locator('#tris-question').getAttribute('aria-live'), 'polite');
+  if (webPage) {
+    const web = await openPage(browser.context, pathToFileURL(webPage).href);
+    opened.push(web);
+    const first = await web.page.evaluate(() => {
+      const h = document.querySelector('h1');
+      return [h.textContent, h.nextElementSibling.textContent, h.compareDocumentPosition(document.querySelector('form')) & 4];
+    });
+    assert.deepEqual(first.slice(0, 1), ['The tris sorts in your browser']);
+    assert.ok(first[1].length > 40 && first[2], 'a line under the heading, before the form');
   }
 });
 
