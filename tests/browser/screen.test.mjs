@@ -102,22 +102,23 @@ if (webPage) {
 
 await check('every step seen whole, nothing moving, at both sizes, predicting or not', async () => {
   const problems = [];
-  for (const { name, url } of targets) {
-    for (const viewport of sizes) {
-      for (const predicting of [false, true]) {
-        const p = await openPage(browser.context, url, { viewport, media: { reducedMotion: 'reduce' } });
-        opened.push(p);
-        await p.page.waitForFunction(() => window.trisPlayer && window.trisPlayer.replay);
-        if (predicting) await p.page.locator('#tris-predict').check();
-        // The player in view: its buttons at the top of the window.
-        await p.page.evaluate(() => document.querySelector('.controls').scrollIntoView());
-        const found = await walk(p.page);
-        problems.push(...found.map((f) => `${name}, ${viewport.width} px${predicting ? ', predicting' : ''}: ${f}`));
-        await p.page.close();
-      }
-    }
-  }
-  assert.deepEqual(problems, []);
+  const walks = targets.flatMap(({ name, url }) => sizes.flatMap((viewport) => [false, true].map((predicting) => async () => {
+    const p = await openPage(browser.context, url, { viewport, media: { reducedMotion: 'reduce' } });
+    opened.push(p);
+    await p.page.waitForFunction(() => window.trisPlayer && window.trisPlayer.replay);
+    if (predicting) await p.page.locator('#tris-predict').check();
+    // The player in view: its buttons at the top of the window.
+    await p.page.evaluate(() => document.querySelector('.controls').scrollIntoView());
+    const found = await walk(p.page);
+    problems.push(...found.map((f) => `${name}, ${viewport.width} px${predicting ? ', predicting' : ''}: ${f}`));
+    await p.page.close();
+  })));
+  // Four pages at a time, each in its own renderer.
+  const worker = async () => {
+    while (walks.length) await walks.shift()();
+  };
+  await Promise.all([worker(), worker(), worker(), worker()]);
+  assert.deepEqual(problems.sort(), []);
 });
 
 await check('in French too, in the dark scheme, on a phone', async () => {
