@@ -5,12 +5,12 @@
 // contrast of its text in both colour schemes. The Table, Calls and Trace
 // regions and the scratch tables are checked against the JSON steps at every
 // step, also for pages whose merges were done in place, made by a second
-// program whose sort gets no scratch table. Prints how fast it shows its
-// first step and each step after.
+// program whose sort gets no scratch table. How fast it answers is
+// bench/page.mjs's to print.
 //   node player.test.mjs TRIS_EXPLAIN WORK_DIR LISTING_JS [WITHOUT_SCRATCH]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import vm from 'node:vm';
@@ -36,7 +36,7 @@ const tables = [
 const browser = await launch();
 const { check, failed } = checker();
 
-// Two pages at a time, one for each core.
+// Four pages at a time, each in its own renderer.
 const walks = [];
 const kinds = [['', explain, tables, ['merge', 'insertion']]];
 if (withoutScratch) {
@@ -188,12 +188,12 @@ for (const [variant, program, some, sorts] of kinds) {
   }
   }
 }
-// The longest walks, of 64 values, first, so that the two pages end together.
+// The longest walks, of 64 values, first, so that the pages end together.
 walks.reverse();
 const worker = async () => {
   while (walks.length) await walks.shift()();
 };
-await Promise.all([worker(), worker()]);
+await Promise.all([worker(), worker(), worker(), worker()]);
 
 // At 360 px the page itself never scrolls sideways, also with the widest
 // table; every text is readable in both schemes, at every kind of step.
@@ -229,77 +229,37 @@ await check('narrow layout and contrast', async () => {
 await check('the action in view, nothing moving, no accessibility fault', async () => {
   const sixtyFour = tables.find(([name]) => name === 'sixty-four')[1];
   const wide = range(64, (k) => (k % 2 ? '-9223372036854775808' : String(k * 1000003)));
+  const views = [];
   for (const [name, values] of [['seven', ['38', '27', '43', '3', '9', '82', '10']], ['sixty-four', sixtyFour],
     ['wide', wide]]) {
     for (const sort of ['merge', 'insertion']) {
       const file = path.join(workDir, `view-${name}-${sort}.html`);
       execFileSync(explain, ['-f', 'html', '-s', sort, '-o', file, '--', ...values]);
       for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
-        const { page, problems } = await openPage(browser.context, pathToFileURL(file).href,
-          { viewport, media: { reducedMotion: 'reduce' } });
-        const where = `${name}, ${sort}, ${viewport.width} px`;
-        assert.deepEqual(await checkInView(page), [], where);
-        const last = await page.evaluate(() => window.trisPlayer.lastStep());
-        for (const scheme of ['light', 'dark']) {
-          await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
-          for (const step of [0, Math.floor(last / 2), last]) {
-            await page.evaluate((k) => window.trisPlayer.go(k), step);
-            assert.deepEqual(await checkAccessibility(page), [], `axe-core, ${where}, ${scheme}, step ${step}`);
+        views.push(async () => {
+          const { page, problems } = await openPage(browser.context, pathToFileURL(file).href,
+            { viewport, media: { reducedMotion: 'reduce' } });
+          const where = `${name}, ${sort}, ${viewport.width} px`;
+          assert.deepEqual(await checkInView(page), [], where);
+          const last = await page.evaluate(() => window.trisPlayer.lastStep());
+          for (const scheme of ['light', 'dark']) {
+            await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+            for (const step of [0, Math.floor(last / 2), last]) {
+              await page.evaluate((k) => window.trisPlayer.go(k), step);
+              assert.deepEqual(await checkAccessibility(page), [], `axe-core, ${where}, ${scheme}, step ${step}`);
+            }
           }
-        }
-        assert.deepEqual(problems, [], where);
-        await page.close();
+          assert.deepEqual(problems, [], where);
+          await page.close();
+        });
       }
     }
   }
-});
-
-// Figures, printed rather than asserted: the first step shown after opening,
-// and, over a walk of every step of 64 values with the key ArrowRight, the
-// time from the key press to the next frame, and the work of each step
-// itself (the player's and the page's style and layout).
-await check('speed figures', async () => {
-  const file = path.join(workDir, 'sixty-four-merge.html');
-  const times = [];
-  for (let run = 0; run < 5; ++run) {
-    const { page } = await openPage(browser.context, pathToFileURL(file).href);
-    times.push(await page.evaluate(() => performance.getEntriesByName('tris-first-step')[0].startTime));
-    await page.close();
-  }
-  const { page } = await openPage(browser.context, pathToFileURL(file).href);
-  const walk = await page.evaluate(async () => {
-    const box = document.querySelector('.table-box');
-    const press = () => box.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
-    const last = window.trisPlayer.lastStep();
-    const toFrame = [];
-    const work = [];
-    for (let k = 0; k < last; ++k) {
-      const t0 = performance.now();
-      press();
-      await new Promise((done) => requestAnimationFrame(done));
-      toFrame.push(performance.now() - t0);
-    }
-    window.trisPlayer.go(0);
-    document.body.getBoundingClientRect();
-    for (let k = 0; k < last; ++k) {
-      const t0 = performance.now();
-      press();
-      document.body.getBoundingClientRect();
-      work.push(performance.now() - t0);
-    }
-    const sort = (list) => list.sort((a, b) => a - b);
-    return { toFrame: sort(toFrame), work: sort(work) };
-  });
-  await page.close();
-  times.sort((a, b) => a - b);
-  const median = (list) => list[Math.floor(list.length / 2)].toFixed(1);
-  const worst = (list) => list[list.length - 1].toFixed(1);
-  const figures = `first step shown ${times[2].toFixed(1)} ms after opening (median of 5); ` +
-    `key press to the next frame ${median(walk.toFrame)} ms (median), ${worst(walk.toFrame)} ms at worst; ` +
-    `a step's own work ${median(walk.work)} ms (median), ${worst(walk.work)} ms at worst; ` +
-    `over ${walk.work.length} steps of 64 values`;
-  console.log(`figures: ${figures}`);
-  writeFileSync(path.join(workDir, 'figures.txt'), `${figures}\n`);
+  // Four pages at a time.
+  const viewer = async () => {
+    while (views.length) await views.shift()();
+  };
+  await Promise.all([viewer(), viewer(), viewer(), viewer()]);
 });
 
 await browser.close();
