@@ -290,6 +290,18 @@ const TrisExercises = (() => {
       return verdict;
     }
 
+    // Where the set stands, in the texts t: the question's place ("Question
+    // 3", or "Question 3 of 10" in a Test) and the score ("k right of m";
+    // in a Test none until its end, then its verdict).
+    texts(t) {
+      const {right, of} = this.score;
+      const shown = Math.min(this.answers.length + 1, questionsInTest);
+      return {
+        position: this.mode === 'test' ? t.questionOf(shown, questionsInTest) : t.questionNumber(this.k + 1),
+        score: this.mode !== 'test' ? t.score(right, of) : this.over ? t.testOver(right, of) : '',
+      };
+    }
+
     // The next question of the set.
     next() {
       if (this.over) return;

@@ -58,11 +58,28 @@ const TrisLayout = (() => {
     };
   };
 
+  // The overview's scale for values (as text): how far above the zero line
+  // the greatest goes, and the span from the least to the greatest, zero
+  // included; and where that puts the zero line, in percent from the top.
+  const barScale = (values) => {
+    const numbers = values.map(Number);
+    const above = Math.max(0, ...numbers);
+    const span = above + Math.max(0, ...numbers.map((v) => -v)) || 1;
+    return {above, span, zero: (100 * above) / span};
+  };
+
+  // A value's bar on that scale, in percent of the overview's height: its
+  // top and its height, up from the zero line, or down for a negative value.
+  const bar = (value, {above, span}) => {
+    const v = Number(value);
+    return {top: (100 * (above - Math.max(v, 0))) / span, height: (100 * Math.abs(v)) / span};
+  };
+
   // The line of the listing that each step's key lights: listing is a
   // sort's lines, each {text, keys}.
   const lineOfKey = (listing) => new Map(listing.flatMap(({keys}, line) => keys.map((key) => [key, line])));
 
-  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown, cells, lineOfKey};
+  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown, cells, barScale, bar, lineOfKey};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisLayout;

@@ -138,11 +138,9 @@
       return;
     }
     const test = round.mode === 'test';
-    $('tris-exercise-position').textContent = test
-      ? t.questionOf(Math.min(round.answers.length + 1, TrisExercises.questionsInTest), TrisExercises.questionsInTest)
-      : t.questionNumber(round.k + 1);
-    score.textContent = test && !round.over ? '' : round.over ? t.testOver(round.score.right, round.score.of)
-      : t.score(round.score.right, round.score.of);
+    const said = round.texts(t);
+    $('tris-exercise-position').textContent = said.position;
+    score.textContent = said.score;
     review.hidden = !round.over;
     if (round.over) {
       exerciseBox.replaceChildren();
@@ -177,7 +175,7 @@
         exerciseBox.querySelector('input')?.focus();
       });
       verdict.append(next);
-      score.textContent = t.score(round.score.right, round.score.of);
+      score.textContent = round.texts(t).score;
       for (const control of exerciseBox.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
       verdict.querySelector('.show-step').focus();
     });
@@ -286,21 +284,16 @@
     loadLesson();
   }
 
-  kindSelect.addEventListener('change', () => {
+  // Another kind or mode keeps the set's seed; "New questions" draws one.
+  // Either way the link keeps the set from then on.
+  const restart = (seed) => {
     linked = true;
-    newRound(round ? round.seed : TrisExercises.newSeed());
+    newRound(seed);
     player.keepStep();
-  });
-  modeSelect.addEventListener('change', () => {
-    linked = true;
-    newRound(round ? round.seed : TrisExercises.newSeed());
-    player.keepStep();
-  });
-  $('tris-exercise-new').addEventListener('click', () => {
-    linked = true;
-    newRound(TrisExercises.newSeed());
-    player.keepStep();
-  });
+  };
+  kindSelect.addEventListener('change', () => restart(round ? round.seed : TrisExercises.newSeed()));
+  modeSelect.addEventListener('change', () => restart(round ? round.seed : TrisExercises.newSeed()));
+  $('tris-exercise-new').addEventListener('click', () => restart(TrisExercises.newSeed()));
   lessonSort.addEventListener('change', loadLesson);
   $('tris-lesson-next').addEventListener('click', () => goStop(1));
   $('tris-lesson-previous').addEventListener('click', () => goStop(-1));

@@ -41,14 +41,6 @@
     }
   };
 
-  // The words of each mark, the legend's own.
-  const markWords = {
-    'in-range': 'legendRange', 'run-left': 'legendLeft', 'run-right': 'legendRight', merged: 'legendMerged',
-    stale: 'legendStale', hole: 'legendHole', sorted: 'legendSorted', written: 'legendWritten', moved: 'legendMoved',
-    next: 'legendNext', head: 'legendHeads', taken: 'legendTaken', used: 'legendUsed', empty: 'legendEmpty', key: 'keyRow',
-  };
-  const wordsOf = (t, marks, merge) => marks.map((m) => t[m === 'compared' ? (merge ? 'legendHeads' : 'legendCompared')
-    : markWords[m]]).filter(Boolean).join(', ');
 
   // Controls that handle Space, Enter and the arrows themselves; a button
   // has no use for the arrows, Home and End, which stay the player's there.
@@ -235,10 +227,7 @@
       $('tris-cells').replaceChildren(...this.cells);
       // The overview's bars, on one scale for the whole sort: its values
       // only change places.
-      const numbers = r.values.map(Number);
-      const above = Math.max(0, ...numbers);
-      const below = Math.max(0, ...numbers.map((v) => -v));
-      this.barScale = {above, span: above + below || 1};
+      this.barScale = TrisLayout.barScale(r.values);
       this.bars = r.values.map((value, k) => {
         const bar = document.createElement('li');
         bar.dataset.index = String(k);
@@ -246,7 +235,7 @@
       });
       const bars = $('tris-bars');
       bars.replaceChildren(...this.bars);
-      bars.style.setProperty('--zero', `${(100 * above) / this.barScale.span}%`);
+      bars.style.setProperty('--zero', `${this.barScale.zero}%`);
       for (const row of this.rows) {
         const holder = row.querySelector('.boxes');
         holder.replaceChildren();
@@ -277,7 +266,6 @@
       note.textContent = merge ? '' : t.noTrace;
       $('tris-calls').style.setProperty('--depth', String(r.callDepth()));
       this.buildHandout();
-      this.pitchRange = [Math.min(...numbers), Math.max(...numbers)];
       this.measure();
     }
 
@@ -295,12 +283,8 @@
       };
       $('tris-handout-values').textContent = t.handoutValues(r.values.join(' '));
       $('tris-handout-steps-heading').textContent = merge ? t.handoutMerges : t.handoutKeys;
-      $('tris-handout-steps').replaceChildren(...r.states.flatMap((s, k) => {
-        if (s.event !== (merge ? 'mergeDone' : 'keyInserted')) return [];
-        const e = this.events[k];
-        const label = merge ? t.handoutAfterMerge(e.first, e.middle, e.size) : t.handoutAfterKey(e.i);
-        return [item('li', `${label} ${s.table.join(' ')}`)];
-      }));
+      $('tris-handout-steps').replaceChildren(...r.handout().map((h) => item('li',
+        `${merge ? t.handoutAfterMerge(h.first, h.middle, h.size) : t.handoutAfterKey(h.i)} ${h.table.join(' ')}`)));
       const totals = r.states[r.states.length - 1].counts;
       $('tris-handout-counts').replaceChildren(...r.countNames().map(({name, label}) => item('li', t.handoutCount(label, totals[name]))));
     }
@@ -497,19 +481,14 @@
       this.showPlay();
     }
 
-    // A short, quiet tone for the element the step writes, or the value it
-    // compares with cle; its pitch rises with the value, over two octaves
-    // from the table's least value to its greatest.
+    // A short, quiet tone for the value the step sounds, at its pitch.
     sound() {
-      const s = this.replay.states[this.step];
-      const value = s.written >= 0 ? s.table[s.written] : s.choice && s.choice.kind === 'key' ? s.choice.value : null;
+      const value = this.replay.sounded(this.step);
       if (value === null || !this.audio) return;
-      const [least, most] = this.pitchRange;
-      const frequency = 220 * 2 ** (most > least ? (2 * (Number(value) - least)) / (most - least) : 1);
       const at = this.audio.currentTime;
       const tone = this.audio.createOscillator();
       const gain = this.audio.createGain();
-      tone.frequency.value = frequency;
+      tone.frequency.value = this.replay.pitch(value);
       gain.gain.setValueAtTime(0.06, at);
       gain.gain.exponentialRampToValueAtTime(0.0001, at + 0.04);
       tone.connect(gain);
@@ -596,10 +575,9 @@
     }
 
     renderTable(cells) {
-      const merge = this.replay.sort === 'merge';
       cells.forEach(({value, marks, tag}, k) => {
         const cell = this.cells[k];
-        showValue(cell, value, tag, wordsOf(this.t, marks, merge));
+        showValue(cell, value, tag, this.replay.markWords(marks));
         const className = marks.join(' ');
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
@@ -610,14 +588,13 @@
     // The overview: each element of A a bar, from the zero line up, or down
     // for a negative value, with the marks of its cell that it shows.
     renderBars(cells) {
-      const {above, span} = this.barScale;
       cells.forEach(({value, marks, tag}, k) => {
         const bar = this.bars[k];
         if (bar.dataset.value !== value) {
-          const v = Number(value);
+          const {top, height} = TrisLayout.bar(value, this.barScale);
           bar.dataset.value = value;
-          bar.style.setProperty('--top', `${(100 * (above - Math.max(v, 0))) / span}%`);
-          bar.style.setProperty('--height', `${(100 * Math.abs(v)) / span}%`);
+          bar.style.setProperty('--top', `${top}%`);
+          bar.style.setProperty('--height', `${height}%`);
         }
         if ((bar.dataset.tag ?? '') !== (tag ?? '')) {
           if (tag) bar.dataset.tag = tag;
@@ -662,7 +639,7 @@
         const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
-        showValue(box, value, tag, wordsOf(this.t, marks, true));
+        showValue(box, value, tag, this.replay.markWords(marks));
         const index = label ?? String(k);
         if (box.dataset.index !== index) box.dataset.index = index;
       });

@@ -71,6 +71,13 @@ const TrisReplay = (() => {
     s.counts.writes += 1;
   };
 
+  // The text of each mark, by the class name the views give it.
+  const markWords = {
+    'in-range': 'legendRange', 'run-left': 'legendLeft', 'run-right': 'legendRight', merged: 'legendMerged',
+    stale: 'legendStale', hole: 'legendHole', sorted: 'legendSorted', written: 'legendWritten', moved: 'legendMoved',
+    next: 'legendNext', head: 'legendHeads', taken: 'legendTaken', used: 'legendUsed', empty: 'legendEmpty', key: 'keyRow',
+  };
+
   // The ranges a sentence has called sorted, with range, [first, size), one
   // of them now: those it holds are part of it.
   const sortedWith = (ranges, range) => [...ranges.filter((r) => r.size <= range.first || r.first >= range.size), range];
@@ -603,6 +610,42 @@ const TrisReplay = (() => {
         if (ins.j !== null) vars.push(['j', ins.j < 0 ? this.t.wrapped : ins.j]);
       }
       return vars.map(([name, value]) => [name, String(value)]);
+    }
+
+    // The marks of a cell or a box, in the legend's words of the texts of
+    // the replay's language, as a screen reader says them.
+    markWords(marks) {
+      const t = this.t;
+      return marks.map((m) => t[m === 'compared' ? (this.sort === 'merge' ? 'legendHeads' : 'legendCompared')
+        : markWords[m]]).filter(Boolean).join(', ');
+    }
+
+    // The value step k sounds: the element it writes, or the value it
+    // compares with cle; null for a step that does neither.
+    sounded(k) {
+      const s = this.states[k];
+      return s.written >= 0 ? s.table[s.written] : s.choice && s.choice.kind === 'key' ? s.choice.value : null;
+    }
+
+    // The pitch of value, in hertz: from 220 Hz for the table's least value
+    // to two octaves above for its greatest (the middle one when all are
+    // equal).
+    pitch(value) {
+      const numbers = this.values.map(Number);
+      const [least, most] = [Math.min(...numbers), Math.max(...numbers)];
+      return 220 * 2 ** (most > least ? (2 * (Number(value) - least)) / (most - least) : 1);
+    }
+
+    // What a printed page lists: the table after each merge ({first, middle,
+    // size, table}) or after each key ({i, table}).
+    handout() {
+      return this.states.flatMap((s, k) => {
+        if (s.event === 'mergeDone') {
+          const {first, middle, size} = this.states[k - 1].merge;
+          return [{first, middle, size, table: s.table}];
+        }
+        return s.event === 'keyInserted' ? [{i: s.insertion.i, table: s.table}] : [];
+      });
     }
 
     // What theory says of the work, for the table sorted: for the merge sort

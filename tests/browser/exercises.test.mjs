@@ -11,7 +11,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
-import { workingOf } from '../player/working.mjs';
+import { lettersOf, workingOf } from '../player/working.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
@@ -80,17 +80,6 @@ async function answerTo(page, shown) {
     return { choice: shown.choices[moves.indexOf(Math.min(...moves))] };
   }
   throw new Error(`no answer worked out for: ${ask}`);
-}
-
-// The letter of each copy of a value that stands more than once: a, b...
-// from left to right; null for the others.
-function lettersOf(values) {
-  const seen = {};
-  return values.map((v) => {
-    const copies = values.filter((w) => w === v).length;
-    seen[v] = (seen[v] ?? -1) + 1;
-    return copies > 1 ? 'abcdefghijkl'[seen[v]] : null;
-  });
 }
 
 // Another answer of the same form, not the right one.
@@ -247,32 +236,10 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
 // The stops of the lesson over 5 3 5 1 3 8 5, worked out here from the
 // steps: the step each stands at, by its title.
 const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
-// The step before the first merge step whose heads are equal.
-function equalHeads(events) {
-  const a = lessonTable.slice();
-  let runs = null;
-  let merge = null;
-  for (const [k, e] of events.entries()) {
-    if (e.event === 'mergeStarted') merge = e;
-    if (e.line === 'CopySousTable') runs = { left: a.slice(merge.first, merge.middle), right: a.slice(merge.middle, merge.size), l: 0, r: 0 };
-    if (e.event !== 'elementMerged') continue;
-    if (runs.l < runs.left.length && runs.r < runs.right.length && runs.left[runs.l] === runs.right[runs.r]) return k - 1;
-    a[e.i] = e.run === 'left' ? runs.left[runs.l++] : runs.right[runs.r++];
-  }
-  return -1;
-}
-// The first comparison of a key with an equal value.
-function equalKey(events) {
-  const a = lessonTable.slice();
-  let cle = null;
-  for (const [k, e] of events.entries()) {
-    if (e.event === 'keyTaken') cle = a[e.i];
-    if (e.event === 'keyCompared' && a[e.j] === cle) return k;
-    if (e.event === 'keyMoved') a[e.j + 1] = a[e.j];
-    if (e.event === 'keyStored') a[e.to] = cle;
-  }
-  return -1;
-}
+// The step before the first merge step whose heads are equal, and the
+// first comparison of a key with an equal value.
+const equalHeads = (events) => workingOf(lessonTable, events).steps.findIndex((st) => st.heads && st.heads[0] === st.heads[1]) - 1;
+const equalKey = (events) => workingOf(lessonTable, events).steps.findIndex((st) => st.compared !== undefined && st.compared === st.cle);
 function stopsOf(sort) {
   const events = jsonOf(lessonTable, sort);
   const find = (test) => events.findIndex(test);

@@ -312,21 +312,7 @@ await check('the sound: off, no audio context; on, a tone a value written or com
     for (let k = 0; k < last; ++k) await page.locator('[data-go="next"]').click();
     const tones = await page.evaluate(() => window.tones);
     // The values written, or compared with cle, step by step, from the JSON.
-    const events = jsonOf(values, sort);
-    const a = values.slice();
-    let runs = null;
-    let merge = null;
-    let cle = null;
-    const sounded = [];
-    for (const e of events) {
-      if (e.event === 'mergeStarted') merge = e;
-      if (e.line === 'CopySousTable') runs = { left: a.slice(merge.first, merge.middle), right: a.slice(merge.middle, merge.size) };
-      if (e.event === 'elementMerged') sounded.push(a[e.i] = (e.run === 'left' ? runs.left : runs.right)[e.from]);
-      if (e.event === 'keyTaken') cle = a[e.i];
-      if (e.event === 'keyCompared') sounded.push(a[e.j]);
-      if (e.event === 'keyMoved') sounded.push(a[e.j + 1] = a[e.j]);
-      if (e.event === 'keyStored') sounded.push(a[e.to] = cle);
-    }
+    const sounded = workingOf(values, jsonOf(values, sort)).steps.map((st) => st.sounded).filter((v) => v !== null);
     const pitch = (v) => 220 * 2 ** ((2 * (Number(v) + 3)) / 12);
     assert.deepEqual(tones.map((f) => f.toFixed(3)), sounded.map((v) => pitch(v).toFixed(3)), `${sort}: the pitches`);
     assert.equal(await page.evaluate(() => window.contexts), 1);

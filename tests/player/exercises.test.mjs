@@ -18,17 +18,18 @@ const L = require('../../player/lesson.js');
 const { texts } = require('../../player/text.js');
 const [explain] = process.argv.slice(2);
 
-const jsonCache = new Map();
-const json = (values, sort) => {
+// The native steps of each table, run once: as the replay reads them, and
+// as plain JSON for the working here.
+const outputs = new Map();
+const stepsOf = (values, sort) => {
   const key = `${sort} ${values.join(' ')}`;
-  if (!jsonCache.has(key)) {
-    const out = execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' });
-    jsonCache.set(key, out.trim().split('\n').map((line) => JSON.parse(line)));
+  if (!outputs.has(key)) {
+    outputs.set(key, execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' }).trim().split('\n'));
   }
-  return jsonCache.get(key);
+  return outputs.get(key);
 };
-const run = (values, sort) => new Replay(execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values],
-  { encoding: 'utf8' }).trim().split('\n').map(parseLine));
+const json = (values, sort) => stepsOf(values, sort).map((line) => JSON.parse(line));
+const run = (values, sort) => new Replay(stepsOf(values, sort).map(parseLine));
 const runs = new Map();
 const cachedRun = (values, sort) => {
   const key = `${sort} ${values.join(' ')}`;
@@ -151,6 +152,7 @@ test('Training grades at once; a Test of ten grades at the end', () => {
   training.next();
   assert.equal(training.check(wrongOf(training.exercise, answerOf(training.exercise))).right, false);
   assert.deepEqual(training.score, { right: 1, of: 2 });
+  assert.deepEqual(training.texts(texts.en), { position: 'Question 2', score: '1 right of 2' });
 
   const testRound = new X.Round('mixed', 'test', 77, fresh);
   const rights = [];
@@ -163,8 +165,11 @@ test('Training grades at once; a Test of ten grades at the end', () => {
     assert.equal(testRound.check(given).right, given === right);
     assert.equal(testRound.verdict, null, 'no verdict before the end');
     if (k < X.questionsInTest - 1) assert.deepEqual(testRound.score, { right: 0, of: 0 }, 'no score before the end');
+    if (k < X.questionsInTest - 1) assert.deepEqual(testRound.texts(texts.en), { position: `Question ${k + 2} of 10`, score: '' });
   }
   assert.ok(testRound.over);
+  assert.deepEqual(testRound.texts(texts.en),
+    { position: 'Question 10 of 10', score: `Test over: ${rights.filter(Boolean).length} right of 10.` });
   assert.deepEqual(testRound.score, { right: rights.filter(Boolean).length, of: 10 });
   assert.equal(testRound.check(answerOf(testRound.exercise)), null, 'nothing after the end');
   assert.equal(texts.en.score(testRound.score.right, 10), `${rights.filter(Boolean).length} right of 10`);

@@ -13,6 +13,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import test from 'node:test';
+import { lettersOf } from './working.mjs';
 import vm from 'node:vm';
 
 const require = createRequire(import.meta.url);
@@ -35,14 +36,6 @@ const tables = [
 
 const less = (a, b) => BigInt(a) < BigInt(b);
 
-// The letters that tell equal values apart, worked out here: the copies of
-// a value that stands more than once are a, b, c... from left to right.
-function lettersOf(values) {
-  return values.map((v, k) => {
-    if (values.filter((x) => x === v).length < 2) return null;
-    return 'abcdefghijklmnopqrstuvwxyz'[values.slice(0, k).filter((x) => x === v).length];
-  });
-}
 const named = (value, tag) => (tag ? `${value}${tag}` : value);
 
 // The merge sort, worked out step by step: one entry for each step the
@@ -359,6 +352,15 @@ function replayOf(program, sort, values) {
   return new Replay(json.split('\n').filter((l) => l !== '').map(parseLine));
 }
 
+test('the marks in the legend’s words', () => {
+  const replay = replayOf(explain, 'insertion', ['2', '1']);
+  assert.equal(replay.markWords(['in-range', 'compared', 'hole', 'written']),
+    'the range at work, compared with cle, the key’s free place, just written');
+  assert.equal(replayOf(explain, 'merge', ['2', '1']).markWords(['compared', 'next', 'sorted']),
+    'heads compared, next to be written, sorted');
+  assert.equal(replay.markWords([]), '');
+});
+
 const programs = [['', explain], ...(withoutScratch ? [[', merges in place', withoutScratch]] : [])];
 for (const [how, program] of programs) {
   for (const [name, values] of tables) {
@@ -370,6 +372,24 @@ for (const [how, program] of programs) {
         const first = replay.view(0);
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
         worked.forEach((w, k) => checkStep(replay.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
+        // The handout lists the table after each merge or key; each step
+        // sounds the value it writes, or the value compared with cle, its
+        // pitch from 220 Hz for the least value to 880 Hz for the greatest.
+        const ends = worked.filter((w) => w.event === (sort === 'merge' ? 'mergeDone' : 'keyInserted'));
+        assert.deepEqual(replay.handout(), ends.map((w) => (sort === 'merge'
+          ? { first: w.first, middle: w.middle, size: w.size, table: w.table } : { i: w.i, table: w.table })), 'the handout');
+        worked.forEach((w, k) => {
+          const written = w.event === 'elementMerged' ? w.i : w.written;
+          const value = written !== undefined ? w.table[written] : w.event === 'keyCompared' ? w.compared : null;
+          assert.equal(replay.sounded(k + 1), value, `step ${k + 1}: the value sounded`);
+        });
+        if (values.length && !how) {
+          const numbers = values.map(BigInt);
+          const least = values[numbers.indexOf(numbers.reduce((a, b) => (b < a ? b : a)))];
+          const most = values[numbers.indexOf(numbers.reduce((a, b) => (b > a ? b : a)))];
+          assert.equal(replay.pitch(least), least === most ? 440 : 220);
+          assert.equal(replay.pitch(most), least === most ? 440 : 880);
+        }
         // A range is marked sorted from the step whose sentence calls it so
         // (a call or a merge done, a key inserted) until a merge or a key
         // takes it up; outside the range at work nothing else is marked.

@@ -205,6 +205,16 @@ test('equal values are told apart in the questions, on the answers and in the ve
   assert.equal(insertion.texts(texts.en).question, texts.en.askKey(1, '5a', '5b'));
 });
 
+test("the overview's bars", () => {
+  const scale = TrisLayout.barScale(['30', '-10', '10']);
+  assert.deepEqual(scale, { above: 30, span: 40, zero: 75 });
+  assert.deepEqual(TrisLayout.bar('30', scale), { top: 0, height: 75 });
+  assert.deepEqual(TrisLayout.bar('10', scale), { top: 50, height: 25 });
+  assert.deepEqual(TrisLayout.bar('-10', scale), { top: 75, height: 25 });
+  assert.deepEqual(TrisLayout.barScale(['0', '0']), { above: 0, span: 1, zero: 0 });
+  assert.deepEqual(TrisLayout.barScale(['-4', '-2']), { above: 0, span: 4, zero: 0 });
+});
+
 test("the table's cells and the code's lines", () => {
   const cases = [
     [[], { columns: 1, width: '2.6ch', font: '1.15rem' }],
