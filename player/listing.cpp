@@ -17,7 +17,7 @@ void triFusion(long A[], size_t size) {  MARK(mergeStart);
 
 void sousTriFusion(long A[], size_t first, size_t size) {  STEP(rangeStarted, first, size);
   if (first + 1 < size) {
-    size_t middle = (first + size) / 2;
+    size_t middle = first + (size - first) / 2;
     sousTriFusion(A, first, middle);
     sousTriFusion(A, middle, size);
     fusion(A, first, middle, size);
