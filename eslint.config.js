@@ -21,7 +21,7 @@ export default [
       globals: {
         TrisListing: 'readonly', TrisText: 'readonly', TrisLink: 'readonly', TrisReplay: 'readonly',
         TrisSession: 'readonly', TrisLayout: 'readonly', TrisLimits: 'readonly',
-        TrisExercises: 'readonly', TrisLesson: 'readonly',
+        TrisExercises: 'readonly', TrisLesson: 'readonly', TrisTraceCheck: 'readonly',
         TrisPage: 'readonly', TrisLibrary: 'readonly', createTrisModule: 'readonly',
       },
     },
@@ -30,7 +30,7 @@ export default [
   },
   {
     files: ['player/*.js', 'web/*.js'],
-    ignores: ['player/player.js', 'player/learn.js', 'web/page.js'],
+    ignores: ['player/player.js', 'player/learn.js', 'player/check.js', 'web/page.js'],
     languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
   },
   {

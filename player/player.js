@@ -137,6 +137,7 @@
       if (fromLink && [...this.by.options].some((o) => o.value === link.by && !o.disabled)) this.by.value = link.by;
       const named = fromLink ? TrisLink.step(link.step) : null;
       this.go(options.step ?? named ?? 0);
+      document.dispatchEvent(new CustomEvent('tris-loaded', {detail: this.replay}));
     }
 
     // The texts of lang ('en' or 'fr') everywhere, the step shown kept.
