@@ -24,9 +24,11 @@ Result failure(const std::string& what, const std::string& path, int err) {
   return Result::failure(kStatusOutput, what + " " + quoted(path) + ": " + std::strerror(err));
 }
 
-// Puts fd in the place of standard output.
+// Puts fd in the place of standard output. A program started with its
+// standard output closed gets descriptor 1 from open itself: it stays.
 bool becomeStdout(int fd) {
   std::fflush(stdout);
+  if (fd == STDOUT_FILENO) return true;
   const bool moved = dup2(fd, STDOUT_FILENO) >= 0;
   const int err = errno;
   close(fd);
@@ -34,13 +36,42 @@ bool becomeStdout(int fd) {
   return moved;
 }
 
+// The signals whose default action ends the program and that a program can
+// catch, the real-time ones too (valgrind keeps the last of them for itself
+// and lets no program catch it), but for SIGXFSZ, which begin() ignores.
+// The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) are
+// not caught: after one, the name the handler would remove may itself be
+// corrupt, and the sanitizers report them from handlers of their own.
+constexpr int kSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM,
+    SIGUSR1,   SIGUSR2, SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+
+sigset_t caughtSignals() noexcept {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : kSignals)
+    sigaddset(&set, s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
+    sigaddset(&set, s);
+  return set;
+}
+
 // The temporary file being written, for the signal handler, which can reach
 // only what is global and must not allocate: hence a fixed buffer, written
 // only while the signals are blocked.
-constexpr int kSignals[] = {SIGHUP, SIGINT, SIGPIPE, SIGTERM};
 char gTemporary[PATH_MAX];
 volatile std::sig_atomic_t gHaveTemporary = 0;
 
+// Runs with every caught signal blocked, so that no other one interrupts
+// it; the signal raised again is delivered, by its default action, as the
+// handler returns.
 extern "C" void removeTemporaryAndDie(int signal) {
   if (gHaveTemporary != 0) unlink(gTemporary);
   std::signal(signal, SIG_DFL);
@@ -52,10 +83,7 @@ extern "C" void removeTemporaryAndDie(int signal) {
 class SignalsBlocked {
  public:
   SignalsBlocked() noexcept {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : kSignals)
-      sigaddset(&set, s);
+    const sigset_t set = caughtSignals();
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -69,14 +97,27 @@ class SignalsBlocked {
 // Has the signals above call removeTemporaryAndDie, but those the program
 // was started with ignored: they stay ignored.
 void catchSignals() noexcept {
-  for (const int s : kSignals) {
+  const sigset_t caught = caughtSignals();
+  for (int s = 1; s < NSIG; ++s) {
     struct sigaction now {};
-    if (sigaction(s, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    if (sigismember(&caught, s) != 1 || sigaction(s, nullptr, &now) != 0 ||
+        now.sa_handler == SIG_IGN)
+      continue;
     struct sigaction with {};
     with.sa_handler = removeTemporaryAndDie;
-    sigemptyset(&with.sa_mask);
+    with.sa_mask = caught;
     sigaction(s, &with, nullptr);
   }
+}
+
+// Whether file, as stat found it, is the very file that descriptor fd is
+// open on for writing, whatever path led to it: its own name, another link
+// to it, /dev/stdout or /proc/self/fd/1.
+bool isWrittenThrough(int fd, const struct stat& file) {
+  struct stat open {};
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && fstat(fd, &open) == 0 &&
+         open.st_dev == file.st_dev && open.st_ino == file.st_ino;
 }
 
 // The file that path leads to once every symbolic link is followed, for a
@@ -136,23 +177,35 @@ Result Output::open(const std::string& path) {
   if (path.empty()) return failure("cannot create", path, ENOENT);
   target_ = path;
 
-  // A link is followed: what it leads to is replaced, and the link stays.
   struct stat st {};
   const bool exists = stat(path.c_str(), &st) == 0;
-  std::string where;
-  if (exists) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
-                                                               &std::free);
-    where = resolved != nullptr ? resolved.get() : path;
-  } else {
-    int err = 0;
-    if (!followLinks(path, where, err)) return failure("cannot create", path, err);
+  // The file of standard output, or of standard error, is written through
+  // that descriptor: a file renamed over it would throw away what others
+  // wrote there before and will write after.
+  if (exists && isWrittenThrough(STDOUT_FILENO, st)) return {};
+  if (exists && isWrittenThrough(STDERR_FILENO, st)) {
+    std::fflush(stdout);
+    if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return failure("cannot open", path, errno);
+    return {};
   }
   if (exists && S_ISDIR(st.st_mode)) return failure("cannot create", path, EISDIR);
   if (exists && !S_ISREG(st.st_mode)) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0 || !becomeStdout(fd)) return failure("cannot open", path, errno);
     return {};
+  }
+  // A link is followed: what it leads to is replaced, and the link stays.
+  std::string where;
+  if (exists) {
+    // A file that has no name any more, reached through /proc/self/fd, has
+    // none to replace: the path itself, a link, must not be replaced.
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr),
+                                                               &std::free);
+    if (resolved == nullptr) return failure("cannot create", path, errno);
+    where = resolved.get();
+  } else {
+    int err = 0;
+    if (!followLinks(path, where, err)) return failure("cannot create", path, err);
   }
 
   // A temporary name in the target's directory, so that the rename stays on
@@ -193,6 +246,9 @@ Result Output::open(const std::string& path) {
 
 void Output::begin() {
   if (standard_ != nullptr) return;
+  // A file-size limit is then a write that fails, with EFBIG, reported like
+  // any other, and not a death that would leave the temporary file.
+  std::signal(SIGXFSZ, SIG_IGN);
   cookie_io_functions_t io{};
   io.write = writeOrStop;
   std::FILE* stream = fopencookie(&failed_, "w", io);
