@@ -3,11 +3,12 @@
 // here from the table the page shows and the native tris-explain's steps;
 // Training and Test with their scores; the same set after a reload; the
 // lesson's stops at their steps, with their questions, in both languages;
-// keyboard only; axe-core clean; the same on a page of tris-explain's.
+// keyboard only; axe-core clean; the same on a page of tris-explain's; and
+// "Check your trace" on both pages.
 //   node exercises.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
@@ -428,6 +429,159 @@ await check("on a page of tris-explain's: its own table, its own sort", async ()
     assert.equal((await count(page)).split(' of ')[0], String(step), title);
   }
   assert.deepEqual(await checkAccessibility(page), [], 'the page of tris-explain');
+});
+
+// "Check your trace": the library's output as a learner's program prints
+// it, and that output with a line changed, dropped or doubled. What the
+// page must say of each is worked out here: the line of the paste, the
+// library's line and the paste's there, and the call that writes it and
+// its step, read from the JSON steps.
+const traceOf = (values, sort) => execFileSync(explain, ['-f', 'trace', '-s', sort, '--', ...values], { encoding: 'utf8' });
+function outputOf(values, sort) {
+  const events = jsonOf(values, sort);
+  const last = events.length - 2;
+  const traced = [];
+  let range = null;
+  let merge = null;
+  events.forEach((e, k) => {
+    if (e.event === 'rangeSorted') range = e;
+    if (e.event === 'mergeStarted') merge = e;
+    if (e.event !== 'traceLine') return;
+    const call = e.line === 'Sous Tri fusion' ? `sousTriFusion(A, ${range.first}, ${range.size})`
+      : e.line === 'Tri fusion' ? `triFusion(A, ${values.length})` : `fusion(A, ${merge.first}, ${merge.middle}, ${merge.size})`;
+    traced.push({ step: k, call });
+  });
+  const raw = traceOf(values, sort).replace(/\n$/, '').split('\n');
+  const blank = raw.indexOf('');
+  let t = 0;
+  const lines = raw.map((text, j) => {
+    if (j === blank) return null;
+    if (/^-?\d+ $/.test(text)) return j < blank ? { step: 0, part: 'before' } : { step: last, part: 'after' };
+    return { ...traced[t++], part: 'trace' };
+  });
+  return { raw, lines };
+}
+// The paste with line k (from 1) changed, dropped or doubled, and what the
+// page says of it in both languages; the step it shows.
+function faulty(output, fault, k, changed) {
+  const { raw, lines } = output;
+  const text = (j) => raw[j - 1].trim();
+  const edits = { changed: [changed], dropped: [], doubled: [raw[k - 1], raw[k - 1]] };
+  const paste = [...raw.slice(0, k - 1), ...edits[fault], ...raw.slice(k)].join('\n');
+  // The first line of the paste that is not the library's: a dropped line
+  // is caught where the next differs from it, a doubled one where the line
+  // after it is not the same.
+  let line = k;
+  if (fault === 'dropped') while (text(line) === text(line + 1)) ++line;
+  if (fault === 'doubled') for (line = k + 1; text(line) === text(k);) ++line;
+  const [expected, given] = fault === 'changed' ? [text(k), changed]
+    : fault === 'dropped' ? [text(line), text(line + 1)] : [text(line), text(line - 1)];
+  const at = lines[line - 1];
+  const where = at.part === 'trace' ? [`in ${at.call}`, `dans ${at.call}`]
+    : ['in the table printed after the sort', 'dans le tableau affiché après le tri'];
+  return {
+    paste, step: at.step,
+    en: [`Line ${line} of your output is the first that differs from the library’s, ${where[0]}.`,
+      `The library wrote: “${expected}”.`, `Your program wrote: “${given}”.`],
+    fr: [`La ligne ${line} de votre sortie est la première qui diffère de celle de la bibliothèque, ${where[1]}.`,
+      `La bibliothèque a écrit\u00a0: «\u00a0${expected}\u00a0».`, `Votre programme a écrit\u00a0: «\u00a0${given}\u00a0».`],
+  };
+}
+
+// Pastes into the region and compares, by the keyboard: the field, Tab to
+// "Compare", Enter.
+async function compare(page, paste, lang = 'en') {
+  const names = lang === 'en' ? ['Check your trace', 'Your program’s output', 'Compare']
+    : ['Vérifier votre trace', 'La sortie de votre programme', 'Comparer'];
+  const region = page.getByRole('region', { name: names[0] });
+  const field = region.getByRole('textbox', { name: names[1] });
+  await field.fill(paste);
+  await field.focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), names[2]);
+  await page.keyboard.press('Enter');
+  // An empty alert or verdict is not shown, so not found by its role.
+  return {
+    said: await region.locator('#tris-check-verdict p').allTextContents(),
+    alert: await region.locator('#tris-check-message').textContent(),
+    region,
+  };
+}
+
+// Each fault caught at its line, with its texts, and "Show it in the
+// player" at its step, the focus back on the player.
+async function checkFaults(page, output, faults, lang = 'en') {
+  const show = lang === 'en' ? 'Show it in the player' : 'Le montrer dans le lecteur';
+  for (const [fault, k, changed] of faults) {
+    const wanted = faulty(output, fault, k, changed);
+    const { said, alert, region } = await compare(page, wanted.paste, lang);
+    assert.deepEqual(said, wanted[lang], `${fault} line ${k}`);
+    assert.equal(alert, '');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), show, `${fault} line ${k}: the focus`);
+    await region.getByRole('button', { name: show }).click();
+    assert.equal((await count(page)).split(/ of | sur /)[0], String(wanted.step), `${fault} line ${k}: the step`);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.go), 'next', `${fault} line ${k}: the player`);
+  }
+}
+
+await check('check your trace: the library\'s output passes, a line changed, dropped or doubled is caught there', async () => {
+  const demo = ['3', '2', '5', '1', '4'];
+  const transcript = readFileSync(new URL('../expected/transcript.txt', import.meta.url), 'utf8');
+  assert.equal(traceOf(demo, 'merge'), transcript);
+  const output = outputOf(demo, 'merge');
+  const { page } = track(await open(browser.context));
+  const region = page.getByRole('region', { name: 'Check your trace' });
+  assert.match(await region.locator('.note').textContent(), /^Run your own program on 3 2 5 1 4 and paste what it printed/);
+  for (const paste of [transcript, transcript.replace(/\n/g, ' \t \r\n'), `\n\n${transcript.replace(/Tri/g, ' Tri ')}\n\n`]) {
+    const { said, alert } = await compare(page, paste);
+    assert.deepEqual(said, ['Your trace is the library’s, line for line: 29 lines.'], JSON.stringify(paste.slice(0, 12)));
+    assert.equal(alert, '');
+    assert.equal(await region.getByRole('button', { name: 'Show it in the player' }).count(), 0);
+  }
+  await checkFaults(page, output, [['changed', 12, 'Sous Tri Fusion'], ['dropped', 9], ['doubled', 15],
+    ['doubled', 7], ['changed', 27, '6']]);
+  assert.deepEqual(await checkAccessibility(page), [], 'a verdict');
+  const refusals = [['', 'Paste your program’s output first.'],
+    [transcript.replace(/^3 /, '7 '), 'Your output starts with the table 7 2 5 1 4, not the one shown, 3 2 5 1 4: run your program on the table shown. It is not compared.'],
+    [traceOf(['3', '2', '5'], 'merge'), 'Your program sorted a table of 3 values, and the one shown has 5: run it on the table shown. Its output is not compared.']];
+  for (const [paste, line] of refusals) {
+    const { said, alert } = await compare(page, paste);
+    assert.deepEqual([said, alert], [[], line]);
+  }
+
+  // The insertion sort: its tables, and a new table drops the verdict.
+  await page.getByRole('combobox', { name: 'Algorithm' }).selectOption('insertion');
+  await page.waitForFunction((last) => document.getElementById('tris-count').textContent.endsWith(` of ${last}`),
+    jsonOf(demo, 'insertion').length - 2);
+  assert.deepEqual(await region.locator('#tris-check-verdict, #tris-check-message').allTextContents(), ['', ''],
+    'no verdict on the table before');
+  assert.match(await region.locator('.note').textContent(), /^triInsertion writes no trace, so what there is to compare is the tables/);
+  assert.deepEqual((await compare(page, traceOf(demo, 'insertion'))).said, ['Your tables are the library’s, line for line: 11 lines.']);
+  await checkFaults(page, outputOf(demo, 'insertion'), [['changed', 9, '2']]);
+
+  // In French, on the same page.
+  await page.getByRole('combobox', { name: 'Algorithm' }).selectOption('merge');
+  await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  assert.deepEqual((await compare(page, transcript, 'fr')).said,
+    ['Votre trace est celle de la bibliothèque, ligne pour ligne\u00a0: 29 lignes.']);
+  await checkFaults(page, output, [['doubled', 15], ['dropped', 24]], 'fr');
+  assert.equal((await compare(page, ' \n', 'fr')).alert, 'Collez d’abord la sortie de votre programme.');
+  assert.deepEqual(await checkAccessibility(page), [], 'fr');
+});
+
+await check("check your trace on a page of tris-explain's", async () => {
+  mkdirSync(workdir, { recursive: true });
+  const values = ['38', '27', '43', '3', '9', '82', '10'];
+  const target = path.join(workdir, 'check.html');
+  execFileSync(explain, ['-f', 'html', '-o', target, '--', ...values]);
+  const { page } = track(await open(browser.context, '', pathToFileURL(target).href));
+  const output = outputOf(values, 'merge');
+  assert.deepEqual((await compare(page, traceOf(values, 'merge'))).said, ['Your trace is the library’s, line for line: 41 lines.']);
+  // The trace alone, as a program that prints no table writes it.
+  assert.deepEqual((await compare(page, output.raw.slice(8, 34).join('\n'))).said,
+    ['Your trace is the library’s, line for line: 26 lines.']);
+  await checkFaults(page, output, [['changed', 20, 'CopySousTable'], ['dropped', 30], ['doubled', 33]]);
+  assert.deepEqual(await checkAccessibility(page), [], "tris-explain's page");
 });
 
 await check('no console error and no request', async () => {
