@@ -23,7 +23,8 @@ constexpr char kUsage[] =
     "shows how: as a tree of the sort's steps, as the trace the sort writes, as\n"
     "an SVG picture, as JSON Lines (every step) or as a step-through HTML page.\n"
     "With no VALUE, or with -, reads the values from standard input, separated\n"
-    "by white space, commas or both (\"3, 2,5\" is three values).\n"
+    "by white space, commas or both (\"3, 2,5\" is three values); the no-break\n"
+    "spaces U+00A0 and U+202F count as white space.\n"
     "\n"
     "  -s, --sort=SORT      merge (the default) or insertion\n"
     "  -f, --format=FORMAT  tree (the default), trace, svg, json or html\n"
@@ -53,7 +54,9 @@ bool looksNegative(const char* word) {
   return word[0] == '-' && word[1] >= '0' && word[1] <= '9';
 }
 
-// Takes the argument word as a value, or as "-" for standard input.
+// Takes the argument word as a value, or as "-" for standard input. A word
+// that holds what separates values on standard input was most likely meant
+// as several: the refusal says how to give them.
 Result takeValue(char** argv, int word, Request& request) {
   if (std::strcmp(argv[word], "-") == 0) {
     request.fromStdin = true;
@@ -62,17 +65,23 @@ Result takeValue(char** argv, int word, Request& request) {
   }
   long value = 0;
   const ValueError error = parseValue(argv[word], value);
-  if (error != ValueError::None)
-    return usage(argumentAt(word) + ": " + describe(error) + ": " + quoted(argv[word]));
+  if (error != ValueError::None) {
+    std::string message = argumentAt(word) + ": " + describe(error) + ": " + quoted(argv[word]);
+    if (holdsSeparator(argv[word]))
+      message += " (an argument is one value; commas and spaces separate values on standard input)";
+    return usage(message);
+  }
   request.values.push_back(value);
   request.valueWords.push_back(word);
   return {};
 }
 
 // Sets choice to the index of text among the N names that name(k) gives, or
-// says why not.
+// says why not, quoting the word given too when text is only part of it
+// (--format=xml, -fxml).
 template <std::size_t N, class Name>
-Result choose(const std::string& text, Name name, const char* what, int word, std::size_t& choice) {
+Result choose(const std::string& text, const char* given, Name name, const char* what, int word,
+              std::size_t& choice) {
   for (std::size_t k = 0; k < N; ++k) {
     if (text == name(k)) {
       choice = k;
@@ -82,7 +91,9 @@ Result choose(const std::string& text, Name name, const char* what, int word, st
   std::string known;
   for (std::size_t k = 0; k < N; ++k)
     known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + name(k);
-  return usage(argumentAt(word) + ": unknown " + what + " " + quoted(text) + " (" + known + ")");
+  const std::string in = text == given ? "" : " in " + quoted(given);
+  return usage(argumentAt(word) + ": unknown " + what + " " + quoted(text) + in + " (" + known +
+               ")");
 }
 
 // Why getopt refused word: an option it does not know, or a value given to
@@ -100,8 +111,15 @@ std::string badOption(const char* word, int code, const option* longOptions) {
     }
     return "unknown option " + quoted(text);
   }
-  // A short option, and the word it is part of when that is longer.
-  const std::string shown = {'-', static_cast<char>(code)};
+  // A short option, and the word it is part of when that is longer. getopt
+  // names a byte: the option is the whole character that byte starts, as
+  // the word has it.
+  const char byte = static_cast<char>(code);
+  const std::size_t at = text.find(byte, 1);
+  const std::string shown =
+      "-" + std::string(at == std::string_view::npos
+                            ? std::string_view(&byte, 1)
+                            : text.substr(at, characterLength(text.substr(at))));
   return "unknown option " + quoted(shown) + (text == shown ? "" : " in " + quoted(text));
 }
 
@@ -135,6 +153,15 @@ Result readCommandLine(int argc, char** argv, Request& request) {
   const auto formatName = [](std::size_t k) { return kFormats[k].name; };
   constexpr std::size_t kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
+  // The first value refused: the words after it are read for their options
+  // only, since one of them may set the format, whose limit an earlier value
+  // may pass; that value is then reported instead.
+  Result refused;
+  const auto take = [&](int word) {
+    if (refused.ok()) refused = takeValue(argv, word, request);
+  };
+  const auto stop = [&](const Result& wrong) { return refused.ok() ? wrong : refused; };
+
   // 0 starts getopt afresh, also when it has read a command line before.
   optind = 0;
   opterr = 0;
@@ -150,14 +177,15 @@ Result readCommandLine(int argc, char** argv, Request& request) {
     std::size_t choice = 0;
     switch (code) {
       case 1:
-        result = takeValue(argv, valueWord, request);
+        take(valueWord);
         break;
       case 's':
-        result = choose<2>(value, sortName, "sort", valueWord, choice);
+        result = choose<2>(value, argv[valueWord], sortName, "sort", valueWord, choice);
         request.sort = static_cast<Sort>(choice);
         break;
       case 'f':
-        result = choose<kFormatCount>(value, formatName, "format", valueWord, choice);
+        result =
+            choose<kFormatCount>(value, argv[valueWord], formatName, "format", valueWord, choice);
         request.format = &kFormats[choice];
         break;
       case 'o':
@@ -167,30 +195,31 @@ Result readCommandLine(int argc, char** argv, Request& request) {
         break;
       case 'h':
         request.text = kUsage;
-        return {};
+        return stop({});
       case kVersion:
         request.text = "tris-explain " TRIS_VERSION "\n";
-        return {};
+        return stop({});
       case ':':
-        return usage(argumentAt(word) + ": option " + quoted(argv[word]) + " needs a value");
+        return stop(usage(argumentAt(word) + ": option " + quoted(argv[word]) + " needs a value"));
       default:
-        return usage(argumentAt(word) + ": " + badOption(argv[word], optopt, longOptions));
+        return stop(usage(argumentAt(word) + ": " + badOption(argv[word], optopt, longOptions)));
     }
   }
+  if (!result.ok()) return stop(result);
   // Past "--", every word is a value.
-  for (int i = optind; result.ok() && i < argc; ++i)
-    result = takeValue(argv, i, request);
-  if (!result.ok()) return result;
-  if (request.fromStdin && !request.values.empty()) {
-    return usage(argumentAt(request.stdinWord) +
-                 ": '-' (standard input) cannot be mixed with values given as arguments");
-  }
+  for (int i = optind; i < argc; ++i)
+    take(i);
+  // The values taken all come before the one refused, if any.
   const std::size_t limit = request.format->limit;
   if (limit != 0 && request.values.size() > limit) {
     const int word = request.valueWords[limit];
-    return usage(argumentAt(word) + ": " +
-                 tooMany(request.format->holder, request.values.size(), limit) + ": " +
+    return usage(argumentAt(word) + ": " + tooMany(request.format->holder, limit) + ": " +
                  quoted(argv[word]));
+  }
+  if (!refused.ok()) return refused;
+  if (request.fromStdin && !request.values.empty()) {
+    return usage(argumentAt(request.stdinWord) +
+                 ": '-' (standard input) cannot be mixed with values given as arguments");
   }
   return {};
 }
@@ -201,15 +230,13 @@ Result readInput(Request& request, int fd) {
   ReadResult read = readValues(fd, limit);
   if (read.readErrno != 0)
     return usage(std::string("standard input: ") + std::strerror(read.readErrno));
-  if (read.error != ValueError::None) {
-    return usage("line " + decimal(read.line) + ": " + describe(read.error) + ": " +
+  if (read.error != ValueError::None || read.tooMany) {
+    const std::string why =
+        read.tooMany ? tooMany(request.format->holder, limit) : describe(read.error);
+    return usage("line " + decimal(read.line) + ": " + why + ": " +
                  quoted(read.word, read.truncated));
   }
   request.values = std::move(read.values);
-  if (limit != 0 && request.values.size() > limit) {
-    return usage("line " + decimal(read.limitLine) + ": " +
-                 tooMany(request.format->holder, request.values.size(), limit));
-  }
   return {};
 }
 

@@ -23,13 +23,15 @@ struct Request {
 };
 
 // Reads the options, and the values given as arguments, into request, in the
-// order of the words, so that the first bad word is the one reported. With
-// --help or --version, request.text is what to write, and the rest is not
-// read.
+// order of the words, so that the first bad word is the one reported; once
+// the options are all read, the value past the format's limit is a bad word
+// too. With --help or --version, request.text is what to write, and the rest
+// is not read.
 Result readCommandLine(int argc, char** argv, Request& request);
 
 // Reads the values from the descriptor fd when none were given as arguments,
-// and holds a picture or a page to its limit.
+// and holds a picture or a page to its limit: reading stops at the value past
+// it.
 Result readInput(Request& request, int fd);
 
 // Sorts request.values and writes what the sort did to stdout, in the format

@@ -93,20 +93,108 @@ ValueError parseValue(std::string_view word, long& value) noexcept {
   return scanner.finish(value);
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of bytes, with its
+// code point in code; 0 if none starts there. cut is set when bytes end
+// inside a sequence that is valid as far as it goes. The bounds of each
+// continuation byte are those of Unicode's table of well-formed sequences,
+// which leave out overlong forms, surrogates and what lies past U+10FFFF.
+std::size_t utf8Sequence(std::string_view bytes, char32_t& code, bool& cut) noexcept {
+  cut = false;
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) {
+    code = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned low = 0x80;
+  unsigned high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    code = lead & 0x1fU;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    code = lead & 0x0fU;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    code = lead & 0x07U;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k == bytes.size()) {
+      cut = true;
+      return 0;
+    }
+    const unsigned next = byte(k);
+    if (next < low || next > high) return 0;
+    code = code << 6 | (next & 0x3fU);
+    low = 0x80;
+    high = 0xbf;
+  }
+  return length;
+}
+
+// The characters past ASCII that a quote escapes (see quoted), as ranges.
+struct CodeRange {
+  char32_t first, last;
+};
+constexpr CodeRange kEscaped[] = {
+    {0x80, 0xa0},     {0xad, 0xad},     {0x61c, 0x61c},     {0x180e, 0x180e},
+    {0x2007, 0x2007}, {0x200b, 0x200f}, {0x2028, 0x202f},   {0x2060, 0x206f},
+    {0xfeff, 0xfeff}, {0xfff9, 0xfffb}, {0xe0000, 0xe007f},
+};
+
+bool escaped(char32_t code) noexcept {
+  for (const CodeRange& range : kEscaped) {
+    if (code >= range.first && code <= range.last) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::size_t characterLength(std::string_view bytes) noexcept {
+  if (bytes.empty()) return 0;
+  char32_t code = 0;
+  bool cut = false;
+  const std::size_t length = utf8Sequence(bytes, code, cut);
+  return length == 0 ? 1 : length;
+}
+
 std::string quoted(std::string_view word, bool truncated) {
   std::string text = "'";
-  for (const char c : word) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\'' || c == '\\') {
-      text += '\\';
-      text += c;
-    } else if (byte >= 0x20 && byte < 0x7f) {
-      text += c;
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      text += escaped;
+  std::size_t at = 0;
+  while (at < word.size()) {
+    const std::string_view rest = word.substr(at);
+    char32_t code = 0;
+    bool cut = false;
+    const std::size_t length = utf8Sequence(rest, code, cut);
+    // The start of a character that the cut of a long word took the end of.
+    if (cut && truncated) break;
+    char escape[16];
+    if (length == 0 || code < 0x20 || code == 0x7f) {
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(rest[0]));
+      text += escape;
+      ++at;
+      continue;
     }
+    if (code == '\'' || code == '\\') {
+      text += '\\';
+      text += static_cast<char>(code);
+    } else if (escaped(code)) {
+      std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(code));
+      text += escape;
+    } else {
+      text.append(rest.substr(0, length));
+    }
+    at += length;
   }
   if (truncated) text += "...";
   text += '\'';
@@ -132,36 +220,104 @@ bool isSeparator(char c) noexcept {
   return c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The separators of more than one byte: the no-break spaces U+00A0 and
+// U+202F, in UTF-8. Both start with a lead byte, which valid UTF-8 never
+// has inside a character: found byte by byte, they never split one.
+constexpr std::string_view kNoBreakSpaces[] = {"\xc2\xa0", "\xe2\x80\xaf"};
+constexpr std::size_t kLongestSeparator = 3;
+
+enum class Match { Whole, Start, None };
+
+// Whether bytes are a whole separator of more than one byte, the start of
+// one, or neither.
+Match matchSeparator(std::string_view bytes) noexcept {
+  for (const std::string_view separator : kNoBreakSpaces) {
+    if (bytes.size() <= separator.size() && separator.substr(0, bytes.size()) == bytes)
+      return bytes.size() == separator.size() ? Match::Whole : Match::Start;
+  }
+  return Match::None;
+}
+
+bool startsSeparator(char c) noexcept {
+  return c == kNoBreakSpaces[0][0] || c == kNoBreakSpaces[1][0];
+}
+
 // Splits a stream, given in chunks, into words and values.
 class Reader {
  public:
   explicit Reader(std::size_t limit) : limit_(limit) {}
 
-  // Takes the next chunk; false once an error has been found.
+  // Takes the next chunk; false once the reading has ended, at an error or
+  // at the value past the limit.
   bool take(std::string_view chunk) {
     for (const char c : chunk) {
-      if (isSeparator(c)) {
-        if (!scanner_.empty() && !endWord()) return false;
-        if (c == '\n') ++line_;
-      } else {
-        if (scanner_.empty()) wordLine_ = line_;
-        scanner_.add(c);
-      }
+      if (!takeByte(c)) return false;
     }
     return true;
   }
 
   ReadResult end() {
-    if (result_.error == ValueError::None && !scanner_.empty()) endWord();
+    if (result_.error == ValueError::None && !result_.tooMany) {
+      // Bytes held when the input ended made no separator: they are the
+      // word's.
+      for (std::size_t k = 0; k < heldCount_; ++k)
+        addToWord(held_[k]);
+      if (!scanner_.empty()) endWord();
+    }
     return std::move(result_);
   }
 
  private:
+  // A byte that may begin a no-break space is held until the bytes after it
+  // make the separator whole, or show that it is none.
+  bool takeByte(char c) {
+    if (heldCount_ == 0 && !startsSeparator(c)) return takeSingle(c);
+    held_[heldCount_++] = c;
+    for (;;) {
+      switch (matchSeparator(std::string_view(held_, heldCount_))) {
+        case Match::Whole:
+          heldCount_ = 0;
+          return separate();
+        case Match::Start:
+          return true;
+        case Match::None:
+          break;
+      }
+      if (heldCount_ == 1) {
+        heldCount_ = 0;
+        return takeSingle(held_[0]);
+      }
+      // The first held byte begins no separator: it is the word's, and the
+      // bytes after it are looked at again.
+      addToWord(held_[0]);
+      --heldCount_;
+      std::memmove(held_, held_ + 1, heldCount_);
+    }
+  }
+
+  bool takeSingle(char c) {
+    if (!isSeparator(c)) {
+      addToWord(c);
+      return true;
+    }
+    const bool more = separate();
+    if (c == '\n') ++line_;
+    return more;
+  }
+
+  void addToWord(char c) noexcept {
+    if (scanner_.empty()) wordLine_ = line_;
+    scanner_.add(c);
+  }
+
+  bool separate() { return scanner_.empty() || endWord(); }
+
   bool endWord() {
     long value = 0;
     const ValueError error = scanner_.finish(value);
-    if (error != ValueError::None) {
+    if (error != ValueError::None || (limit_ != 0 && result_.values.size() == limit_)) {
       result_.error = error;
+      result_.tooMany = error == ValueError::None;
       result_.word = scanner_.shown();
       result_.truncated = scanner_.truncated();
       result_.line = wordLine_;
@@ -169,18 +325,29 @@ class Reader {
     }
     scanner_.reset();
     result_.values.push_back(value);
-    if (limit_ != 0 && result_.values.size() == limit_ + 1) result_.limitLine = wordLine_;
     return true;
   }
 
   std::size_t limit_;
   ValueScanner scanner_;
+  char held_[kLongestSeparator] = {};
+  std::size_t heldCount_ = 0;
   std::size_t line_ = 1;
   std::size_t wordLine_ = 1;
   ReadResult result_;
 };
 
 }  // namespace
+
+bool holdsSeparator(std::string_view word) noexcept {
+  for (const char c : word) {
+    if (isSeparator(c)) return true;
+  }
+  for (const std::string_view separator : kNoBreakSpaces) {
+    if (word.find(separator) != std::string_view::npos) return true;
+  }
+  return false;
+}
 
 ReadResult readValues(int fd, std::size_t limit) {
   Reader reader(limit);

@@ -44,9 +44,33 @@ class ValueScanner {
 // Parses one whole word; value is set only when the result is None.
 ValueError parseValue(std::string_view word, long& value) noexcept;
 
-// A word quoted for an error message: printable ASCII as it is, other bytes,
-// quotes and backslashes escaped, "..." after a word cut short.
+// A word quoted for an error message, in UTF-8 and on one line, as a
+// terminal shows it: valid UTF-8 stands as it is, save what a terminal would
+// not show, or would let reorder or hide the text around it. Escaped:
+// - the quote and the backslash, as \' and \\;
+// - each byte that is not part of valid UTF-8 (a stray continuation byte, a
+//   sequence cut short, overlong, a surrogate or past U+10FFFF), and each
+//   ASCII control (U+0000 to U+001F, U+007F), as \xNN, NN the byte in
+//   lower-case hexadecimal: '\xe2\x88', '\x09';
+// - as \u{X}, X the code point in lower-case hexadecimal without leading
+//   zeros ('\u{a0}', '\u{202e}'): the C1 controls U+0080 to U+009F; the
+//   no-break spaces U+00A0, U+2007 and U+202F, which pass for spaces; the
+//   characters that draw nothing: U+00AD, U+180E, U+200B to U+200D, U+FEFF,
+//   U+FFF9 to U+FFFB, the tags U+E0000 to U+E007F, and U+2060 to U+206F;
+//   those that reorder the text around them, the bidirectional controls
+//   U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069; and the
+//   line and paragraph separators U+2028 and U+2029.
+// With truncated, word is only the start of a longer one: a character that
+// the cut left incomplete at its end is dropped, and "..." follows.
 std::string quoted(std::string_view word, bool truncated = false);
+
+// The length of the character that bytes start with: of its valid UTF-8
+// sequence, or 1 for a byte that starts none; 0 for no bytes.
+std::size_t characterLength(std::string_view bytes) noexcept;
+
+// Whether word holds a separator of values on a stream (below): a word
+// given whole, as an argument, is then no value.
+bool holdsSeparator(std::string_view word) noexcept;
 
 // Why a word is not a value, as an error message says it.
 const char* describe(ValueError error) noexcept;
@@ -55,18 +79,25 @@ const char* describe(ValueError error) noexcept;
 struct ReadResult {
   std::vector<long> values;
   ValueError error = ValueError::None;
-  std::string word;           // the offending word, as shown()
-  bool truncated = false;     // word is only its start
-  std::size_t line = 0;       // its line, from 1
-  std::size_t limitLine = 0;  // line of the first value past a limit
-  int readErrno = 0;          // a read that failed: its errno
+  // Value number limit + 1 was read, and reading stopped there: word, line
+  // and truncated are that value's.
+  bool tooMany = false;
+  std::string word;        // the offending word, as shown()
+  bool truncated = false;  // word is only its start
+  std::size_t line = 0;    // its line, from 1
+  int readErrno = 0;       // a read that failed: its errno
 };
 
-// Reads values separated by white space (space, tab, line feed, carriage
-// return, vertical tab, form feed), commas, or both, so "3, 2,5" is three
-// values and a run of separators is one, from the descriptor fd to its end, in bounded
-// memory beside the values, stopping at the first word that is not one. With
-// limit != 0, records the line of value number limit + 1.
+// Reads values from the descriptor fd to its end, in bounded memory beside
+// the values, stopping at the first word that is not one. Values are
+// separated by white space (space, tab, line feed, carriage return,
+// vertical tab, form feed), commas, the no-break spaces U+00A0 and U+202F
+// in UTF-8 (which word processors and French typography put between
+// numbers), or any run of them, so "3, 2,5" is three values. With
+// limit != 0, value number limit + 1 ends reading too, as tooMany, so that
+// reading for a picture or a page takes constant memory and time, whatever
+// follows: the first of a word that is not a value and that one is what
+// the result says.
 ReadResult readValues(int fd, std::size_t limit = 0);
 
 // The same over a buffer already in memory, for the fuzzer and the tests.

@@ -175,7 +175,7 @@ const TrisText = (() => {
     make: 'Make',
     badHowMany: (text, most) => `How many: a whole number from 1 to ${most}, not “${text}”.`,
     refused: (r) => r.refused === 'tooMany'
-      ? `value ${r.value}: too many values for a page (${r.count}, at most ${r.most})`
+      ? `value ${r.value}: too many values for a page (more than ${r.most})`
       : `value ${r.value}: ${r.refused === 'outOfRange' ? `out of this page's range, ${r.least} to ${r.most}` : 'not an integer'}: ${r.word}`,
     badSort: (name) => `unknown sort “${name}” (merge or insertion)`,
     badExample: (name) => `unknown example “${name}” in the link (random, ascending, descending, few or nearly): a random table is plotted`,
@@ -498,7 +498,7 @@ const TrisText = (() => {
     make: 'Créer',
     badHowMany: (text, most) => `Combien\u00a0: un entier de 1 à ${most}, pas «\u00a0${text}\u00a0».`,
     refused: (r) => r.refused === 'tooMany'
-      ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (${r.count}, ${r.most} au plus)`
+      ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (plus de ${r.most})`
       : `valeur ${r.value}\u00a0: ${r.refused === 'outOfRange' ? `hors des valeurs de cette page, de ${r.least} à ${r.most}` : 'pas un entier'}\u00a0: ${r.word}`,
     badSort: (name) => `tri inconnu «\u00a0${name}\u00a0» (merge ou insertion)`,
     badExample: (name) => `exemple inconnu «\u00a0${name}\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard`,

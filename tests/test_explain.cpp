@@ -326,6 +326,13 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
     manyHtmlArgs.push_back(std::to_string(v));
     manyLines += std::to_string(v) + "\n";
   }
+  const std::string first64 = manyLines.substr(0, manyLines.rfind("64\n"));
+  const auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::string hint =
+      " (an argument is one value; commas and spaces separate values on standard input)";
   const std::vector<BadInput> cases = {
       {{"12x"}, "", 2, "argument 1: not an integer: '12x'"},
       {{"1", "1e3"}, "", 2, "argument 2: not an integer: '1e3'"},
@@ -333,29 +340,46 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"-f", "tree", ""}, "", 2, "argument 3: not an integer: ''"},
       {{"+"}, "", 2, "argument 1: not an integer: '+'"},
       {{"+-1"}, "", 2, "argument 1: not an integer: '+-1'"},
-      {{"1 2"}, "", 2, "argument 1: not an integer: '1 2'"},
-      {{"3,2"}, "", 2, "argument 1: not an integer: '3,2'"},
+      {{"1 2"}, "", 2, "argument 1: not an integer: '1 2'" + hint},
+      {{"3,2"}, "", 2, "argument 1: not an integer: '3,2'" + hint},
+      {{"3,", "2"}, "", 2, "argument 1: not an integer: '3,'" + hint},
+      // A no-break space within an argument is no separator.
+      {{"3\u00a05"}, "", 2, "argument 1: not an integer: '3\\u{a0}5'" + hint},
       {{}, "1,2\n3,,x,4\n", 2, "line 2: not an integer: 'x'"},
       {{"--", "--5"}, "", 2, "argument 2: not an integer: '--5'"},
       // The minus sign U+2212 only as a whole sign, in front.
-      {{"\u2212"}, "", 2, "argument 1: not an integer: '\\xe2\\x88\\x92'"},
+      {{"\u2212"}, "", 2, "argument 1: not an integer: '\u2212'"},
       {{"\xe2\x88"
         "5"},
        "",
        2,
        "argument 1: not an integer: '\\xe2\\x885'"},
-      {{"+\u22125"}, "", 2, "argument 1: not an integer: '+\\xe2\\x88\\x925'"},
-      {{"\u2212-5"}, "", 2, "argument 1: not an integer: '\\xe2\\x88\\x92-5'"},
-      {{"5\u2212"}, "", 2, "argument 1: not an integer: '5\\xe2\\x88\\x92'"},
+      {{"+\u22125"}, "", 2, "argument 1: not an integer: '+\u22125'"},
+      {{"\u2212-5"}, "", 2, "argument 1: not an integer: '\u2212-5'"},
+      {{"5\u2212"}, "", 2, "argument 1: not an integer: '5\u2212'"},
       {{},
        "1 \u2013"
        "2",
        2,
-       "line 1: not an integer: '\\xe2\\x80\\x932'"},
+       "line 1: not an integer: '\u20132'"},
       {{"\u22129223372036854775809"},
        "",
        2,
-       "argument 1: out of the 64-bit range: '\\xe2\\x88\\x929223372036854775809'"},
+       "argument 1: out of the 64-bit range: '\u22129223372036854775809'"},
+      // Words are quoted in UTF-8 as given, save what is not UTF-8, controls
+      // and what a terminal would not show or would reorder.
+      {{"\u0663"}, "", 2, "argument 1: not an integer: '\u0663'"},
+      {{}, "1 \u0663\u0662", 2, "line 1: not an integer: '\u0663\u0662'"},
+      {{}, "7\u202e1", 2, "line 1: not an integer: '7\\u{202e}1'"},
+      {{}, "7\u20071", 2, "line 1: not an integer: '7\\u{2007}1'"},
+      {{}, "1 \xc3(", 2, "line 1: not an integer: '\\xc3('"},
+      {{},
+       std::string(46, '0') + "\u22125",
+       2,
+       "line 1: not an integer: '" + std::string(46, '0') + "...'"},
+      {{"-\u22125"}, "", 2, "argument 1: unknown option '-\u2212' in '-\u22125'"},
+      {{"-\u0663"}, "", 2, "argument 1: unknown option '-\u0663'"},
+      {{"-\xe2"}, "", 2, "argument 1: unknown option '-\\xe2'"},
       {{"9223372036854775808"},
        "",
        2,
@@ -368,12 +392,24 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
       {{"--frob=1"}, "", 2, "argument 1: unknown option '--frob=1'"},
       {{"1", "-x"}, "", 2, "argument 2: unknown option '-x'"},
       {{"-qz"}, "", 2, "argument 1: unknown option '-q' in '-qz'"},
+      // An option's value is quoted with the word that gives it.
+      {{"--format=xml"},
+       "",
+       2,
+       "argument 1: unknown format 'xml' in '--format=xml' (tree, trace, svg, json or html)"},
+      {{"-s=merge"}, "", 2, "argument 1: unknown sort '=merge' in '-s=merge' (merge or insertion)"},
       {{"--help=3"}, "", 2, "argument 1: option '--help' takes no value: '--help=3'"},
       {{"--he=3"}, "", 2, "argument 1: option '--help' takes no value: '--he=3'"},
       {{"1", "--version=1"}, "", 2, "argument 2: option '--version' takes no value: '--version=1'"},
       {{"--out"}, "", 2, "argument 1: option '--out' needs a value"},
-      {{"--form=png"}, "", 2, "argument 1: unknown format 'png' (tree, trace, svg, json or html)"},
-      {{"--sort=quick"}, "", 2, "argument 1: unknown sort 'quick' (merge or insertion)"},
+      {{"--form=png"},
+       "",
+       2,
+       "argument 1: unknown format 'png' in '--form=png' (tree, trace, svg, json or html)"},
+      {{"--sort=quick"},
+       "",
+       2,
+       "argument 1: unknown sort 'quick' in '--sort=quick' (merge or insertion)"},
       {{"-f", "png"}, "", 2, "argument 2: unknown format 'png' (tree, trace, svg, json or html)"},
       {{"--output"}, "", 2, "argument 1: option '--output' needs a value"},
       {{"3", "-"},
@@ -391,16 +427,43 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
        2,
        "line 1: not an integer: '" + std::string(48, 'y') + "...'"},
       {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
-      {manyArgs, "", 2, "argument 67: too many values for a picture (65, at most 64): '64'"},
-      {{"--format=svg"}, manyLines, 2, "line 65: too many values for a picture (65, at most 64)"},
-      {manyHtmlArgs, "", 2, "argument 67: too many values for a page (65, at most 64): '64'"},
+      {manyArgs, "", 2, "argument 67: too many values for a picture (more than 64): '64'"},
+      {{"--format=svg"},
+       manyLines,
+       2,
+       "line 65: too many values for a picture (more than 64): '64'"},
+      {manyHtmlArgs, "", 2, "argument 67: too many values for a page (more than 64): '64'"},
       {{"-f", "html", "-s", "insertion"},
        manyLines,
        2,
-       "line 65: too many values for a page (65, at most 64)"},
+       "line 65: too many values for a page (more than 64): '64'"},
+      // The first fault in reading order is said: the value past the limit
+      // ends reading, a word before it that is no value is said instead.
+      {{"-f", "svg"},
+       manyLines + "x\n",
+       2,
+       "line 65: too many values for a picture (more than 64): '64'"},
+      {{"-f", "svg"}, first64 + "x 64\n", 2, "line 65: not an integer: 'x'"},
+      {{"-f", "svg"}, first64 + "64x\n", 2, "line 65: not an integer: '64x'"},
+      {{"-f", "svg"},
+       first64 + "\u00a064\u202fx",
+       2,
+       "line 65: too many values for a picture (more than 64): '64'"},
+      {with(manyArgs, {"x"}), "", 2,
+       "argument 67: too many values for a picture (more than 64): '64'"},
+      {with(manyArgs, {"-s", "quick"}), "", 2,
+       "argument 69: unknown sort 'quick' (merge or insertion)"},
+      {with({"x"}, manyArgs), "", 2, "argument 1: not an integer: 'x'"},
+      {with(std::vector<std::string>(manyArgs.begin() + 2, manyArgs.end()), {"x", "-f", "svg"}), "",
+       2, "argument 65: too many values for a picture (more than 64): '64'"},
+      {{"1", "x", "--frob"}, "", 2, "argument 2: not an integer: 'x'"},
+      {{"x", "--help"}, "", 2, "argument 1: not an integer: 'x'"},
       {{"-f", "json", "1", "2x"}, "", 2, "argument 4: not an integer: '2x'"},
       // The word named is the one at fault, wherever options stand.
-      {{"-fpng"}, "", 2, "argument 1: unknown format 'png' (tree, trace, svg, json or html)"},
+      {{"-fpng"},
+       "",
+       2,
+       "argument 1: unknown format 'png' in '-fpng' (tree, trace, svg, json or html)"},
       {{"1", "--sort", "quick"}, "", 2, "argument 3: unknown sort 'quick' (merge or insertion)"},
       {{"2", "-s", "quick", "3"}, "", 2, "argument 3: unknown sort 'quick' (merge or insertion)"},
       {{"3", "-o"}, "", 2, "argument 2: option '-o' needs a value"},
@@ -435,6 +498,49 @@ TEST(ExplainErrors, UnreadableInputIsRefused) {
   EXPECT_EQ(r.out, "");
 }
 
+// The value past a picture's or a page's limit ends reading, whatever
+// follows: ten million values are refused at the 65th in constant memory,
+// and endless input as promptly. Each run has a timeout, so that reading
+// that does not stop fails the test instead of hanging it.
+TEST(ExplainErrors, TheValuePastTheLimitEndsReading) {
+  if (std::system("command -v timeout seq yes tr >/dev/null") != 0) {
+    if (std::getenv("TRIS_CI") != nullptr) FAIL() << "timeout, seq, yes and tr are needed";
+    GTEST_SKIP() << "timeout, seq, yes or tr not found";
+  }
+#if defined(TRIS_SANITIZED)
+  // A sanitizer's runtime reserves far more address space than the limit.
+  std::puts(
+      "ulimit -v left out under a sanitizer, whose runtime reserves more address space: "
+      "the 65th of ten million values is checked without a memory limit");
+  const std::string memoryLimit;
+#else
+  const std::string memoryLimit = "ulimit -v 100000; ";
+#endif
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {memoryLimit + "seq 10000000 | exec \"$0\" -f svg",
+       "line 65: too many values for a picture (more than 64): '65'"},
+      {"yes 1 | exec \"$0\" -f svg", "line 65: too many values for a picture (more than 64): '1'"},
+      {"yes 2, | tr -d '\\n' | exec \"$0\" --format=html",
+       "line 1: too many values for a page (more than 64): '2'"},
+  };
+  for (const Case& c : cases) {
+    process::Launch launch;
+    launch.program = "/usr/bin/env";
+    launch.args = {"timeout", "10", "sh", "-c", c.script, TRIS_EXPLAIN_PATH};
+    const auto start = std::chrono::steady_clock::now();
+    const process::Result r = process::run(launch);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(r.status, 2) << c.script;
+    EXPECT_EQ(r.err, "tris-explain: " + c.message + "\n") << c.script;
+    EXPECT_EQ(r.out, "") << c.script;
+    EXPECT_LT(took.count(), 5.0) << c.script;
+  }
+}
+
 // The edges of the range, signs, leading zeros, and negative values among
 // the options are all values.
 TEST(ExplainErrors, EdgeValuesAreAccepted) {
@@ -452,13 +558,19 @@ TEST(ExplainErrors, EdgeValuesAreAccepted) {
   // Commas separate values read from a stream, as white space does.
   EXPECT_EQ(explain({"-f", "trace"}, "3, 2,5,\n,,-1 ,4").out,
             libraryTranscript({3, 2, 5, -1, 4}, true));
+  // So do the no-break spaces of pasted text, U+00A0 and U+202F.
+  EXPECT_EQ(explain({"-f", "trace"},
+                    "3\u00a02\u202f5\u00a0\u2212"
+                    "1,\u202f4\u00a0")
+                .out,
+            libraryTranscript({3, 2, 5, -1, 4}, true));
 }
 
 TEST(ExplainErrors, HelpAndVersion) {
   const process::Result help = explain({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: tris-explain [OPTION]... [VALUE]...\n", 0), 0U);
-  for (const char* said : {"commas", "U+2212"})
+  for (const char* said : {"commas", "U+2212", "U+00A0", "U+202F"})
     EXPECT_NE(help.out.find(said), std::string::npos) << said;
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(explain({"-o", "-", "-f", "trace", "1"}).out, libraryTranscript({1}, true));

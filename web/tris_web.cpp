@@ -27,7 +27,8 @@ char* copyOf(const std::string& text) {
 // that the page words in its own language: {"refused":WHY,"value":N,...},
 // WHY "notInteger" or "outOfRange" (with "word", quoted as tris-explain
 // quotes it, and the page's "least" and "most" value) or "tooMany" (with
-// "count" and "most"); "" if they are.
+// "most", the most values a page holds: reading stopped at value number
+// most + 1); "" if they are.
 std::string refusal(const explain::ReadResult& read) {
   const std::size_t limit = explain::kPictureLimit;
   std::string line = "{\"refused\":";
@@ -41,11 +42,9 @@ std::string refusal(const explain::ReadResult& read) {
     explain::appendDecimal(line, LONG_MIN);
     line += ",\"most\":";
     explain::appendDecimal(line, LONG_MAX);
-  } else if (read.values.size() > limit) {
+  } else if (read.tooMany) {
     line += "\"tooMany\",\"value\":";
     explain::appendDecimal(line, limit + 1);
-    line += ",\"count\":";
-    explain::appendDecimal(line, read.values.size());
     line += ",\"most\":";
     explain::appendDecimal(line, limit);
   } else {

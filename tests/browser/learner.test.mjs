@@ -135,7 +135,7 @@ await check('a link with bad values shows the alert and the sample', async () =>
     ['#values=1,2147483648', '1,2147483648',
       "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
     [`#sort=insertion&values=${range(65, String).join(',')}`, range(65, String).join(','),
-      'value 65: too many values for a page (65, at most 64)'],
+      'value 65: too many values for a page (more than 64)'],
     ['#sort=quick&values=1,2', '1,2', 'unknown sort “quick” (merge or insertion)'],
   ];
   const typing = track(await open(browser.context));
@@ -384,11 +384,16 @@ await check('the minus sign typed', async () => {
   await p.sort.click();
   assert.equal(await p.alert.textContent(), '');
   assert.deepEqual((await p.state()).table, ['-5', '3', '-2147483648']);
-  for (const [text, word] of [['\u2212', "'\\xe2\\x88\\x92'"], ['\u2013 5', "'\\xe2\\x80\\x93'"]]) {
+  for (const [text, word] of [['\u2212', "'\u2212'"], ['\u2013 5', "'\u2013'"]]) {
     await p.values.fill(text);
     await p.sort.click();
     assert.equal(await p.alert.textContent(), `value 1: not an integer: ${word}`, text);
   }
+  // The no-break spaces of pasted text separate values, as spaces do.
+  await p.values.fill('3\u00a05\u202f\u22121');
+  await p.sort.click();
+  assert.equal(await p.alert.textContent(), '');
+  assert.deepEqual((await p.state()).table, ['3', '5', '-1']);
 });
 
 // An empty table keeps the page's layout, and its sentence says what the

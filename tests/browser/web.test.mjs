@@ -96,7 +96,10 @@ await check('refusals leave the player as it was', async () => {
     ['12x', "value 1: not an integer: '12x'"],
     ['1 2147483648', "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
     ['-2147483649', "value 1: out of this page's range, -2147483648 to 2147483647: '-2147483649'"],
-    [range(65, String).join(' '), 'value 65: too many values for a page (65, at most 64)'],
+    [range(65, String).join(' '), 'value 65: too many values for a page (more than 64)'],
+    [`${range(64, String).join(' ')} x ${range(200, String).join(' ')}`, "value 65: not an integer: 'x'"],
+    ['3 \u0663', "value 2: not an integer: '\u0663'"],
+    ['3\u00a05 \u202e1', "value 3: not an integer: '\\u{202e}1'"],
   ];
   for (const [text, message] of cases) {
     await values.fill(text);

@@ -45,8 +45,11 @@ test('the refusals read as the library words them', () => {
   assert.equal(texts.en.refused({ refused: 'notInteger', value: 2, word }), "value 2: not an integer: 'x'");
   assert.equal(texts.en.refused({ refused: 'outOfRange', value: 1, word, least: -2, most: 1 }),
     "value 1: out of this page's range, -2 to 1: 'x'");
-  assert.equal(texts.en.refused({ refused: 'tooMany', value: 65, count: 70, most: 64 }),
-    'value 65: too many values for a page (70, at most 64)');
+  assert.equal(texts.en.refused({ refused: 'tooMany', value: 65, most: 64 }),
+    'value 65: too many values for a page (more than 64)');
+  assert.equal(texts.fr.refused({ refused: 'tooMany', value: 65, most: 64 }),
+    'valeur 65\u00a0: trop de valeurs pour une page (plus de 64)');
+  assert.equal(texts.en.refused({ refused: 'notInteger', value: 1, word: "'\u0663'" }), "value 1: not an integer: '\u0663'");
   assert.equal(texts.fr.refused({ refused: 'notInteger', value: 2, word }), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
 });
 

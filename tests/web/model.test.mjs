@@ -185,7 +185,7 @@ test("the alert's words, and whether a link names what is shown", () => {
     assert.equal(refusalText(t, { howMany: '65' }), t.badHowMany('65', 64));
     assert.equal(refusalText(t, { example: 'x' }), t.badExample('x'));
     assert.equal(refusalText(t, { seed: '-1' }), t.badSeed('-1'));
-    const r = { refused: 'tooMany', value: 65, count: 70, most: 64 };
+    const r = { refused: 'tooMany', value: 65, most: 64 };
     assert.equal(refusalText(t, r), t.refused(r));
   }
   const shown = { sort: 'merge', values: ['3', '2'] };
@@ -265,7 +265,7 @@ test('the form opens a link', () => {
 });
 
 test('Sort, Make and a new kind', () => {
-  const bad = { refused: 'tooMany', value: 65, count: 65, most: 64 };
+  const bad = { refused: 'tooMany', value: 65, most: 64 };
   const h = hands({ many: bad });
   const form = new Form(h);
   assert.equal(form.sort('many', 'merge'), false);
