@@ -1,8 +1,8 @@
 // Checks tris-explain's whole reading of its command line and its input, in
 // process, on arbitrary words: every run either succeeds with output, or
 // ends with its status and exactly one error line, naming an argument or a
-// line, and writes nothing. A line that names argument N quotes its word, or
-// the value the word gives its option.
+// line, and writes nothing. A line that names argument N quotes that word
+// whole, as it was given.
 //
 // Input: the argument words, each ended by a NUL byte, up to a first byte
 // 0x01; after it, standard input. An option -o is read but not acted on: the
@@ -85,19 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result.status() == explain::kStatusUsage && out.empty());
   check(!message.empty() && message.find('\n') == std::string::npos);
   if (startsWith(message, "argument ")) {
-    // "argument N: ...", quoting word N as it was given, or the value it
-    // gives its option (--format=VALUE, -fVALUE).
+    // "argument N: ...", quoting word N as it was given, also when the
+    // fault is the value it gives its option (--format=VALUE, -fVALUE).
     const std::size_t n = std::strtoul(message.c_str() + 9, nullptr, 10);
     check(n >= 1 && n < words.size());
-    const std::string& word = words[n];
-    const auto quotes = [&](const std::string& text) {
-      return message.find(explain::quoted(text)) != std::string::npos;
-    };
-    const std::size_t equals = word.find('=');
-    check(quotes(word) ||
-          (startsWith(word, "--") && equals != std::string::npos &&
-           quotes(word.substr(equals + 1))) ||
-          (word.size() > 2 && word[0] == '-' && word[1] != '-' && quotes(word.substr(2))));
+    check(message.find(explain::quoted(words[n])) != std::string::npos);
   } else {
     check(startsWith(message, "line ") || startsWith(message, "standard input: "));
   }
