@@ -257,7 +257,7 @@ const TrisText = (() => {
     // Check your trace.
     checkHeading: 'Check your trace',
     checkLead: (values, merge) => (merge
-      ? `Run your own program on ${values} and paste what it printed: its trace and, if it printed them with affichertab, the tables, one value a line. Each line is compared with the library’s, in order; spaces and blank lines make no difference.`
+      ? `Run your own program on ${values} and paste what it printed: its trace, and the tables if it printed them with affichertab, one value a line. Each line is compared with the library’s, in order; spaces and blank lines make no difference.`
       : `triInsertion writes no trace, so what there is to compare is the tables: run your own program on ${values} and paste the tables it printed with affichertab before and after the sort, one value a line. Each line is compared with the library’s, in order; spaces and blank lines make no difference.`),
     checkNoValues: 'an empty table',
     checkPaste: 'Your program’s output',
@@ -578,7 +578,7 @@ const TrisText = (() => {
 
     checkHeading: 'Vérifier votre trace',
     checkLead: (values, merge) => (merge
-      ? `Lancez votre propre programme sur ${values} et collez ce qu’il a affiché\u00a0: sa trace et, s’il les a affichés avec affichertab, les tableaux, une valeur par ligne. Chaque ligne est comparée à celle de la bibliothèque, dans l’ordre\u202f; les espaces et les lignes vides ne comptent pas.`
+      ? `Lancez votre propre programme sur ${values} et collez ce qu’il a affiché\u00a0: sa trace, et les tableaux s’il les a affichés avec affichertab, une valeur par ligne. Chaque ligne est comparée à celle de la bibliothèque, dans l’ordre\u202f; les espaces et les lignes vides ne comptent pas.`
       : `triInsertion n’écrit pas de trace, ce sont donc les tableaux que l’on compare\u00a0: lancez votre propre programme sur ${values} et collez les tableaux qu’il a affichés avec affichertab avant et après le tri, une valeur par ligne. Chaque ligne est comparée à celle de la bibliothèque, dans l’ordre\u202f; les espaces et les lignes vides ne comptent pas.`),
     checkNoValues: 'un tableau vide',
     checkPaste: 'La sortie de votre programme',
