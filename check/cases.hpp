@@ -1,0 +1,76 @@
+// The cases a learner's functions are run on, and the library's own answer
+// to each, worked out in this process with the library's code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tris.hpp"
+
+namespace check {
+
+// In the order their cases are run and shown: a function's own cases come
+// before those of the functions that call it, so that a fault is placed in
+// its function first.
+enum class Function { CopySousTable, Fusion, SousTriFusion, TriFusion, TriInsertion };
+constexpr Function kFunctions[] = {Function::CopySousTable, Function::Fusion,
+                                   Function::SousTriFusion, Function::TriFusion,
+                                   Function::TriInsertion};
+
+std::string_view nameOf(Function f) noexcept;
+// The library's signature, as a learner would write it.
+std::string_view signatureOf(Function f) noexcept;
+
+struct Case {
+  Function function;
+  std::string name;         // as the verdicts show it
+  std::vector<long> table;  // A as the function is given it
+  // The arguments: [first, size) for sousTriFusion; the runs [first,
+  // middle) and [middle, size) for fusion; id = first and size for
+  // copySousTable; size for triFusion and triInsertion.
+  std::size_t first = 0;
+  std::size_t middle = 0;
+  std::size_t size = 0;
+};
+
+// Every case, in the order of kFunctions.
+std::vector<Case> allCases();
+
+// The call a trace line is written in: kind 0 triFusion(A, size), 1
+// sousTriFusion(A, first, size), 2 fusion(A, first, middle, size).
+struct Call {
+  std::uint8_t kind = 0;
+  std::size_t first = 0;
+  std::size_t middle = 0;
+  std::size_t size = 0;
+};
+std::string describe(const Call& call);
+
+struct ExpectedLine {
+  std::string_view text;
+  Call call;
+};
+
+// Where a merge took A[i] from: the left run (ag) or the right one (ad),
+// at index from of it, and how much of each run had been taken before.
+struct MergeStep {
+  bool left = false;
+  std::size_t from = 0;
+  std::size_t leftTaken = 0;
+  std::size_t rightTaken = 0;
+};
+
+struct Answer {
+  std::vector<long> table;          // A after the call
+  std::vector<long> copy;           // copySousTable's underT
+  std::vector<ExpectedLine> trace;  // the lines the call writes
+  std::vector<MergeStep> merge;     // fusion's steps, from first up
+  std::size_t traceBytes = 0;
+};
+
+Answer libraryAnswer(const Case& c);
+
+}  // namespace check

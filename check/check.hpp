@@ -1,0 +1,31 @@
+// tris-check's run: the learner's sources built against the checking main,
+// run on every case, and the verdicts written.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text.hpp"
+
+namespace check {
+
+// The statuses tris-check ends with.
+enum Status : int {
+  kAllPass = 0,
+  kSomeFail = 1,
+  kDoesNotBuild = 2,
+  kBadUsage = 3,   // a bad command line, or a source that cannot be read
+  kCannotRun = 4,  // no compiler, no temporary folder, or a failed write
+};
+
+struct Options {
+  std::vector<std::string> sources;
+  bool json = false;
+  unsigned seconds = 2;  // of CPU time a case, for the learner's code
+};
+
+// Checks the sources, writing the verdicts to stdout and what stops the
+// checks to stderr.
+int run(const Options& options, const Text& text);
+
+}  // namespace check

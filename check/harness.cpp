@@ -1,0 +1,410 @@
+// The checking main that tris-check builds with a learner's sources and runs,
+// a case a process: tris-check embeds this text, compiles it with the
+// learner's compiler and links it with their objects. It runs one function
+// of theirs on the table it reads, and tells tris-check what happened on
+// descriptor 3; the lines their code writes go to stdout, untouched.
+//
+//   harness probe
+//   harness FUNCTION LAYOUT < "n first middle size" then n values
+//
+// FUNCTION is triFusion, sousTriFusion, fusion, copySousTable or
+// triInsertion, LAYOUT "after" or "before": the side of the table that lies
+// against a page that may not be touched. The table is A[0, n); the
+// function is given first, middle and size as its signature takes them
+// (copySousTable copies A[first, first + size) to a table of its own).
+//
+// The report, one record a line:
+//   P NAME TYPE    probe: NAME found, its indexes of TYPE; "-" if not found
+//   T v...         the table after the call
+//   U v...         copySousTable's copy
+//   W INDEX VALUE  a value written beside the table, at A[INDEX]
+//   M MALLOCS FREES  the tables from malloc (or new[]) had and released
+//   E              the report is whole
+//   S SIGNAL WHERE INDEX  the process is ending on SIGNAL: WHERE is after,
+//                  before (a guard page, at A[INDEX]), copy-after,
+//                  copy-before (the same around the copy), zero (the table
+//                  that malloc(0) gave), stack, or other
+//
+// Written with the C library alone and in the C++ that every compiler a
+// learner may have accepts, so that it builds quickly and anywhere; the
+// state below is global because the signal handler and the wrappers of
+// malloc must reach it.
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <new>
+
+// The learner's functions, under each signature a learner may have given
+// them: the library's, or int, unsigned or long for its indexes, and, for
+// copySousTable, a table to copy from that is not const. Those their sources
+// do not define stay null.
+#define TRIS_CANDIDATES(I)                                            \
+  void triFusion(long*, I) __attribute__((weak));                     \
+  void sousTriFusion(long*, I, I) __attribute__((weak));              \
+  void fusion(long*, I, I, I) __attribute__((weak));                  \
+  void copySousTable(const long*, long*, I, I) __attribute__((weak)); \
+  void copySousTable(long*, long*, I, I) __attribute__((weak));       \
+  void triInsertion(long*, I) __attribute__((weak));
+TRIS_CANDIDATES(unsigned long)
+TRIS_CANDIDATES(int)
+TRIS_CANDIDATES(unsigned)
+TRIS_CANDIDATES(long)
+
+// The library's display, for a learner's main that calls it without
+// defining it; theirs wins if they do.
+__attribute__((weak)) void affichertab(const long T[], int s) {
+  for (int i = 0; i < s; ++i)
+    printf("%ld \n", T[i]);
+}
+
+namespace {
+
+const int kReport = 3;
+const long kSlack = 0x5A5A5A5A5A5A5A5AL;
+
+// A table of n longs between two pages that may not be touched, against the
+// one after it or the one before it; the room on its other side is filled
+// with kSlack and watched.
+struct Guarded {
+  char* base;
+  size_t bytes;
+  long* table;
+  long* roomBegin;
+  long* roomEnd;
+};
+
+struct State {
+  Guarded a;
+  Guarded copy;
+  char* zeroPage;
+  char* stackTop;
+  size_t stackLimit;
+  bool counting;
+  unsigned long mallocs;
+  unsigned long frees;
+} state;
+
+void put(const char* text) {
+  size_t left = strlen(text);
+  while (left > 0) {
+    const ssize_t done = write(kReport, text, left);
+    if (done <= 0) return;
+    text += done;
+    left -= static_cast<size_t>(done);
+  }
+}
+
+// Writes v in decimal, without stdio, so that the signal handler may too.
+void putNumber(long v) {
+  char digits[24];
+  int at = 23;
+  digits[at] = '\0';
+  unsigned long magnitude =
+      v < 0 ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+  do {
+    digits[--at] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (v < 0) digits[--at] = '-';
+  put(digits + at);
+}
+
+const size_t kPage = 4096;
+
+Guarded guarded(size_t n, bool after) {
+  Guarded g;
+  const size_t room = (n * sizeof(long) + kPage - 1) / kPage * kPage;
+  g.bytes = room + 2 * kPage;
+  void* p = mmap(nullptr, g.bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) _exit(111);
+  g.base = static_cast<char*>(p);
+  mprotect(g.base, kPage, PROT_NONE);
+  mprotect(g.base + kPage + room, kPage, PROT_NONE);
+  long* const begin = reinterpret_cast<long*>(g.base + kPage);
+  long* const end = reinterpret_cast<long*>(g.base + kPage + room);
+  g.table = after ? end - n : begin;
+  g.roomBegin = begin;
+  g.roomEnd = end;
+  for (long* q = begin; q != end; ++q)
+    *q = kSlack;
+  return g;
+}
+
+// Which guard page of g holds address, if any: 1 after, -1 before.
+int guardOf(const Guarded& g, const char* address) {
+  if (g.base == nullptr) return 0;
+  if (address >= g.base && address < g.base + kPage) return -1;
+  if (address >= g.base + g.bytes - kPage && address < g.base + g.bytes) return 1;
+  return 0;
+}
+
+long indexIn(const Guarded& g, const char* address) {
+  const long offset = static_cast<long>(address - reinterpret_cast<const char*>(g.table));
+  return offset >= 0 ? offset / 8 : -((7 - offset) / 8);
+}
+
+extern "C" void onFault(int signal, siginfo_t* info, void* /*context*/) {
+  const char* address = static_cast<const char*>(info->si_addr);
+  put("S ");
+  putNumber(signal);
+  const char* where = " other 0";
+  long index = 0;
+  if (signal == SIGSEGV || signal == SIGBUS) {
+    const int a = guardOf(state.a, address);
+    const int c = guardOf(state.copy, address);
+    if (a != 0) {
+      where = a > 0 ? " after " : " before ";
+      index = indexIn(state.a, address);
+    } else if (c != 0) {
+      where = c > 0 ? " copy-after " : " copy-before ";
+      index = indexIn(state.copy, address);
+    } else if (state.zeroPage != nullptr && address >= state.zeroPage &&
+               address < state.zeroPage + kPage) {
+      where = " zero 0";
+    } else if (address <= state.stackTop &&
+               static_cast<size_t>(state.stackTop - address) < state.stackLimit + 65536) {
+      where = " stack 0";
+    }
+  }
+  put(where);
+  if (where[1] == 'a' || where[1] == 'b' || where[1] == 'c') putNumber(index);
+  put("\n");
+  struct sigaction plain;
+  memset(&plain, 0, sizeof plain);
+  plain.sa_handler = SIG_DFL;
+  sigaction(signal, &plain, nullptr);
+  raise(signal);
+}
+
+void catchFaults() {
+  static char alternate[65536];
+  stack_t stack;
+  memset(&stack, 0, sizeof stack);
+  stack.ss_sp = alternate;
+  stack.ss_size = sizeof alternate;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action;
+  memset(&action, 0, sizeof action);
+  action.sa_sigaction = onFault;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  const int faults[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL};
+  for (size_t i = 0; i < sizeof faults / sizeof faults[0]; ++i)
+    sigaction(faults[i], &action, nullptr);
+}
+
+void putTable(const char* tag, const long* t, size_t n) {
+  // Buffered through stdio's own buffer would mix with the learner's
+  // stdout, so a buffer of its own.
+  static char line[1 << 16];
+  size_t used = 0;
+  put(tag);
+  for (size_t i = 0; i < n; ++i) {
+    if (used > sizeof line - 32) {
+      line[used] = '\0';
+      put(line);
+      used = 0;
+    }
+    used += static_cast<size_t>(snprintf(line + used, sizeof line - used, " %ld", t[i]));
+  }
+  line[used] = '\0';
+  put(line);
+  put("\n");
+}
+
+void putRoom(const Guarded& g, size_t n) {
+  for (long* q = g.roomBegin; q != g.roomEnd; ++q) {
+    if (q >= g.table && q < g.table + n) continue;
+    if (*q != kSlack) {
+      put("W ");
+      putNumber(q - g.table);
+      put(" ");
+      putNumber(*q);
+      put("\n");
+      return;
+    }
+  }
+}
+
+// Calls the learner's function under the first signature found; false if
+// none is.
+template <class I>
+bool callAs(const char* name, long* A, long* B, size_t first, size_t middle, size_t size) {
+  void (*sort)(long*, I) = nullptr;
+  if (strcmp(name, "triFusion") == 0) sort = triFusion;
+  if (strcmp(name, "triInsertion") == 0) sort = triInsertion;
+  if (strcmp(name, "triFusion") == 0 || strcmp(name, "triInsertion") == 0) {
+    if (sort == nullptr) return false;
+    if (A != nullptr) sort(A, static_cast<I>(size));
+    return true;
+  }
+  if (strcmp(name, "sousTriFusion") == 0) {
+    void (*range)(long*, I, I) = sousTriFusion;
+    if (range == nullptr) return false;
+    if (A != nullptr) range(A, static_cast<I>(first), static_cast<I>(size));
+    return true;
+  }
+  if (strcmp(name, "fusion") == 0) {
+    void (*merge)(long*, I, I, I) = fusion;
+    if (merge == nullptr) return false;
+    if (A != nullptr) merge(A, static_cast<I>(first), static_cast<I>(middle), static_cast<I>(size));
+    return true;
+  }
+  if (strcmp(name, "copySousTable") == 0) {
+    void (*copyConst)(const long*, long*, I, I) = copySousTable;
+    void (*copy)(long*, long*, I, I) = copySousTable;
+    if (copyConst == nullptr && copy == nullptr) return false;
+    if (A == nullptr) return true;
+    if (copyConst != nullptr) {
+      copyConst(A, B, static_cast<I>(first), static_cast<I>(size));
+    } else {
+      copy(A, B, static_cast<I>(first), static_cast<I>(size));
+    }
+    return true;
+  }
+  return false;
+}
+
+// The type of the indexes of name's signature, or null.
+const char* found(const char* name) {
+  if (callAs<unsigned long>(name, nullptr, nullptr, 0, 0, 0)) return "size_t";
+  if (callAs<int>(name, nullptr, nullptr, 0, 0, 0)) return "int";
+  if (callAs<unsigned>(name, nullptr, nullptr, 0, 0, 0)) return "unsigned";
+  if (callAs<long>(name, nullptr, nullptr, 0, 0, 0)) return "long";
+  return nullptr;
+}
+
+void call(const char* name, long* A, long* B, size_t first, size_t middle, size_t size) {
+  if (callAs<unsigned long>(name, A, B, first, middle, size)) return;
+  if (callAs<int>(name, A, B, first, middle, size)) return;
+  if (callAs<unsigned>(name, A, B, first, middle, size)) return;
+  callAs<long>(name, A, B, first, middle, size);
+}
+
+}  // namespace
+
+// The linker's --wrap names: the learner's calls of malloc, calloc, realloc
+// and free reach these, which count them while the function runs; malloc(0)
+// gives a page that may not be touched, so that a use of it is seen.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __real_malloc(size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __real_calloc(size_t n, size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __real_realloc(void* p, size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void __real_free(void* p);
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __wrap_malloc(size_t size) {
+  if (size == 0 && state.counting) {
+    ++state.mallocs;
+    return state.zeroPage;
+  }
+  void* p = __real_malloc(size);
+  if (p != nullptr && state.counting) ++state.mallocs;
+  return p;
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __wrap_calloc(size_t n, size_t size) {
+  if ((n == 0 || size == 0) && state.counting) {
+    ++state.mallocs;
+    return state.zeroPage;
+  }
+  void* p = __real_calloc(n, size);
+  if (p != nullptr && state.counting) ++state.mallocs;
+  return p;
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void __wrap_free(void* p) {
+  if (p == nullptr) return;
+  if (state.counting) ++state.frees;
+  if (p == state.zeroPage) return;
+  __real_free(p);
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __wrap_realloc(void* p, size_t size) {
+  if (p == nullptr) return __wrap_malloc(size);
+  if (p == state.zeroPage) {
+    if (state.counting) ++state.frees;
+    return __wrap_malloc(size);
+  }
+  return __real_realloc(p, size);
+}
+
+void* operator new[](size_t size) {
+  void* p = __wrap_malloc(size == 0 ? 1 : size);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void operator delete[](void* p) noexcept {
+  __wrap_free(p);
+}
+void operator delete[](void* p, size_t /*size*/) noexcept {
+  __wrap_free(p);
+}
+
+int main(int argc, char** argv) {
+  char top = 0;
+  state.stackTop = &top;
+  struct rlimit stack;
+  state.stackLimit = getrlimit(RLIMIT_STACK, &stack) == 0 && stack.rlim_cur != RLIM_INFINITY
+                         ? static_cast<size_t>(stack.rlim_cur)
+                         : static_cast<size_t>(8) << 20;
+  if (argc == 2 && strcmp(argv[1], "probe") == 0) {
+    const char* names[] = {"triFusion", "sousTriFusion", "fusion", "copySousTable", "triInsertion"};
+    for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
+      const char* type = found(names[i]);
+      put("P ");
+      put(names[i]);
+      put(" ");
+      put(type != nullptr ? type : "-");
+      put("\n");
+    }
+    put("E\n");
+    return 0;
+  }
+  if (argc != 3) return 64;
+  const char* name = argv[1];
+  const bool after = strcmp(argv[2], "after") == 0;
+  size_t n = 0;
+  size_t first = 0;
+  size_t middle = 0;
+  size_t size = 0;
+  if (scanf("%zu %zu %zu %zu", &n, &first, &middle, &size) != 4) return 65;
+  void* zero = mmap(nullptr, kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  state.zeroPage = zero == MAP_FAILED ? nullptr : static_cast<char*>(zero);
+  state.a = guarded(n, after);
+  for (size_t i = 0; i < n; ++i) {
+    if (scanf("%ld", &state.a.table[i]) != 1) return 65;
+  }
+  const bool copying = strcmp(name, "copySousTable") == 0;
+  if (copying) state.copy = guarded(size, after);
+  catchFaults();
+  fflush(stdout);
+
+  state.counting = true;
+  call(name, state.a.table, copying ? state.copy.table : nullptr, first, middle, size);
+  state.counting = false;
+  fflush(stdout);
+
+  putTable("T", state.a.table, n);
+  putRoom(state.a, n);
+  if (copying) {
+    putTable("U", state.copy.table, size);
+    putRoom(state.copy, size);
+  }
+  put("M ");
+  putNumber(static_cast<long>(state.mallocs));
+  put(" ");
+  putNumber(static_cast<long>(state.frees));
+  put("\nE\n");
+  return 0;
+}

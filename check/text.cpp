@@ -1,0 +1,126 @@
+#include "text.hpp"
+
+#include <cstdlib>
+
+namespace check {
+
+const Text kEnglish = {
+    "pass",
+    "FAIL",
+    "skip",
+    "{} cases: {} pass, {} fail, {} skipped",
+    "{} is not in the sources: its cases are skipped",
+    "{} is defined as `{}` ({}), which cannot be called as `{}`: its cases are skipped",
+    "not run: {} timed out on an earlier case",
+    "touched A[{}], past the end of the table of {} values",
+    "touched A[{}], before the start of the table",
+    "touched underT[{}], past the end of the copy's {} values",
+    "touched underT[{}], before the start of the copy",
+    "used the table that malloc(0) gave, which holds nothing",
+    "endless recursion? the stack overflowed",
+    "crashed ({})",
+    "crashed (SIGABRT: abort was called, or the C library found its memory damaged: a write "
+    "past a table from malloc, or a table freed twice)",
+    "did not finish within {} s: an endless loop?",
+    "ended the program (exit status {})",
+    "ended before the call returned",
+    "wrote A[{}] = {}, outside the table of {} values",
+    "wrote A[{}] = {}, outside its range [{}, {})",
+    "wrote underT[{}] = {}, past the {} values to copy",
+    "trace line {}, in {}: the library writes \"{}\", yours \"{}\"",
+    "trace line {}, in {}: the library writes \"{}\", yours has ended",
+    "trace line {}: the library's trace has ended, yours writes \"{}\"",
+    "more than {} bytes written: the rest was dropped",
+    "A[{}] is {}, should be {}",
+    "underT[{}] is {}, should be {}, from A[{}]",
+    "{} of its {} tables from malloc never freed",
+    "a merge comes before its halves are sorted",
+    "the words differ from the library's",
+    "fusion loses the rest of ad once ag is used up",
+    "fusion loses the rest of ag once ad is used up",
+    "of the heads ag[{}] = {} and ad[{}] = {}, the merge takes the smaller, and ad's when they "
+    "are equal",
+    "the values are no longer those given: {} is lost",
+    "fusion alone fails too: see its cases",
+    "sousTriFusion alone fails too: see its cases",
+    "does sousTriFusion stop on a range of fewer than two values?",
+    " (the table against a guard page before it)",
+    "{}: does not build:",
+    "({} more lines)",
+    "{} is called but not defined: write `{}`",
+    "build",
+};
+
+const Text kFrench = {
+    "ok",
+    "ÉCHEC",
+    "sauté",
+    "{} cas : {} réussis, {} en échec, {} sautés",
+    "{} n'est pas dans les sources : ses cas sont sautés",
+    "{} est défini comme `{}` ({}), qui ne s'appelle pas comme `{}` : ses cas sont sautés",
+    "pas lancé : {} a dépassé le temps sur un cas précédent",
+    "a touché A[{}], après la fin de la table de {} valeurs",
+    "a touché A[{}], avant le début de la table",
+    "a touché underT[{}], après la fin des {} valeurs de la copie",
+    "a touché underT[{}], avant le début de la copie",
+    "a utilisé la table donnée par malloc(0), qui ne contient rien",
+    "récursion sans fin ? la pile a débordé",
+    "a planté ({})",
+    "a planté (SIGABRT : abort a été appelé, ou la bibliothèque C a trouvé sa mémoire abîmée : "
+    "une écriture après une table de malloc, ou une table libérée deux fois)",
+    "n'a pas fini en {} s : une boucle sans fin ?",
+    "a terminé le programme (statut {})",
+    "s'est arrêté avant le retour de l'appel",
+    "a écrit A[{}] = {}, hors de la table de {} valeurs",
+    "a écrit A[{}] = {}, hors de sa plage [{}, {})",
+    "a écrit underT[{}] = {}, après les {} valeurs à copier",
+    "ligne {} de la trace, dans {} : la bibliothèque écrit « {} », la vôtre « {} »",
+    "ligne {} de la trace, dans {} : la bibliothèque écrit « {} », la vôtre est finie",
+    "ligne {} de la trace : celle de la bibliothèque est finie, la vôtre écrit « {} »",
+    "plus de {} octets écrits : la suite a été ignorée",
+    "A[{}] vaut {}, devrait valoir {}",
+    "underT[{}] vaut {}, devrait valoir {}, de A[{}]",
+    "{} de ses {} tables de malloc jamais libérées",
+    "une fusion vient avant que ses moitiés soient triées",
+    "le texte diffère de celui de la bibliothèque",
+    "fusion perd le reste de ad une fois ag épuisé",
+    "fusion perd le reste de ag une fois ad épuisé",
+    "des têtes ag[{}] = {} et ad[{}] = {}, la fusion prend la plus petite, et celle de ad si "
+    "elles sont égales",
+    "les valeurs ne sont plus celles données : {} est perdue",
+    "fusion seule échoue aussi : voir ses cas",
+    "sousTriFusion seule échoue aussi : voir ses cas",
+    "sousTriFusion s'arrête-t-il sur une plage de moins de deux valeurs ?",
+    " (la table contre une page de garde avant elle)",
+    "{} : ne se compile pas :",
+    "({} lignes de plus)",
+    "{} est appelé mais pas défini : écrivez `{}`",
+    "compilation",
+};
+
+const Text& textOfEnvironment() noexcept {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    return std::string_view(value).substr(0, 2) == "fr" ? kFrench : kEnglish;
+  }
+  return kEnglish;
+}
+
+std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {
+  std::string out;
+  const auto* next = values.begin();
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t hole = text.find("{}", at);
+    if (hole == std::string_view::npos || next == values.end()) {
+      out.append(text.substr(at));
+      break;
+    }
+    out.append(text.substr(at, hole - at));
+    out.append(*next++);
+    at = hole + 2;
+  }
+  return out;
+}
+
+}  // namespace check

@@ -1,0 +1,39 @@
+// Every text tris-check writes, in English and in French. A "{}" in a text
+// is filled in by fill(), in order.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace check {
+
+struct Text {
+  std::string_view pass, fail, skip;
+  std::string_view summary;  // cases, passed, failed, skipped
+  // Why a function's cases are not run.
+  std::string_view notFound, badSignature, notRunAfterTimeOut;
+  // How a run ended.
+  std::string_view touchedAfter, touchedBefore, touchedCopyAfter, touchedCopyBefore;
+  std::string_view usedZero, endlessRecursion, crashed, crashedAbort, timedOut, exited, noReport;
+  // What a run did wrong.
+  std::string_view wroteOutsideTable, wroteOutsideRange, wroteOutsideCopy;
+  std::string_view traceDiffers, traceEnds, traceLonger, traceCut;
+  std::string_view valueWrong, copyWrong, leaked;
+  // Hints.
+  std::string_view mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost, wrongHead,
+      valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges, layoutBefore;
+  // The build.
+  std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase;
+};
+
+extern const Text kEnglish;
+extern const Text kFrench;
+
+// The language of LC_ALL, else LC_MESSAGES, else LANG: French when it
+// starts with "fr".
+const Text& textOfEnvironment() noexcept;
+
+std::string fill(std::string_view text, std::initializer_list<std::string_view> values);
+
+}  // namespace check

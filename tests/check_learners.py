@@ -1,0 +1,200 @@
+"""tris-check on the learners' sources of tests/learners/: each with its
+status and the verdict a teacher would give, at its case and line; its
+--format json read back with Python's own json module; its usage errors, a
+missing compiler, and its temporary folder gone after a signal.
+
+    python3 check_learners.py TRIS_CHECK LEARNERS_DIR NAME
+"""
+import json
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+CHECK, LEARNERS, NAME = sys.argv[1], sys.argv[2], sys.argv[3]
+ENGLISH = {**os.environ, "LC_ALL": "", "LC_MESSAGES": "", "LANG": "C"}
+
+# The name of a learner: its status, and the lines its verdicts must begin
+# with, the first of them the first line written. A line's "..." stands for
+# what follows it, whatever that is.
+LEARNERS_TABLE = {
+    "library": (0, []),
+    "own_main": (0, []),
+    "less_equal": (0, []),
+    "rest_lost": (1, [
+        "FAIL fusion: the right run used up first, 30 40 | 10 20 25: A[5] is 20, should be 30"
+        " \u2014 fusion loses the rest of ag once ad is used up",
+        "FAIL fusion: one and one, 2 | 1: A[3] is 1, should be 2 \u2014 fusion loses the rest of ag"
+        " once ad is used up",
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): A[4] is 2, should be 3"
+        " \u2014 fusion alone fails too: see its cases",
+    ]),
+    "merged_first": (1, [
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): trace line 1, in"
+        " sousTriFusion(A, 2, 3): the library writes \"Sous Tri fusion\", yours \"Malloc\""
+        " \u2014 a merge comes before its halves are sorted",
+    ]),
+    "trace_words": (1, [
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): trace line 1, in"
+        " sousTriFusion(A, 2, 3): the library writes \"Sous Tri fusion\", yours \"Sous tri fusion\""
+        " \u2014 the words differ from the library's",
+    ]),
+    "leak": (1, [
+        "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: 1 of its 2 tables from malloc"
+        " never freed",
+    ]),
+    "one_past": (1, [
+        "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: touched A[5], past the end of"
+        " the table of 5 values",
+        "FAIL fusion: the left run used up first, 10 20 | 30 40 50: wrote A[7] = ...",
+    ]),
+    "endless": (1, [
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): endless recursion?"
+        " the stack overflowed \u2014 does sousTriFusion stop on a range of fewer than two values?",
+    ]),
+    "endless_loop": (1, [
+        "FAIL triInsertion: the demonstration's table 3 2 5 1 4: did not finish within 1 s: an"
+        " endless loop?",
+    ]),
+    "missing": (1, [
+        "skip triInsertion: triInsertion is not in the sources: its cases are skipped",
+    ]),
+    "wrong_signature": (1, [
+        "skip triInsertion: triInsertion is defined as `void triInsertion(int A[], int n)`"
+        " (...",
+    ]),
+}
+
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def run(args, env=ENGLISH, **kw):
+    return subprocess.run([CHECK, *args], capture_output=True, text=True, env=env, timeout=60, **kw)
+
+
+def matches(line, pattern):
+    if pattern.endswith("..."):
+        return line.startswith(pattern[:-3])
+    return line == pattern
+
+
+def check_json(name, status, text_lines):
+    r = run(["--format", "json", "--seconds", "1", os.path.join(LEARNERS, name + ".cpp")])
+    expect(r.returncode == status, f"{name} --format json: status {r.returncode}, not {status}")
+    results = json.loads(r.stdout)
+    tests = results["tests"]
+    expect(all(set(t) >= {"name", "score", "max_score", "output"} for t in tests),
+           f"{name} json: a test lacks name, score, max_score or output")
+    expect(results["score"] == sum(t["score"] for t in tests),
+           f"{name} json: the score is not the sum of the tests' scores")
+    expect(results["max_score"] == sum(t["max_score"] for t in tests) == len(tests),
+           f"{name} json: max_score is not the number of tests")
+    fails = [line for line in text_lines if line.startswith("FAIL ")]
+    failed = [t for t in tests if t["score"] == 0 and not t["output"].startswith("skip")]
+    expect(len(fails) == len(failed), f"{name} json: {len(failed)} failed tests, the text {len(fails)}")
+    if fails and failed:
+        expect(fails[0] == "FAIL " + failed[0]["name"] + ": " + failed[0]["output"],
+               f"{name} json: the first failure is {failed[0]!r}, the text's {fails[0]!r}")
+
+
+def check_learner(name):
+    status, verdicts = LEARNERS_TABLE[name]
+    r = run(["--seconds", "1", os.path.join(LEARNERS, name + ".cpp")])
+    expect(r.returncode == status, f"{name}: status {r.returncode}, not {status}\n{r.stdout}{r.stderr}")
+    lines = r.stdout.splitlines()
+    shown = [line for line in lines if not line.startswith("pass ")]
+    for k, want in enumerate(verdicts):
+        expect(k < len(shown) and matches(shown[k], want),
+               f"{name}: verdict {k + 1} is {shown[k] if k < len(shown) else None!r}, not {want!r}")
+    expect(lines and lines[-1].endswith(" skipped"), f"{name}: no summary at the end")
+    if status == 0:
+        expect(all(line.startswith("pass ") for line in lines[:-1]), f"{name}: not all pass")
+    if name == "missing" or name == "wrong_signature":
+        expect(not any(line.startswith("pass triInsertion") for line in lines),
+               f"{name}: a case of the missing function passes")
+    expect(r.stderr == "", f"{name}: stderr {r.stderr!r}")
+    if name in ("library", "rest_lost", "missing", "one_past"):
+        check_json(name, status, lines)
+    if name == "rest_lost":
+        fr = run(["--seconds", "1", os.path.join(LEARNERS, name + ".cpp")],
+                 env={**ENGLISH, "LANG": "fr_FR.UTF-8"})
+        first = fr.stdout.splitlines()[0]
+        expect(first == "ÉCHEC fusion: the right run used up first, 30 40 | 10 20 25: A[5] vaut 20,"
+               " devrait valoir 30 \u2014 fusion perd le reste de ag une fois ad épuisé",
+               f"rest_lost in French: {first!r}")
+
+
+def check_does_not_build():
+    source = os.path.join(LEARNERS, "does_not_build.cpp")
+    r = run([source])
+    expect(r.returncode == 2, f"does_not_build: status {r.returncode}, not 2")
+    err = r.stderr.splitlines()
+    expect(err and err[0] == f"tris-check: {source}: does not build:", f"does_not_build: {err[:1]}")
+    expect(any("does_not_build.cpp:15:" in line and "error" in line for line in err),
+           f"does_not_build: the compiler's error is not shown:\n{r.stderr}")
+    expect(len(err) <= 10, f"does_not_build: {len(err)} lines of errors, not a few")
+    expect(r.stdout == "", "does_not_build: a verdict on stdout")
+    j = run(["--format", "json", source])
+    results = json.loads(j.stdout)
+    expect(j.returncode == 2 and results["score"] == 0 and len(results["tests"]) == 1,
+           f"does_not_build --format json: {j.returncode} {results}")
+
+
+def check_usage():
+    library = os.path.join(LEARNERS, "library.cpp")
+    for args, status, first in [
+        ([], 3, "tris-check: no source given: FILE.cpp..."),
+        (["--format", "xml", library], 3, "tris-check: unknown format (text or json): xml"),
+        (["--seconds", "0", library], 3, "tris-check: not a number of seconds from 1 to 60: 0"),
+        (["--frobnicate", library], 3, "tris-check: unknown option: --frobnicate"),
+        ([os.path.join(LEARNERS, "absent.cpp")], 3,
+         f"tris-check: {os.path.join(LEARNERS, 'absent.cpp')}: cannot read it: No such file or directory"),
+    ]:
+        r = run(args)
+        expect(r.returncode == status and r.stderr.splitlines()[:1] == [first],
+               f"usage {args}: {r.returncode} {r.stderr!r}")
+    r = run([library], env={**ENGLISH, "CXX": "no-such-compiler"})
+    expect(r.returncode == 4 and r.stderr.startswith(
+        "tris-check: no C++ compiler found: no-such-compiler is not on PATH"),
+        f"no compiler: {r.returncode} {r.stderr!r}")
+
+
+def check_signal():
+    # Ended by SIGTERM while its learner's code runs: the process ends by
+    # the signal, its temporary folder gone, its children with it.
+    with tempfile.TemporaryDirectory() as tmp:
+        p = subprocess.Popen([CHECK, "--seconds", "20", os.path.join(LEARNERS, "endless_loop.cpp")],
+                             env={**ENGLISH, "TMPDIR": tmp}, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            folders = os.listdir(tmp)
+            if folders and os.path.exists(os.path.join(tmp, folders[0], "report-0")):
+                break
+            time.sleep(0.02)
+        time.sleep(0.1)
+        p.send_signal(signal.SIGTERM)
+        status = p.wait(timeout=10)
+        expect(status == -signal.SIGTERM, f"signal: status {status}")
+        expect(os.listdir(tmp) == [], f"signal: left behind {os.listdir(tmp)}")
+
+
+if NAME == "does_not_build":
+    check_does_not_build()
+elif NAME == "usage":
+    check_usage()
+elif NAME == "signal":
+    check_signal()
+else:
+    check_learner(NAME)
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
