@@ -179,13 +179,17 @@ Result Output::open(const std::string& path) {
 
   struct stat st {};
   const bool exists = stat(path.c_str(), &st) == 0;
-  // The file of standard output, or of standard error, is written through
-  // that descriptor: a file renamed over it would throw away what others
-  // wrote there before and will write after.
+  // The file of standard output, of standard error, or of any descriptor the
+  // program was started with open for writing on it (`3>> log` and
+  // `-o /dev/fd/3`) is written through that descriptor: a file renamed over
+  // it would throw away what others wrote there before and will write after.
+  // Standard input is left out: `-o table.txt < table.txt` replaces the file
+  // it read. Descriptors past 1023 are not looked at.
   if (exists && isWrittenThrough(STDOUT_FILENO, st)) return {};
-  if (exists && isWrittenThrough(STDERR_FILENO, st)) {
+  for (int fd = STDERR_FILENO; exists && fd < 1024; ++fd) {
+    if (!isWrittenThrough(fd, st)) continue;
     std::fflush(stdout);
-    if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return failure("cannot open", path, errno);
+    if (dup2(fd, STDOUT_FILENO) < 0) return failure("cannot open", path, errno);
     return {};
   }
   if (exists && S_ISDIR(st.st_mode)) return failure("cannot create", path, EISDIR);

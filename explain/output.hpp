@@ -25,7 +25,9 @@ class Output {
   //   to if stdout was opened for append, else written from stdout's
   //   offset, with no temporary file. A write that fails then leaves what
   //   was written before it, as on stdout. The same goes for the file of
-  //   stderr (/dev/stderr): stdout becomes a copy of stderr's descriptor.
+  //   stderr (/dev/stderr), or of any other descriptor below 1024 but stdin
+  //   that the program was started with open for writing (3>> log with
+  //   /dev/fd/3): stdout becomes a copy of that descriptor.
   // - A regular file (or a path that does not exist yet) is written as a
   //   temporary file beside it, with the mode the target has or would get,
   //   that replaces it at the commit. A symbolic link is followed, also one

@@ -138,6 +138,11 @@ TEST(ExplainInPlace, TheFileOfStandardOutputKeepsWhatElseIsWritten) {
        "before\n" + tree3() + "after\n"},
       {R"(echo header > out.txt; "$0" -o /dev/stderr -f trace 3 2 1 2>> out.txt)",
        "header\n" + trace321()},
+      // Any descriptor the program is given open on the file, as a shell's 3>>.
+      {R"(echo header > out.txt; "$0" -o /dev/fd/3 -f trace 3 2 1 3>> out.txt)",
+       "header\n" + trace321()},
+      {R"(echo header > out.txt; "$0" -o out.txt -f trace 3 2 1 7>> out.txt)",
+       "header\n" + trace321()},
       // Open for reading only, it is no output: the file is replaced.
       {R"(echo old > out.txt; "$0" -o out.txt 3 1< out.txt)", tree3()},
       // Opened for reading and writing, neither truncated nor appended to.
@@ -189,11 +194,13 @@ TEST(ExplainInPlace, DevicesAndStandardOutputItself) {
 }
 
 // A link to a file that has no name any more, as /dev/stdout is to a
-// deleted file, has no file to replace: the link stays as it was.
+// deleted file, has no file to replace: the link stays as it was. (Open for
+// writing, the descriptor would be written through instead.)
 TEST(ExplainInPlace, ALinkToADeletedFileStays) {
   const Folder folder;
   const process::Result r = process::run(shellLaunch(
-      R"(ln -s /proc/self/fd/3 link; exec 3> gone.txt; rm gone.txt; "$0" -o link 3)", folder));
+      R"(ln -s /proc/self/fd/3 link; : > gone.txt; exec 3< gone.txt; rm gone.txt; "$0" -o link 3)",
+      folder));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "tris-explain: cannot create 'link': No such file or directory\n");
   struct stat st {};
