@@ -13,7 +13,8 @@ set(names
     comparisons allocations insertion merge
     SIGHUP SIGINT SIGQUIT SIGTERM SIGPIPE SIGALRM SIGUSR1 SIGUSR2 SIGXFSZ
     --sort --format --output --help --version --form=json --format=trace --format=xml
-    -s=merge tris-explain tris-demo Content-Security-Policy UTF-8
+    -s=merge tris-explain tris-demo tris-check --seconds results.json LONG_MIN LONG_MAX
+    Content-Security-Policy UTF-8
     /dev/stdout /dev/null /proc/self/fd/1 steps.html steps.svg out.json)
 
 string(REPLACE "," ";" pages "${PAGES}")

@@ -4,7 +4,7 @@
 # their files, control fields and lintian's verdict; that a program is built
 # with pkg-config and with find_package from libtris-dev and libtris2 alone,
 # unpacked, and runs; and that tris-demo from tris and libtris2 alone prints
-# the transcript.
+# the transcript, and tris-check passes the library's own functions.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 build_dir=$(cd "$1" && pwd)
@@ -42,8 +42,8 @@ expect_files libtris-dev \
   "$lib/cmake/tris/trisTargets-release.cmake" usr/share/doc/libtris-dev/changelog.gz \
   usr/share/doc/libtris-dev/copyright
 expect_files tris \
-  usr/bin/tris-demo usr/bin/tris-explain usr/share/man/man1/tris-demo.1.gz \
-  usr/share/man/man1/tris-explain.1.gz usr/share/doc/tris/README.md \
+  usr/bin/tris-demo usr/bin/tris-explain usr/bin/tris-check usr/share/man/man1/tris-demo.1.gz \
+  usr/share/man/man1/tris-explain.1.gz usr/share/man/man1/tris-check.1.gz usr/share/doc/tris/README.md \
   usr/share/doc/tris/changelog.gz usr/share/doc/tris/copyright
 
 # The README of the programs' package is for those who run them: no build
@@ -63,6 +63,8 @@ field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 [[ $(field tris Depends) == "libtris2 (>= $version), libc6 "*"libstdc++6"* ]] ||
   fail "tris depends on '$(field tris Depends)'"
 [[ $(field libtris2 Depends) == *libc6* ]] || fail "libtris2 depends on '$(field libtris2 Depends)'"
+[[ $(field tris Recommends) == "g++ | c++-compiler" ]] ||
+  fail "tris recommends '$(field tris Recommends)'"
 for package in libtris2 libtris-dev tris; do
   [[ -n $(field "$package" Description) ]] || fail "$package has no description"
 done
@@ -100,7 +102,9 @@ LD_LIBRARY_PATH=$programs/$lib "$programs/usr/bin/tris-demo" |
   cmp - "$source_dir/tests/expected/transcript.txt" || fail "tris-demo's transcript is wrong"
 LD_LIBRARY_PATH=$programs/$lib "$programs/usr/bin/tris-explain" -f trace 3 2 5 1 4 |
   cmp - "$source_dir/tests/expected/transcript.txt" || fail "tris-explain's trace is wrong"
-for program in tris-demo tris-explain; do
+LD_LIBRARY_PATH=$programs/$lib "$programs/usr/bin/tris-check" "$source_dir/tests/learners/library.cpp" |
+  tail -n 1 | grep -q ' 0 fail, 0 skipped$' || fail "tris-check fails the library's own functions"
+for program in tris-demo tris-explain tris-check; do
   dynamic=$(readelf -d "$programs/usr/bin/$program")
   grep -q 'Shared library: \[libtris.so.2\]' <<<"$dynamic" || fail "$program does not use libtris.so.2"
   ! grep -q 'R.*PATH' <<<"$dynamic" || fail "$program has a search path of its own"
