@@ -7,6 +7,7 @@ missing compiler, and its temporary folder gone after a signal.
 """
 import json
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -30,6 +31,12 @@ LEARNERS_TABLE = {
         " once ad is used up",
         "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): A[4] is 2, should be 3"
         " \u2014 fusion alone fails too: see its cases",
+    ]),
+    "rest_of_ad": (1, [
+        "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: A[3] is 5, should be 4"
+        " \u2014 fusion loses the rest of ad once ag is used up",
+        "FAIL fusion: the left run used up first, 10 20 | 30 40 50: A[4] is 50, should be 30"
+        " \u2014 fusion loses the rest of ad once ag is used up",
     ]),
     "merged_first": (1, [
         "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): trace line 1, in"
@@ -137,9 +144,12 @@ def check_does_not_build():
     expect(r.returncode == 2, f"does_not_build: status {r.returncode}, not 2")
     err = r.stderr.splitlines()
     expect(err and err[0] == f"tris-check: {source}: does not build:", f"does_not_build: {err[:1]}")
-    expect(any("does_not_build.cpp:15:" in line and "error" in line for line in err),
-           f"does_not_build: the compiler's error is not shown:\n{r.stderr}")
-    expect(len(err) <= 10, f"does_not_build: {len(err)} lines of errors, not a few")
+    # The semicolon missing at the end of line 14, which g++ sees on line 15.
+    expect(any(("does_not_build.cpp:14:" in line or "does_not_build.cpp:15:" in line)
+               and "error" in line for line in err),
+           f"does_not_build: the compiler's first error is not shown:\n{r.stderr}")
+    expect(len(err) == 10 and re.fullmatch(r"  \(\d+ more lines\)", err[-1]),
+           f"does_not_build: not the first lines of errors and the count of the others:\n{r.stderr}")
     expect(r.stdout == "", "does_not_build: a verdict on stdout")
     j = run(["--format", "json", source])
     results = json.loads(j.stdout)

@@ -1,4 +1,4 @@
-// A semicolon forgotten.
+// A semicolon forgotten, and a name misspelt.
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +26,7 @@ void fusion(long A[], std::size_t first, std::size_t middle, std::size_t size) {
     } else if (indd == n2) {
       A[i] = ag[indg++];
     } else if (ag[indg] < ad[indd]) {
-      A[i] = ag[indg++];
+      A[i] = ag[indx++];
     } else {
       A[i] = ad[indd++];
     }
