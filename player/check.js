@@ -14,6 +14,10 @@
   const lead = $('tris-check-lead');
   const message = $('tris-check-message');
   const box = $('tris-check-verdict');
+  // The field holds one character more than is read, so that a longer
+  // paste is cut by the browser at once, never held whole, and still seen
+  // to be longer.
+  paste.maxLength = TrisTraceCheck.mostCharacters + 1;
   let t = player.t;
   // The verdict shown, kept to be said again in another language; dropped
   // when the player is given another table, which it no longer speaks of.

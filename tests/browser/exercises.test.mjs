@@ -495,7 +495,9 @@ async function compare(page, paste, lang = 'en') {
     : ['Vérifier votre trace', 'La sortie de votre programme', 'Comparer'];
   const region = page.getByRole('region', { name: names[0] });
   const field = region.getByRole('textbox', { name: names[1] });
-  await field.fill(paste);
+  // A long paste is put in at once, as a paste is, rather than typed.
+  if (paste.length > 10000) await field.evaluate((e, text) => { e.value = text; }, paste);
+  else await field.fill(paste);
   await field.focus();
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.textContent), names[2]);
@@ -541,6 +543,16 @@ await check('check your trace: the library\'s output passes, a line changed, dro
   await checkFaults(page, output, [['changed', 12, 'Sous Tri Fusion'], ['dropped', 9], ['doubled', 15],
     ['doubled', 7], ['changed', 27, '6']]);
   assert.deepEqual(await checkAccessibility(page), [], 'a verdict');
+  // A paste longer than is read: cut, said, and at once. The field holds
+  // no more than one character past what is read, so a paste of megabytes
+  // is cut as it is pasted.
+  const started = Date.now();
+  const { said: cut } = await compare(page, transcript + 'Sous Tri fusion '.repeat(4400));
+  assert.ok(Date.now() - started < 3000, `${Date.now() - started} ms`);
+  assert.equal(await region.getByRole('textbox').evaluate((e) => e.maxLength), 65537);
+  assert.deepEqual(cut, ['Line 30 of your output is the first that differs from the library’s, past the library’s last line.',
+    'The library wrote nothing more.', `Your program wrote: “${'Sous Tri fusion '.repeat(8).slice(0, 119)}…”.`,
+    'Only the first 65,536 characters of the paste were read.']);
   const refusals = [['', 'Paste your program’s output first.'],
     [transcript.replace(/^3 /, '7 '), 'Your output starts with the table 7 2 5 1 4, not the one shown, 3 2 5 1 4: run your program on the table shown. It is not compared.'],
     [traceOf(['3', '2', '5'], 'merge'), 'Your program sorted a table of 3 values, and the one shown has 5: run it on the table shown. Its output is not compared.']];
