@@ -82,7 +82,9 @@ Case merge(std::string name, const std::vector<long>& left, const std::vector<lo
 class Recorder final : public TrisObserver {
  public:
   Recorder(std::size_t offset, std::size_t n, bool topMergeOnly)
-      : offset_(offset), n_(n), topMergeOnly_(topMergeOnly) {}
+      : order(n), offset_(offset), n_(n), topMergeOnly_(topMergeOnly) {
+    std::iota(order.begin(), order.end(), offset);
+  }
 
   void step(const TrisStep& s) noexcept override {
     switch (s.kind) {
@@ -94,12 +96,19 @@ class Recorder final : public TrisObserver {
         top_ = s.first == 0 && s.size == n_;
         leftTaken_ = 0;
         rightTaken_ = 0;
+        // fusion alone merges the runs as given, in the order they are.
+        if (topMergeOnly_ && top_) std::iota(order.begin(), order.end(), offset_);
+        ag_.assign(order.begin() + static_cast<long>(s.first),
+                   order.begin() + static_cast<long>(s.middle));
+        ad_.assign(order.begin() + static_cast<long>(s.middle),
+                   order.begin() + static_cast<long>(s.size));
         break;
       case TrisStepKind::ElementMerged:
         if (top_) {
           merge.push_back({s.run == TrisRun::Left, s.from, leftTaken_, rightTaken_});
         }
         (s.run == TrisRun::Left ? leftTaken_ : rightTaken_) += 1;
+        order[s.i] = (s.run == TrisRun::Left ? ag_ : ad_)[s.from];
         break;
       case TrisStepKind::TraceLine:
         record(s.line);
@@ -111,6 +120,7 @@ class Recorder final : public TrisObserver {
 
   std::vector<ExpectedLine> trace;
   std::vector<MergeStep> merge;
+  std::vector<std::size_t> order;  // where each value came from, replayed
 
  private:
   void record(std::string_view line) {
@@ -135,6 +145,34 @@ class Recorder final : public TrisObserver {
   std::size_t rightTaken_ = 0;
   Call last_;
   Call merging_;
+  std::vector<std::size_t> ag_;
+  std::vector<std::size_t> ad_;
+};
+
+// The insertion sort's work, and where each value came from.
+class Inserted final : public TrisObserver {
+ public:
+  explicit Inserted(std::size_t n) : order(n) { std::iota(order.begin(), order.end(), 0); }
+  void step(const TrisStep& s) noexcept override {
+    switch (s.kind) {
+      case TrisStepKind::KeyCompared:
+        ++comparisons;
+        break;
+      case TrisStepKind::KeyMoved:
+      case TrisStepKind::KeyStored:
+        ++writes;
+        break;
+      case TrisStepKind::KeyInserted:
+        std::rotate(order.begin() + static_cast<long>(s.to), order.begin() + static_cast<long>(s.i),
+                    order.begin() + static_cast<long>(s.i) + 1);
+        break;
+      default:
+        break;
+    }
+  }
+  std::vector<std::size_t> order;
+  unsigned long comparisons = 0;
+  unsigned long writes = 0;
 };
 
 }  // namespace
@@ -225,6 +263,31 @@ std::vector<Case> allCases() {
       cases.push_back(std::move(c));
     }
   }
+
+  // The order of equal values, on a few of the cases above, after the
+  // cases of their function.
+  const auto ordered = [&cases](Function f, std::string_view name, std::string_view suffix) {
+    const auto c = std::find_if(cases.begin(), cases.end(), [&](const Case& k) {
+      return k.function == f && !k.order && k.name.rfind(name, 0) == 0;
+    });
+    Case o = *c;
+    o.name += suffix;
+    o.order = true;
+    const auto last =
+        std::find_if(cases.rbegin(), cases.rend(), [f](const Case& k) { return k.function == f; });
+    cases.insert(last.base(), std::move(o));
+  };
+  constexpr std::string_view kOrder = ", the order of equal values";
+  ordered(Function::Fusion, "equal heads", kOrder);
+  ordered(Function::Fusion, "two runs of 500", kOrder);
+  ordered(Function::SousTriFusion, "equal values", kOrder);
+  ordered(Function::SousTriFusion, "1000 random", kOrder);
+  ordered(Function::TriFusion, "equal values among", kOrder);
+  ordered(Function::TriFusion, "1000 random", kOrder);
+  constexpr std::string_view kWork = ", the order of equal values, the comparisons and the writes";
+  ordered(Function::TriInsertion, "equal values among", kWork);
+  ordered(Function::TriInsertion, "reversed", kWork);
+  ordered(Function::TriInsertion, "1000 random", kWork);
   return cases;
 }
 
@@ -248,9 +311,14 @@ Answer libraryAnswer(const Case& c) {
       a.copy.resize(c.size);
       copySousTable(c.table.data(), a.copy.data(), c.first, c.size);
       break;
-    case Function::TriInsertion:
-      triInsertion(a.table.data(), a.table.size());
+    case Function::TriInsertion: {
+      Inserted inserted(a.table.size());
+      triInsertionObserved(a.table.data(), a.table.size(), inserted);
+      a.order = std::move(inserted.order);
+      a.comparisons = inserted.comparisons;
+      a.writes = inserted.writes;
       break;
+    }
     case Function::TriFusion:
     case Function::SousTriFusion:
     case Function::Fusion: {
@@ -267,6 +335,10 @@ Answer libraryAnswer(const Case& c) {
       a.trace = std::move(recorder.trace);
       if (c.function == Function::SousTriFusion) a.trace.pop_back();  // its "Tri fusion"
       a.merge = std::move(recorder.merge);
+      a.order.resize(c.table.size());
+      std::iota(a.order.begin(), a.order.end(), 0);
+      std::copy(recorder.order.begin(), recorder.order.end(),
+                a.order.begin() + static_cast<long>(c.first));
       break;
     }
   }

@@ -34,6 +34,10 @@ struct Case {
   std::size_t first = 0;
   std::size_t middle = 0;
   std::size_t size = 0;
+  // Run with long standing for a type that keeps each value's identity and
+  // counts the work: the order of equal values is checked, and, for
+  // triInsertion, its comparisons and writes.
+  bool order = false;
 };
 
 // Every case, in the order of kFunctions.
@@ -69,6 +73,11 @@ struct Answer {
   std::vector<ExpectedLine> trace;  // the lines the call writes
   std::vector<MergeStep> merge;     // fusion's steps, from first up
   std::size_t traceBytes = 0;
+  // For a case of order: where each value of A came from, an index of A
+  // as given; and triInsertion's comparisons and writes into A.
+  std::vector<std::size_t> order;
+  unsigned long comparisons = 0;
+  unsigned long writes = 0;
 };
 
 Answer libraryAnswer(const Case& c);

@@ -109,6 +109,36 @@ std::optional<std::pair<std::string, std::string>> definitionOf(const std::vecto
   return std::nullopt;
 }
 
+// The standard headers that sources include, as "#include <name>\n" lines,
+// so that they can be included ahead of the macro that makes long another
+// type; the library's own are left out.
+std::string standardIncludes(const std::vector<Source>& sources) {
+  std::set<std::string> names;
+  for (const Source& s : sources) {
+    std::istringstream lines(s.text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      const std::size_t hash = line.find_first_not_of(" \t");
+      if (hash == std::string::npos || line[hash] != '#') continue;
+      const std::size_t word = line.find_first_not_of(" \t", hash + 1);
+      if (word == std::string::npos || line.compare(word, 7, "include") != 0) continue;
+      const std::size_t open = line.find_first_not_of(" \t", word + 7);
+      const std::size_t close = open == std::string::npos ? open : line.find('>', open);
+      if (open == std::string::npos || line[open] != '<' || close == std::string::npos) continue;
+      const std::string name = line.substr(open + 1, close - open - 1);
+      const bool plain = !name.empty() && name.find_first_not_of(
+                                              "abcdefghijklmnopqrstuvwxyz"
+                                              "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                              "0123456789_./+-") == std::string::npos;
+      if (plain && name.rfind("tris/", 0) != 0) names.insert(name);
+    }
+  }
+  std::string text;
+  for (const std::string& name : names)
+    text += "#include <" + name + ">\n";
+  return text;
+}
+
 // The library's header as a learner's source may include it: with noexcept
 // only if their own declarations have it, since the two must agree.
 std::string headerFor(std::string_view header, bool withNoexcept) {
@@ -226,27 +256,37 @@ int run(const Options& options, const Text& text) {
            writeFile(folder + "/utils.hpp", utilsHeader, error) &&
            writeFile(folder + "/observer.hpp", kObserverHeader, error);
   }
-  made = made && writeFile(tmp + "/harness.cpp", kHarness, error);
+  made = made && writeFile(tmp + "/harness.cpp", kHarness, error) &&
+         writeFile(include + "/value.hpp", standardIncludes(sources) + std::string(kValueHeader),
+                   error);
   if (!made) {
     std::fprintf(stderr, "tris-check: cannot write to the temporary folder: %s\n", error.c_str());
     return kCannotRun;
   }
 
-  // Each source and the checking main compiled at once, then linked.
+  // Each source and the checking main compiled at once, twice: as they are,
+  // and with long standing for the type that tells equal values apart
+  // (value.hpp, included ahead of each source). Then each set is linked.
+  const std::size_t n = sources.size();
   std::vector<Spawn> compiles;
-  std::vector<std::string> outputs(sources.size() + 1);
+  std::vector<std::string> outputs(2 * (n + 1));
   std::vector<std::string> objects;
-  for (std::size_t i = 0; i <= sources.size(); ++i) {
+  for (std::size_t i = 0; i < 2 * (n + 1); ++i) {
+    const bool counting = i > n;
+    const std::size_t k = counting ? i - n - 1 : i;
     Spawn s;
-    const std::string object = tmp + "/" + std::to_string(i) + ".o";
-    if (i < sources.size()) {
+    const std::string object = tmp + "/" + (counting ? "counting-" : "") + std::to_string(k) + ".o";
+    if (k < n) {
       // A name that starts with '-' is a file all the same.
-      const std::string& path = sources[i].path;
+      const std::string& path = sources[k].path;
       const std::string file = path.front() == '-' ? "./" + path : path;
-      s.argv = {cxx,  "-O0", "-w",  "-Dmain=tris_learner_main", "-I", include, "-c",
-                file, "-o",  object};
+      s.argv = {cxx, "-O0", "-w", "-Dmain=tris_learner_main", "-I", include};
+      if (counting) s.argv.insert(s.argv.end(), {"-include", include + "/value.hpp"});
+      s.argv.insert(s.argv.end(), {"-c", file, "-o", object});
     } else {
-      s.argv = {cxx, "-std=c++17", "-O0", "-w", "-c", tmp + "/harness.cpp", "-o", object};
+      s.argv = {cxx, "-std=c++17", "-O0", "-w", "-I", include};
+      if (counting) s.argv.emplace_back("-DTRIS_INSTRUMENTED");
+      s.argv.insert(s.argv.end(), {"-c", tmp + "/harness.cpp", "-o", object});
     }
     objects.push_back(object);
     s.errorsToo = true;
@@ -259,9 +299,12 @@ int run(const Options& options, const Text& text) {
   }
   const std::vector<Finished> compiled = runTogether(compiles);
   if (Interrupts::received() != 0) return kCannotRun;
-  for (std::size_t i = 0; i < compiled.size(); ++i) {
-    if (compiled[i].end == Finished::End::Exited && compiled[i].code == 0) continue;
-    const std::string who = i < sources.size() ? sources[i].path : std::string("the checking main");
+  const auto succeeded = [](const Finished& f) {
+    return f.end == Finished::End::Exited && f.code == 0;
+  };
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (succeeded(compiled[i])) continue;
+    const std::string who = i < n ? sources[i].path : std::string("the checking main");
     if (compiled[i].end == Finished::End::NotStarted) {
       std::fprintf(stderr, "tris-check: cannot run %s: %s\n", shown(cxx).c_str(),
                    std::strerror(compiled[i].error));
@@ -269,54 +312,66 @@ int run(const Options& options, const Text& text) {
     }
     return buildFailed(shown(who), shortened(outputs[i], tmp, text), options, text);
   }
+  bool counting =
+      std::all_of(compiled.begin() + static_cast<long>(n + 1), compiled.end(), succeeded);
 
   const std::string harness = tmp + "/harness";
-  {
-    Spawn link;
-    link.argv = {cxx};
-    link.argv.push_back(objects.back());
-    link.argv.insert(link.argv.end(), objects.begin(), objects.end() - 1);
-    link.argv.insert(link.argv.end(),
-                     {"-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc", "-o", harness});
+  const std::string countingHarness = tmp + "/counting-harness";
+  std::vector<Spawn> links(counting ? 2 : 1);
+  std::vector<std::string> linkOutputs(links.size());
+  for (std::size_t l = 0; l < links.size(); ++l) {
+    Spawn& link = links[l];
+    const auto set = objects.begin() + static_cast<long>(l * (n + 1));
+    link.argv = {cxx, *(set + static_cast<long>(n))};
+    link.argv.insert(link.argv.end(), set, set + static_cast<long>(n));
+    link.argv.insert(link.argv.end(), {"-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc",
+                                       "-o", l == 0 ? harness : countingHarness});
     link.errorsToo = true;
-    std::string out;
-    link.output = [&out](std::string_view chunk) {
-      out.append(
-          chunk.substr(0, kCompilerOutputLimit - std::min(kCompilerOutputLimit, out.size())));
+    std::string* out = &linkOutputs[l];
+    link.output = [out](std::string_view chunk) {
+      out->append(
+          chunk.substr(0, kCompilerOutputLimit - std::min(kCompilerOutputLimit, out->size())));
     };
-    const Finished linked = runTogether({link}).front();
-    if (Interrupts::received() != 0) return kCannotRun;
-    if (linked.end != Finished::End::Exited || linked.code != 0) {
-      std::string why;
-      for (const Function f : kFunctions) {
-        const std::string mark = "undefined reference to `" + std::string(nameOf(f)) + "(";
-        if (out.find(mark) != std::string::npos && why.empty()) {
-          why = "  " + fill(text.calledNotDefined, {nameOf(f), signatureOf(f)}) + "\n";
-        }
-      }
-      return buildFailed("", why + shortened(out, tmp, text), options, text);
-    }
   }
+  const std::vector<Finished> linked = runTogether(links);
+  if (Interrupts::received() != 0) return kCannotRun;
+  if (!succeeded(linked[0])) {
+    std::string why;
+    for (const Function f : kFunctions) {
+      const std::string mark = "undefined reference to `" + std::string(nameOf(f)) + "(";
+      if (linkOutputs[0].find(mark) != std::string::npos && why.empty()) {
+        why = "  " + fill(text.calledNotDefined, {nameOf(f), signatureOf(f)}) + "\n";
+      }
+    }
+    return buildFailed("", why + shortened(linkOutputs[0], tmp, text), options, text);
+  }
+  counting = counting && succeeded(linked[1]);
 
   Limits limits;
   limits.cpuSeconds = options.seconds;
   limits.wallMilliseconds = static_cast<int>(options.seconds) * 2000 + 1000;
   const std::string reportFile = tmp + "/report";
+  // The functions each build has, and the type of their indexes.
   std::map<Function, std::string> found;
+  std::map<Function, std::string> foundCounting;
   {
-    Spawn probe;
-    probe.argv = {harness, "probe"};
-    probe.report = reportFile + "-probe";
-    probe.limits = limits;
-    runTogether({probe});
+    std::vector<Spawn> probes(counting ? 2 : 1);
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+      probes[p].argv = {p == 0 ? harness : countingHarness, "probe"};
+      probes[p].report = reportFile + "-probe-" + std::to_string(p);
+      probes[p].limits = limits;
+    }
+    runTogether(probes);
     if (Interrupts::received() != 0) return kCannotRun;
-    const auto said = readFile(probe.report, 4096, error).value_or("");
-    std::istringstream lines(said);
-    std::string tag, name, type;
-    while (lines >> tag) {
-      if (tag != "P" || !(lines >> name >> type)) continue;
-      for (const Function f : kFunctions) {
-        if (nameOf(f) == name && type != "-") found[f] = type;
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+      const auto said = readFile(probes[p].report, 4096, error).value_or("");
+      std::istringstream lines(said);
+      std::string tag, name, type;
+      while (lines >> tag) {
+        if (tag != "P" || !(lines >> name >> type)) continue;
+        for (const Function f : kFunctions) {
+          if (nameOf(f) == name && type != "-") (p == 0 ? found : foundCounting)[f] = type;
+        }
       }
     }
   }
@@ -342,21 +397,31 @@ int run(const Options& options, const Text& text) {
       continue;
     }
     bool timedOut = false;
-    // Each case in both layouts, the table against a guard page after it
-    // and before it, a few processes at once.
+    // Each case of plain values in both layouts, the table against a guard
+    // page after it and before it; a case of order once, built with the
+    // counting type; a few processes at once.
     for (std::size_t next = 0; next < mine.size();) {
       if (timedOut) {
         results.push_back(
             {mine[next++], Result::Kind::Skip, fill(text.notRunAfterTimeOut, {nameOf(f)})});
         continue;
       }
+      if (mine[next]->order && foundCounting.count(f) == 0) {
+        results.push_back({mine[next++], Result::Kind::Skip, std::string(text.orderSkipped)});
+        continue;
+      }
       // The first case alone: a function that never ends is seen on it
       // at the cost of one case.
-      const std::size_t count = std::min(next == 0 ? 1 : together, mine.size() - next);
+      std::size_t count = 0;
+      const std::size_t most = next == 0 ? 1 : together;
+      while (count < most && next + count < mine.size() &&
+             (!mine[next + count]->order || foundCounting.count(f) != 0))
+        ++count;
       std::vector<Answer> answers;
       answers.reserve(count);  // the trace checks hold their traces
       std::vector<std::unique_ptr<TraceCheck>> traces;
       std::vector<Spawn> spawns;
+      std::vector<std::size_t> firstRun;
       for (std::size_t k = 0; k < count; ++k) {
         const Case& c = *mine[next + k];
         answers.push_back(libraryAnswer(c));
@@ -366,9 +431,11 @@ int run(const Options& options, const Text& text) {
                        error.c_str());
           return kCannotRun;
         }
+        firstRun.push_back(spawns.size());
         for (const char* layout : {"after", "before"}) {
+          if (c.order && std::strcmp(layout, "before") == 0) break;
           Spawn s;
-          s.argv = {harness, std::string(nameOf(f)), layout};
+          s.argv = {c.order ? countingHarness : harness, std::string(nameOf(f)), layout};
           s.input = input;
           s.report = reportFile + "-" + std::to_string(spawns.size());
           s.limits = limits;
@@ -379,19 +446,20 @@ int run(const Options& options, const Text& text) {
           spawns.push_back(std::move(s));
         }
       }
+      firstRun.push_back(spawns.size());
       const std::vector<Finished> ends = runTogether(spawns);
       if (Interrupts::received() != 0) return kCannotRun;
       for (std::size_t k = 0; k < count; ++k) {
         const Case& c = *mine[next + k];
         Verdict verdict;
-        for (std::size_t layout = 0; layout < 2 && verdict.pass; ++layout) {
-          const std::size_t r = 2 * k + layout;
+        for (std::size_t r = firstRun[k]; r < firstRun[k + 1] && verdict.pass; ++r) {
           traces[r]->finish();
           Run run;
           run.finished = ends[r];
-          run.before = layout == 1;
-          // The report holds the table, and a copy's: a few dozen bytes a value.
-          const std::size_t bound = 32 * (c.table.size() + c.size) + 4096;
+          run.before = r > firstRun[k];
+          // The report holds the table, its tokens and a copy: a few dozen
+          // bytes a value.
+          const std::size_t bound = 64 * (c.table.size() + c.size) + 4096;
           run.report = readFile(spawns[r].report, bound, error).value_or("");
           verdict = judge(c, answers[k], run, *traces[r], limits, failed, text);
           if (ends[r].end == Finished::End::TimedOut ||

@@ -19,6 +19,9 @@
 //   U v...         copySousTable's copy
 //   W INDEX VALUE  a value written beside the table, at A[INDEX]
 //   M MALLOCS FREES  the tables from malloc (or new[]) had and released
+//   O t...         built with TRIS_INSTRUMENTED: the table's tokens, the
+//                  index in the table as given of the value each place holds
+//   C COMPARISONS WRITES  built so: what the call compared and wrote
 //   E              the report is whole
 //   S SIGNAL WHERE INDEX  the process is ending on SIGNAL: WHERE is after,
 //                  before (a guard page, at A[INDEX]), copy-after,
@@ -39,17 +42,30 @@
 
 #include <new>
 
+// Built with TRIS_INSTRUMENTED, the learner's sources have long standing for
+// tris_value, whose tokens this main hands out and reads back: the tables
+// hold tokens then, and values otherwise.
+#ifdef TRIS_INSTRUMENTED
+#define TRIS_HARNESS
+#include "value.hpp"
+typedef tris_value Element;
+const bool kInstrumented = true;
+#else
+typedef long Element;
+const bool kInstrumented = false;
+#endif
+
 // The learner's functions, under each signature a learner may have given
 // them: the library's, or int, unsigned or long for its indexes, and, for
 // copySousTable, a table to copy from that is not const. Those their sources
 // do not define stay null.
-#define TRIS_CANDIDATES(I)                                            \
-  void triFusion(long*, I) __attribute__((weak));                     \
-  void sousTriFusion(long*, I, I) __attribute__((weak));              \
-  void fusion(long*, I, I, I) __attribute__((weak));                  \
-  void copySousTable(const long*, long*, I, I) __attribute__((weak)); \
-  void copySousTable(long*, long*, I, I) __attribute__((weak));       \
-  void triInsertion(long*, I) __attribute__((weak));
+#define TRIS_CANDIDATES(I)                                                  \
+  void triFusion(Element*, I) __attribute__((weak));                        \
+  void sousTriFusion(Element*, I, I) __attribute__((weak));                 \
+  void fusion(Element*, I, I, I) __attribute__((weak));                     \
+  void copySousTable(const Element*, Element*, I, I) __attribute__((weak)); \
+  void copySousTable(Element*, Element*, I, I) __attribute__((weak));       \
+  void triInsertion(Element*, I) __attribute__((weak));
 TRIS_CANDIDATES(unsigned long)
 TRIS_CANDIDATES(int)
 TRIS_CANDIDATES(unsigned)
@@ -57,9 +73,9 @@ TRIS_CANDIDATES(long)
 
 // The library's display, for a learner's main that calls it without
 // defining it; theirs wins if they do.
-__attribute__((weak)) void affichertab(const long T[], int s) {
+__attribute__((weak)) void affichertab(const Element T[], int s) {
   for (int i = 0; i < s; ++i)
-    printf("%ld \n", T[i]);
+    printf("%ld \n", static_cast<long>(T[i]));
 }
 
 namespace {
@@ -87,6 +103,14 @@ struct State {
   bool counting;
   unsigned long mallocs;
   unsigned long frees;
+  // With TRIS_INSTRUMENTED: the value of each token, the table's as given
+  // first, then those made by the learner's code.
+  long* values;
+  size_t length;
+  size_t tokens;
+  size_t room;
+  unsigned long comparisons;
+  unsigned long writes;
 } state;
 
 void put(const char* text) {
@@ -197,7 +221,13 @@ void catchFaults() {
     sigaction(faults[i], &action, nullptr);
 }
 
-void putTable(const char* tag, const long* t, size_t n) {
+// The value a place of a table holds.
+long valueAt(long held) {
+  if (!kInstrumented) return held;
+  return held >= 0 && static_cast<size_t>(held) < state.tokens ? state.values[held] : held;
+}
+
+void putTable(const char* tag, const long* t, size_t n, bool tokens = false) {
   // Buffered through stdio's own buffer would mix with the learner's
   // stdout, so a buffer of its own.
   static char line[1 << 16];
@@ -209,7 +239,8 @@ void putTable(const char* tag, const long* t, size_t n) {
       put(line);
       used = 0;
     }
-    used += static_cast<size_t>(snprintf(line + used, sizeof line - used, " %ld", t[i]));
+    used += static_cast<size_t>(
+        snprintf(line + used, sizeof line - used, " %ld", tokens ? t[i] : valueAt(t[i])));
   }
   line[used] = '\0';
   put(line);
@@ -223,7 +254,7 @@ void putRoom(const Guarded& g, size_t n) {
       put("W ");
       putNumber(q - g.table);
       put(" ");
-      putNumber(*q);
+      putNumber(valueAt(*q));
       put("\n");
       return;
     }
@@ -233,8 +264,10 @@ void putRoom(const Guarded& g, size_t n) {
 // Calls the learner's function under the first signature found; false if
 // none is.
 template <class I>
-bool callAs(const char* name, long* A, long* B, size_t first, size_t middle, size_t size) {
-  void (*sort)(long*, I) = nullptr;
+bool callAs(const char* name, long* rawA, long* rawB, size_t first, size_t middle, size_t size) {
+  Element* const A = reinterpret_cast<Element*>(rawA);
+  Element* const B = reinterpret_cast<Element*>(rawB);
+  void (*sort)(Element*, I) = nullptr;
   if (strcmp(name, "triFusion") == 0) sort = triFusion;
   if (strcmp(name, "triInsertion") == 0) sort = triInsertion;
   if (strcmp(name, "triFusion") == 0 || strcmp(name, "triInsertion") == 0) {
@@ -243,20 +276,20 @@ bool callAs(const char* name, long* A, long* B, size_t first, size_t middle, siz
     return true;
   }
   if (strcmp(name, "sousTriFusion") == 0) {
-    void (*range)(long*, I, I) = sousTriFusion;
+    void (*range)(Element*, I, I) = sousTriFusion;
     if (range == nullptr) return false;
     if (A != nullptr) range(A, static_cast<I>(first), static_cast<I>(size));
     return true;
   }
   if (strcmp(name, "fusion") == 0) {
-    void (*merge)(long*, I, I, I) = fusion;
+    void (*merge)(Element*, I, I, I) = fusion;
     if (merge == nullptr) return false;
     if (A != nullptr) merge(A, static_cast<I>(first), static_cast<I>(middle), static_cast<I>(size));
     return true;
   }
   if (strcmp(name, "copySousTable") == 0) {
-    void (*copyConst)(const long*, long*, I, I) = copySousTable;
-    void (*copy)(long*, long*, I, I) = copySousTable;
+    void (*copyConst)(const Element*, Element*, I, I) = copySousTable;
+    void (*copy)(Element*, Element*, I, I) = copySousTable;
     if (copyConst == nullptr && copy == nullptr) return false;
     if (A == nullptr) return true;
     if (copyConst != nullptr) {
@@ -339,6 +372,35 @@ extern "C" void* __wrap_realloc(void* p, size_t size) {
   return __real_realloc(p, size);
 }
 
+extern "C" long trisValueOf(long token) {
+  return valueAt(token);
+}
+
+extern "C" long trisNewToken(long value) {
+  if (state.tokens == state.room) {
+    const size_t room = state.room * 2 + 16;
+    long* more = static_cast<long*>(__real_realloc(state.values, room * sizeof(long)));
+    if (more == nullptr) abort();
+    state.values = more;
+    state.room = room;
+  }
+  state.values[state.tokens] = value;
+  return static_cast<long>(state.tokens++);
+}
+
+// Counts a comparison, or a write into the table A (a value given to a
+// variable of the learner's own is not a write of the sort's).
+extern "C" void trisCounted(int comparison, const void* where) {
+  if (!state.counting) return;
+  if (comparison != 0) {
+    ++state.comparisons;
+    return;
+  }
+  const char* at = static_cast<const char*>(where);
+  const char* table = reinterpret_cast<const char*>(state.a.table);
+  if (at >= table && at < table + state.length * sizeof(long)) ++state.writes;
+}
+
 void* operator new[](size_t size) {
   void* p = __wrap_malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
@@ -382,9 +444,22 @@ int main(int argc, char** argv) {
   void* zero = mmap(nullptr, kPage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   state.zeroPage = zero == MAP_FAILED ? nullptr : static_cast<char*>(zero);
   state.a = guarded(n, after);
-  for (size_t i = 0; i < n; ++i) {
-    if (scanf("%ld", &state.a.table[i]) != 1) return 65;
+  if (kInstrumented) {
+    state.room = n + 1024;
+    state.values = static_cast<long*>(__real_malloc(state.room * sizeof(long)));
+    if (state.values == nullptr) return 66;
   }
+  for (size_t i = 0; i < n; ++i) {
+    long v = 0;
+    if (scanf("%ld", &v) != 1) return 65;
+    if (kInstrumented) {
+      state.values[i] = v;
+      v = static_cast<long>(i);
+    }
+    state.a.table[i] = v;
+  }
+  state.tokens = kInstrumented ? n : 0;
+  state.length = n;
   const bool copying = strcmp(name, "copySousTable") == 0;
   if (copying) state.copy = guarded(size, after);
   catchFaults();
@@ -396,6 +471,14 @@ int main(int argc, char** argv) {
   fflush(stdout);
 
   putTable("T", state.a.table, n);
+  if (kInstrumented) {
+    putTable("O", state.a.table, n, true);
+    put("C ");
+    putNumber(static_cast<long>(state.comparisons));
+    put(" ");
+    putNumber(static_cast<long>(state.writes));
+    put("\n");
+  }
   putRoom(state.a, n);
   if (copying) {
     putTable("U", state.copy.table, size);

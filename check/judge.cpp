@@ -30,6 +30,9 @@ struct Report {
   long besideValue = 0;
   unsigned long mallocs = 0;
   unsigned long frees = 0;
+  std::optional<std::vector<long>> order;
+  unsigned long comparisons = 0;
+  unsigned long writes = 0;
   bool whole = false;
   int signal = 0;
   std::string where;
@@ -63,6 +66,10 @@ Report read(const std::string& text) {
       r.besideCopy = afterCopy;
     } else if (tag == "M") {
       in >> r.mallocs >> r.frees;
+    } else if (tag == "O") {
+      r.order = values(in);
+    } else if (tag == "C") {
+      in >> r.comparisons >> r.writes;
     } else if (tag == "E") {
       r.whole = true;
     } else if (tag == "S") {
@@ -208,6 +215,45 @@ std::string mergeHint(const Case& c, const Answer& answer, std::size_t i, const 
   const long ad = c.table[c.middle + step.rightTaken];
   return fill(text.wrongHead, {number(step.leftTaken), number(static_cast<long long>(ag)),
                                number(step.rightTaken), number(static_cast<long long>(ad))});
+}
+
+// The order of equal values, and the insertion sort's work, against the
+// library's; the values themselves are right.
+Verdict orderVerdict(const Case& c, const Answer& answer, const Report& r,
+                     const std::set<Function>& failed, const Text& text) {
+  if (!r.order || r.order->size() != answer.order.size())
+    return {false, std::string(text.noReport)};
+  const std::vector<long>& got = *r.order;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const auto want = static_cast<long>(answer.order[i]);
+    if (got[i] == want) continue;
+    std::string m =
+        fill(text.orderDiffers,
+             {number(i), number(static_cast<long long>(answer.table[i])),
+              number(static_cast<long long>(got[i])), number(static_cast<long long>(want))});
+    std::string_view hint;
+    if (c.function == Function::Fusion) {
+      if (got[i] < static_cast<long>(c.middle) && want >= static_cast<long>(c.middle))
+        hint = text.equalHeads;
+    } else if (c.function == Function::TriInsertion) {
+      hint = text.notStable;
+    } else if (failed.count(Function::Fusion) != 0) {
+      hint = text.fusionFailsToo;
+    }
+    return {false, withHint(std::move(m), hint)};
+  }
+  if (c.function == Function::TriInsertion) {
+    if (r.comparisons > answer.comparisons) {
+      return {false,
+              fill(text.moreComparisons, {number(static_cast<std::size_t>(r.comparisons)),
+                                          number(static_cast<std::size_t>(answer.comparisons))})};
+    }
+    if (r.writes > answer.writes) {
+      return {false, fill(text.moreWrites, {number(static_cast<std::size_t>(r.writes)),
+                                            number(static_cast<std::size_t>(answer.writes))})};
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -359,6 +405,7 @@ Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCh
     return {false, fill(text.leaked, {number(static_cast<std::size_t>(r.mallocs - r.frees)),
                                       number(static_cast<std::size_t>(r.mallocs))})};
   }
+  if (c.order) return orderVerdict(c, answer, r, failed, text);
   return {};
 }
 

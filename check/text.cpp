@@ -45,6 +45,15 @@ const Text kEnglish = {
     "sousTriFusion alone fails too: see its cases",
     "does sousTriFusion stop on a range of fewer than two values?",
     " (the table against a guard page before it)",
+    "A[{}] holds the {} that was A[{}], the library's the one that was A[{}]: equal values in "
+    "another order",
+    "on equal heads the library takes ad's first: ag's head goes first only if strictly less",
+    "triInsertion is not stable: a key passes over a value equal to it",
+    "triInsertion compares {} times, the library {}",
+    "triInsertion writes into the table {} times, the library {}: each value moved up once, each "
+    "key stored once",
+    "not checked: the sources do not build with long standing for a type that tells equal values "
+    "apart",
     "{}: does not build:",
     "({} more lines)",
     "{} is called but not defined: write `{}`",
@@ -92,6 +101,16 @@ const Text kFrench = {
     "sousTriFusion seule échoue aussi : voir ses cas",
     "sousTriFusion s'arrête-t-il sur une plage de moins de deux valeurs ?",
     " (la table contre une page de garde avant elle)",
+    "A[{}] contient le {} qui était A[{}], celle de la bibliothèque celui qui était A[{}] : des "
+    "valeurs égales dans un autre ordre",
+    "sur des têtes égales la bibliothèque prend d'abord celle de ad : celle de ag ne passe "
+    "d'abord que si elle est strictement plus petite",
+    "triInsertion n'est pas stable : une clé passe une valeur qui lui est égale",
+    "triInsertion compare {} fois, la bibliothèque {}",
+    "triInsertion écrit dans la table {} fois, la bibliothèque {} : chaque valeur montée une "
+    "fois, chaque clé rangée une fois",
+    "pas vérifié : les sources ne se compilent pas avec long pour un type qui distingue les "
+    "valeurs égales",
     "{} : ne se compile pas :",
     "({} lignes de plus)",
     "{} est appelé mais pas défini : écrivez `{}`",

@@ -23,6 +23,8 @@ struct Text {
   // Hints.
   std::string_view mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost, wrongHead,
       valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges, layoutBefore;
+  // The order of equal values, and the insertion sort's work.
+  std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped;
   // The build.
   std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase;
 };

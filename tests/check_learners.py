@@ -23,12 +23,37 @@ ENGLISH = {**os.environ, "LC_ALL": "", "LC_MESSAGES": "", "LANG": "C"}
 LEARNERS_TABLE = {
     "library": (0, []),
     "own_main": (0, []),
-    "less_equal": (0, []),
+    "less_equal": (1, [
+        "FAIL fusion: equal heads, 5 5 | 5 5 5, the order of equal values: A[2] holds the 5 that"
+        " was A[2], the library's the one that was A[4]: equal values in another order \u2014 on"
+        " equal heads the library takes ad's first: ag's head goes first only if strictly less",
+        "FAIL fusion: two runs of 500 random values, the order of equal values: A[15] holds ...",
+        "FAIL sousTriFusion: equal values, 7 7 7 7 7 7, in A[2, 8), the order of equal values: A[2]"
+        " holds the 7 that was A[2], the library's the one that was A[7]: equal values in another"
+        " order \u2014 fusion alone fails too: see its cases",
+    ]),
+    "insertion_swaps": (1, [
+        "FAIL triInsertion: equal values among others, 4 2 4 2 4 1, the order of equal values, the"
+        " comparisons and the writes: triInsertion writes into the table 16 times, the library 13:"
+        " each value moved up once, each key stored once",
+    ]),
+    "insertion_unstable": (1, [
+        "FAIL triInsertion: equal values among others, 4 2 4 2 4 1, the order of equal values, the"
+        " comparisons and the writes: A[1] holds the 2 that was A[3], the library's the one that was"
+        " A[1]: equal values in another order \u2014 triInsertion is not stable: a key passes over a"
+        " value equal to it",
+    ]),
+    "unsigned_long": (1, [
+        "skip fusion: equal heads, 5 5 | 5 5 5, the order of equal values: not checked: the sources"
+        " do not build with long standing for a type that tells equal values apart",
+    ]),
     "rest_lost": (1, [
         "FAIL fusion: the right run used up first, 30 40 | 10 20 25: A[5] is 20, should be 30"
         " \u2014 fusion loses the rest of ag once ad is used up",
         "FAIL fusion: one and one, 2 | 1: A[3] is 1, should be 2 \u2014 fusion loses the rest of ag"
         " once ad is used up",
+        "FAIL fusion: equal heads, 5 5 | 5 5 5, the order of equal values: A[5] holds the 5 that was"
+        " A[5], the library's the one that was A[2]: equal values in another order",
         "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): A[4] is 2, should be 3"
         " \u2014 fusion alone fails too: see its cases",
     ]),
@@ -123,11 +148,15 @@ def check_learner(name):
     expect(lines and lines[-1].endswith(" skipped"), f"{name}: no summary at the end")
     if status == 0:
         expect(all(line.startswith("pass ") for line in lines[:-1]), f"{name}: not all pass")
+    if name == "unsigned_long":
+        expect(sum(line.startswith("skip ") for line in lines) == 9 and
+               not any(line.startswith("FAIL ") for line in lines),
+               f"{name}: not its 9 cases of order skipped, and the others passed")
     if name == "missing" or name == "wrong_signature":
         expect(not any(line.startswith("pass triInsertion") for line in lines),
                f"{name}: a case of the missing function passes")
     expect(r.stderr == "", f"{name}: stderr {r.stderr!r}")
-    if name in ("library", "rest_lost", "missing", "one_past"):
+    if name in ("library", "rest_lost", "missing"):
         check_json(name, status, lines)
     if name == "rest_lost":
         fr = run(["--seconds", "1", os.path.join(LEARNERS, name + ".cpp")],
