@@ -98,6 +98,9 @@
   // Whether the link keeps the exercises: once the learner used them, or
   // when it named them.
   let linked = false;
+  // The fields of the link's set of questions that the page could not use,
+  // when no set was opened for them.
+  let unopened = [];
 
   // The extra parts an exercise shows: the calls so far, or the bars.
   function extraOf(ex) {
@@ -132,7 +135,11 @@
     const score = $('tris-exercise-score');
     const review = $('tris-exercise-review');
     if (!round) {
-      exerciseBox.replaceChildren(element('p', {text: t.exerciseNone}));
+      // The set the link named and why it was not opened, and what to do.
+      const said = unopened.map((p) => TrisLink.problemText(t, p));
+      said.push(unopened.length && kindSelect.options.length ? t.exerciseNotOpened : t.exerciseNone);
+      exerciseBox.replaceChildren(...said.map((text) => element('p', {text})));
+      $('tris-exercise-position').textContent = '';
       score.textContent = '';
       review.hidden = true;
       return;
@@ -196,6 +203,7 @@
 
   // A new set of questions, of the kind and mode chosen, from seed.
   function newRound(seed) {
+    unopened = [];
     const kind = kindSelect.value;
     round = kind ? new Round(kind, modeSelect.value, seed, source) : null;
     renderExercise();
@@ -263,10 +271,45 @@
     renderStop();
   }
 
+  // Opens the set of questions that link, the fields read of the page's
+  // link, names: its kind, its mode and its set, each where given, a fresh
+  // set where it gives none; or no set, said in the region, when it gives a
+  // field the page cannot use. Returns those fields, for the page to say.
+  function openFromLink(link) {
+    const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
+    if (set.kind !== null) kindSelect.value = set.kind;
+    if (set.mode !== null) modeSelect.value = set.mode;
+    linked = !set.problems.length && set.seed !== null;
+    if (set.problems.length) {
+      round = null;
+      unopened = set.problems;
+      renderExercise();
+    } else {
+      newRound(set.seed ?? TrisExercises.newSeed());
+    }
+    return set.problems;
+  }
+
+  // A link followed while the page is open: the set of questions it names
+  // opened, unless it names none or the one open; returns as openFromLink.
+  function follow(link) {
+    if (!source) return [];
+    const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
+    if (!set.given) return [];
+    if (round && !set.problems.length && (set.kind ?? round.kind) === round.kind
+      && (set.mode ?? round.mode) === round.mode && set.seed === round.seed) {
+      linked = true;
+      return [];
+    }
+    return openFromLink(link);
+  }
+
   // Starts both regions on source: {fresh, sorts, table(random, repeats),
   // run(values, sort), open(values, sort, step), lessonTable}; see
-  // exercises.js.
-  function start(given) {
+  // exercises.js; with the set of questions that link (the fields read of
+  // the page's link) names. Returns the fields of that set that the page
+  // cannot use.
+  function start(given, link = TrisLink.read(window.location.hash)) {
     source = given;
     for (const option of lessonSort.options) {
       option.hidden = !source.sorts.includes(option.value);
@@ -275,13 +318,9 @@
     if (!source.sorts.includes(lessonSort.value)) lessonSort.value = source.sorts[0];
     fillKinds();
     // The link may name a set of questions, to hand out.
-    const link = TrisLink.read(window.location.hash);
-    const seed = TrisLink.seed(link.set);
-    if ([...kindSelect.options].some((o) => o.value === link.exercise)) kindSelect.value = link.exercise;
-    if (link.mode === 'training' || link.mode === 'test') modeSelect.value = link.mode;
-    linked = link.exercise !== null && seed !== null;
-    newRound(seed ?? TrisExercises.newSeed());
+    const problems = openFromLink(link);
     loadLesson();
+    return problems;
   }
 
   // Another kind or mode keeps the set's seed; "New questions" draws one.
@@ -309,7 +348,7 @@
   // What the link keeps of the exercises, once kept.
   player.learnLink = () => (linked && round ? {exercise: round.kind, mode: round.mode, set: round.seed} : {});
 
-  window.trisLearn = {start};
+  window.trisLearn = {start, follow};
 
   // A page of tris-explain's: its one table, by its one sort.
   if ($('tris-steps') && player.replay) {
@@ -321,6 +360,10 @@
       run: () => held,
       open: (values, sort, step) => player.go(step),
       lessonTable: held.values,
+    });
+    window.addEventListener('hashchange', () => {
+      follow(TrisLink.read(window.location.hash));
+      player.keepStep();
     });
   }
 })();

@@ -131,10 +131,12 @@
       this.renderPrediction();
       this.build();
       // The step and "Step by" that the link names, unless the page asks
-      // for a step of its own.
+      // for a step of its own; a "Step by" this sort has not is every step.
       const fromLink = options.step === undefined;
       const link = Player.fragment();
-      if (fromLink && [...this.by.options].some((o) => o.value === link.by && !o.disabled)) this.by.value = link.by;
+      if (fromLink && link.by !== null) {
+        this.by.value = [...this.by.options].some((o) => o.value === link.by && !o.disabled) ? link.by : 'every';
+      }
       const named = fromLink ? TrisLink.step(link.step) : null;
       this.go(options.step ?? named ?? 0);
       document.dispatchEvent(new CustomEvent('tris-loaded', {detail: this.replay}));

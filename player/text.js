@@ -177,9 +177,15 @@ const TrisText = (() => {
     refused: (r) => r.refused === 'tooMany'
       ? `value ${r.value}: too many values for a page (more than ${r.most})`
       : `value ${r.value}: ${r.refused === 'outOfRange' ? `out of this page's range, ${r.least} to ${r.most}` : 'not an integer'}: ${r.word}`,
-    badSort: (name) => `unknown sort “${name}” (merge or insertion)`,
+    badSort: (name) => `unknown sort “${name}” in the link (merge or insertion): the merge sort is shown`,
+    badStep: (text, last) => `step “${text}” in the link: a whole number from 0 to ${last}; the first step is shown`,
+    stepPast: (text, last) => `step “${text}” in the link: a whole number from 0 to ${last}; the last step is shown`,
+    badBy: (text, merge) => `Step by “${text}” in the link: not a choice for the ${merge ? 'merge' : 'insertion'} sort; Step by is set to every step`,
     badExample: (name) => `unknown example “${name}” in the link (random, ascending, descending, few or nearly): a random table is plotted`,
-    badSeed: (text) => `seed “${text}” in the link: a whole number from 0 to 4294967295; a new one is drawn`,
+    badSeed: (text, seed) => `seed “${text}” in the link: a whole number from 0 to 4294967295; seed ${seed} is used`,
+    badExercise: (text) => `exercise “${text}” in the link: not a kind of exercise this page offers; no set of questions is opened from the link`,
+    badMode: (text) => `mode “${text}” in the link: training or test; no set of questions is opened from the link`,
+    badSet: (text) => `set “${text}” in the link: a whole number from 0 to 4294967295; no set of questions is opened from the link`,
     cannotStart: (why) => `The library could not start: ${why}`,
     bothSorts: 'Both sorts',
     bothNote: 'The work of each sort on the values above, counted from the library’s own steps.',
@@ -253,6 +259,7 @@ const TrisText = (() => {
     review: 'Review',
     reviewGiven: (text) => `Your answer: ${text}.`,
     exerciseNone: 'No exercise can be made on this page’s table.',
+    exerciseNotOpened: 'For a set of questions, choose a kind and a mode, or press “New questions”.',
 
     // Check your trace.
     checkHeading: 'Check your trace',
@@ -500,9 +507,15 @@ const TrisText = (() => {
     refused: (r) => r.refused === 'tooMany'
       ? `valeur ${r.value}\u00a0: trop de valeurs pour une page (plus de ${r.most})`
       : `valeur ${r.value}\u00a0: ${r.refused === 'outOfRange' ? `hors des valeurs de cette page, de ${r.least} à ${r.most}` : 'pas un entier'}\u00a0: ${r.word}`,
-    badSort: (name) => `tri inconnu «\u00a0${name}\u00a0» (merge ou insertion)`,
+    badSort: (name) => `tri inconnu «\u00a0${name}\u00a0» dans le lien (merge ou insertion)\u00a0: le tri fusion le remplace`,
+    badStep: (text, last) => `étape «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à ${last}\u202f; la première étape est montrée`,
+    stepPast: (text, last) => `étape «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à ${last}\u202f; la dernière étape est montrée`,
+    badBy: (text, merge) => `Avancer par «\u00a0${text}\u00a0» dans le lien\u00a0: pas un choix du tri ${merge ? 'fusion' : 'par insertion'}\u202f; on avance par chaque étape`,
     badExample: (name) => `exemple inconnu «\u00a0${name}\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard`,
-    badSeed: (text) => `graine «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u00a0; une nouvelle est tirée`,
+    badSeed: (text, seed) => `graine «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; la graine ${seed} la remplace`,
+    badExercise: (text) => `exercice «\u00a0${text}\u00a0» dans le lien\u00a0: pas un genre d’exercice de cette page\u202f; aucune série de questions n’est ouverte à partir du lien`,
+    badMode: (text) => `mode «\u00a0${text}\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien`,
+    badSet: (text) => `série «\u00a0${text}\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; aucune série de questions n’est ouverte à partir du lien`,
     cannotStart: (why) => `La bibliothèque n’a pas pu démarrer\u00a0: ${why}`,
     bothSorts: 'Les deux tris',
     bothNote: 'Le travail de chaque tri sur les valeurs ci-dessus, compté d’après les étapes mêmes de la bibliothèque.',
@@ -575,6 +588,7 @@ const TrisText = (() => {
     review: 'Revue',
     reviewGiven: (text) => `Votre réponse\u00a0: ${text}.`,
     exerciseNone: 'Aucun exercice ne peut être fait sur le tableau de cette page.',
+    exerciseNotOpened: 'Pour une série de questions, choisissez un genre et un mode, ou appuyez sur «\u00a0Nouvelles questions\u00a0».',
 
     checkHeading: 'Vérifier votre trace',
     checkLead: (values, merge) => (merge

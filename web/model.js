@@ -89,39 +89,58 @@ const TrisPage = (() => {
     return n >= 1 && n <= tableSize ? n : null;
   };
 
-  // What a link opens, from its fields read (player/link.js) or null for
-  // none, and a fresh seed, for when it gives none that is of use: the sort
-  // and the values' text (null: the field's own), the kind and seed of the
-  // plot's table, and why a field is refused, or null. A refused sort or
-  // values show the sample table; a refused kind or seed, a fresh one.
-  const opening = (fields, freshSeed) => {
-    const open = {sort: 'merge', values: null, chosen: {kind: 'random', seed: freshSeed}, refusal: null};
-    if (!fields) return open;
-    open.values = fields.values;
+  // The seed of the plot's table when the link gives none, or none of use.
+  // Fixed rather than drawn, so that everyone who opens one link sees the
+  // same plot; fixed rather than made from the link's values, since the
+  // plot's table owes nothing to them and a link need not give any (the
+  // same holds of an absent sort, step or kind: merge, 0, random).
+  const linkSeed = 0;
+
+  // What a link opens, from its fields read (player/link.js), each field on
+  // its own: the sort ('merge' when absent or refused), the values' text
+  // (null: the field's own), the kind and seed of the plot's table (random
+  // and linkSeed when absent or refused), and the fields given that the
+  // page cannot use, each {field, text, ...} as TrisLink.problemText words
+  // them. The values are the library's to refuse, the step and "Step by"
+  // the table's (stepping, below).
+  const opening = (fields) => {
+    const open = {sort: 'merge', values: fields.values, chosen: {kind: 'random', seed: linkSeed}, problems: []};
+    if (fields.sort !== null) {
+      if (fields.sort === 'merge' || fields.sort === 'insertion') open.sort = fields.sort;
+      else open.problems.push({field: 'sort', text: fields.sort});
+    }
     if (fields.example !== null) {
       if (kinds.includes(fields.example)) open.chosen.kind = fields.example;
-      else open.refusal = {example: fields.example};
+      else open.problems.push({field: 'example', text: fields.example});
     }
     if (fields.seed !== null) {
       const seed = link.seed(fields.seed);
       if (seed !== null) open.chosen.seed = seed;
-      else open.refusal ??= {seed: fields.seed};
+      else open.problems.push({field: 'seed', text: fields.seed, used: linkSeed});
     }
-    open.sort = fields.sort ?? 'merge';
-    if (open.sort !== 'merge' && open.sort !== 'insertion') open.refusal = {sort: open.sort};
     return open;
   };
 
-  // The alert's text, in the texts t, for a refusal: the library's (of the
-  // values), or the page's own (of a link's sort, example kind or seed, or
-  // of "How many").
-  const refusalText = (t, r) => ('sort' in r ? t.badSort(r.sort) : 'howMany' in r ? t.badHowMany(r.howMany, tableSize)
-    : 'example' in r ? t.badExample(r.example) : 'seed' in r ? t.badSeed(r.seed) : t.refused(r));
+  // The step and "Step by" a link gives that the table shown cannot take,
+  // as opening's problems, given its last step, the choices of "Step by"
+  // for its sort, and whether that is the merge sort. The player then shows
+  // the first step for a step that is not a whole number of nine digits at
+  // most (TrisLink.step), the last for one past it, and steps by every step.
+  const stepping = (fields, {last, choices, merge}) => {
+    const problems = [];
+    if (fields.step !== null) {
+      const step = link.step(fields.step);
+      if (step === null || step > last) problems.push({field: 'step', text: fields.step, last, past: step !== null});
+    }
+    if (fields.by !== null && !choices.includes(fields.by)) problems.push({field: 'by', text: fields.by, merge});
+    return problems;
+  };
 
-  // Whether a link's fields read name what the page shows: the sort and
-  // values of shown, the kind and seed chosen for the plot.
-  const shows = (fields, shown, chosen) => fields.sort === shown.sort && fields.values === shown.values.join(',')
-    && fields.example === chosen.kind && link.seed(fields.seed) === chosen.seed;
+  // The alert's text, in the texts t, for a refusal: of a link's fields
+  // ({link: problems}, a line each), of "How many", or the library's, of
+  // the values typed.
+  const refusalText = (t, r) => ('link' in r ? link.problemsText(t, r.link)
+    : 'howMany' in r ? t.badHowMany(r.howMany, tableSize) : t.refused(r));
 
   // The counts "Both sorts" shows, a row each: its name in the texts t, the
   // merge sort's count, the insertion sort's.
@@ -173,9 +192,12 @@ const TrisPage = (() => {
   //   show(text, sort, step): shows text's values sorted by sort from step
   //     (null: the step the link names), or returns the library's refusal,
   //     the player left as it was;
+  //   stepping(): of the table shown, {last, choices, merge}, as stepping
+  //     takes them;
   //   set({values, sort, kind}): puts those of them given in the form;
-  //   refuse(refusal, field): the alert, field ('values', 'howMany' or
-  //     'kind') marked invalid; clear(): no alert, no field marked;
+  //   refuse(refusal, fields): the alert, the fields named ('values',
+  //     'howMany' or 'kind') marked invalid; clear(): no alert, no field
+  //     marked;
   //   plot(): draws the plot of chosen's table; freshSeed(): a new seed.
   // chosen is the kind and seed of the plot's table; refusal, the one the
   // alert shows, to be worded again in another language.
@@ -186,9 +208,9 @@ const TrisPage = (() => {
       this.refusal = null;
     }
 
-    refuse(refusal, field) {
+    refuse(refusal, fields) {
       this.refusal = refusal;
-      this.hands.refuse(refusal, field);
+      this.hands.refuse(refusal, fields);
     }
 
     clear() {
@@ -196,35 +218,43 @@ const TrisPage = (() => {
       this.hands.clear();
     }
 
-    // Opens what a link's fields read name (null for none): its table, or
-    // the sample with the alert when its sort or values are refused; a
-    // refused kind or seed is said, and a fresh one drawn.
+    // Opens what a link's fields read name, each field on its own: its
+    // values, or the sample when they are refused, by its sort, at its
+    // step, with its kind and seed for the plot; every field the page
+    // cannot use is said in the alert, the others applied all the same.
     open(fields, fieldText) {
-      const open = opening(fields, this.hands.freshSeed());
+      const open = opening(fields);
       this.clear();
       const text = open.values ?? fieldText;
       this.chosen = open.chosen;
-      this.hands.set({values: text, kind: open.chosen.kind});
-      if (open.refusal && 'sort' in open.refusal) {
-        this.refuse(open.refusal, 'values');
-        this.hands.show(sample, 'merge', 0);
-        return;
-      }
-      this.hands.set({sort: open.sort});
+      this.hands.set({values: text, sort: open.sort, kind: open.chosen.kind});
+      const problems = open.problems;
       const refused = this.hands.show(text, open.sort, null);
       if (refused) {
-        this.refuse(refused, 'values');
-        this.hands.show(sample, open.sort, 0);
-      } else if (open.refusal) {
-        this.refuse(open.refusal, 'kind');
+        problems.push({field: 'values', refusal: refused});
+        this.hands.show(sample, open.sort, null);
       }
+      problems.push(...stepping(fields, this.hands.stepping()));
+      this.sayLink(problems);
+    }
+
+    // Says, beside what the alert says of the link already, these fields of
+    // it that the page cannot use (those of its exercises, found by their
+    // region); the values marked when refused, the kind of example when it
+    // or the seed is.
+    sayLink(problems) {
+      if (!problems.length) return;
+      const all = [...(this.refusal && 'link' in this.refusal ? this.refusal.link : []), ...problems];
+      const marked = [['values', ['values']], ['kind', ['example', 'seed']]]
+        .filter(([, names]) => all.some((p) => names.includes(p.field))).map(([input]) => input);
+      this.refuse({link: all}, marked);
     }
 
     // "Sort": the values typed, by the sort chosen, from the first step;
     // whether they were taken.
     sort(text, sort) {
       const refused = this.hands.show(text, sort, 0);
-      if (refused) this.refuse(refused, 'values');
+      if (refused) this.refuse(refused, ['values']);
       else this.clear();
       return !refused;
     }
@@ -234,7 +264,7 @@ const TrisPage = (() => {
     make(kind, howManyText, sort) {
       const n = howMany(howManyText);
       if (n === null) {
-        this.refuse({howMany: String(howManyText).trim()}, 'howMany');
+        this.refuse({howMany: String(howManyText).trim()}, ['howMany']);
         return;
       }
       this.chosen = {kind, seed: this.hands.freshSeed()};
@@ -278,8 +308,8 @@ const TrisPage = (() => {
     return parts;
   };
 
-  return {kinds, tableSize, lessonTable, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, opening,
-    refusalText, shows, Form, sample, countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale, numbersHeads,
+  return {kinds, tableSize, lessonTable, seeded, newSeed, table, example, nLogN, quarterSquare, howMany, linkSeed, opening,
+    stepping, refusalText, Form, sample, countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale, numbersHeads,
     plotDrawing};
 })();
 

@@ -42,9 +42,14 @@
       if (sort !== undefined) algorithm.value = sort;
       if (chosenKind !== undefined) kind.value = chosenKind;
     },
-    refuse(refusal, name) {
+    stepping: () => ({
+      last: player.lastStep(),
+      choices: [...player.by.options].filter((o) => !o.disabled).map((o) => o.value),
+      merge: shown.sort === 'merge',
+    }),
+    refuse(refusal, names) {
       alert.textContent = TrisPage.refusalText(t, refusal);
-      inputs[name].setAttribute('aria-invalid', 'true');
+      for (const name of names) inputs[name].setAttribute('aria-invalid', 'true');
     },
     clear() {
       alert.textContent = '';
@@ -60,9 +65,11 @@
     sort: shown.sort, values: shown.values.join(','), step, by, example: form.chosen.kind, seed: form.chosen.seed, ...kept,
   });
 
+  // Opens the link's table, step and plot; returns its fields read.
   const openLink = () => {
     const read = TrisLink.read(window.location.hash);
-    form.open(TrisLink.namesTable(read) ? read : null, field.value);
+    form.open(read, field.value);
+    return read;
   };
 
   const cell = (tag, text, attributes = {}) => {
@@ -138,11 +145,13 @@
     player.keepStep();
   });
   algorithm.addEventListener('change', () => form.sort(field.value, algorithm.value));
-  // A link changed by hand, or another one followed, to a new example.
+  // A link changed by hand, or another one followed, is opened as on
+  // arrival, but that the values in the field and the set of questions open
+  // stay where it gives none; one of the step and "Step by" alone is the
+  // player's.
   window.addEventListener('hashchange', () => {
-    const link = TrisLink.read(window.location.hash);
-    if (!TrisLink.namesTable(link) || !shown || TrisPage.shows(link, shown, form.chosen)) return;
-    openLink();
+    if (!shown || !TrisLink.beyondStep(TrisLink.read(window.location.hash))) return;
+    form.sayLink(window.trisLearn.follow(openLink()));
     drawPlot();
   });
   document.addEventListener('tris-language', (event) => {
@@ -155,11 +164,11 @@
 
   document.title = t.pageTitle;
   howMany.max = String(TrisPage.tableSize);
-  openLink();
+  const opened = openLink();
   // The lesson and the exercises run the library on tables of their own,
   // each run replayed once.
   const runs = new Map();
-  window.trisLearn.start({
+  form.sayLink(window.trisLearn.start({
     fresh: true,
     sorts: ['merge', 'insertion'],
     table: TrisExercises.freshTable,
@@ -180,7 +189,7 @@
       player.go(step);
     },
     lessonTable: TrisPage.lessonTable,
-  });
+  }, opened));
   performance.mark('tris-first-step');
   drawPlot();
   performance.mark('tris-plotted');

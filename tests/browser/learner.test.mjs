@@ -136,7 +136,6 @@ await check('a link with bad values shows the alert and the sample', async () =>
       "value 2: out of this page's range, -2147483648 to 2147483647: '2147483648'"],
     [`#sort=insertion&values=${range(65, String).join(',')}`, range(65, String).join(','),
       'value 65: too many values for a page (more than 64)'],
-    ['#sort=quick&values=1,2', '1,2', 'unknown sort “quick” (merge or insertion)'],
   ];
   const typing = track(await open(browser.context));
   for (const [hash, text, message] of cases) {
@@ -146,8 +145,8 @@ await check('a link with bad values shows the alert and the sample', async () =>
     assert.equal(await p.values.getAttribute('aria-invalid'), 'true');
     const shown = await p.state();
     assert.deepEqual(shown.table, sample, hash);
-    assert.match(shown.count, /^0 of /, hash);
-    if (hash.includes('quick')) continue;
+    // The link's step, on the table shown.
+    assert.match(shown.count, hash.includes('step=4') ? /^4 of / : /^0 of /, hash);
     await typing.values.fill(text);
     await typing.sort.click();
     assert.equal(await typing.alert.textContent(), message, `${text.slice(0, 20)} typed`);
@@ -348,15 +347,17 @@ await check('the link is always the page', async () => {
   assert.notEqual(few.seed, afterMake.seed);
   assert.ok(isOfKind.few((await plotNumbers(p.page)).map((r) => Number(r[1]))));
 
-  // A seed or a kind the page cannot use is said, and a fresh one drawn.
-  for (const [fields, message] of [['example=sorted&seed=3',
-    'unknown example “sorted” in the link (random, ascending, descending, few or nearly): a random table is plotted'],
-  ['example=few&seed=4294967296', 'seed “4294967296” in the link: a whole number from 0 to 4294967295; a new one is drawn']]) {
+  // A seed or a kind the page cannot use is said, and the default used:
+  // random, and the seed of a link that gives none; the other one kept.
+  for (const [fields, message, kept] of [['example=sorted&seed=3',
+    'unknown example “sorted” in the link (random, ascending, descending, few or nearly): a random table is plotted',
+    'example=random&seed=3'],
+  ['example=few&seed=4294967296', 'seed “4294967296” in the link: a whole number from 0 to 4294967295; seed 0 is used',
+    'example=few&seed=0']]) {
     const q = track(await open(browser.context, `#values=2,1&${fields}`));
     assert.equal(await q.alert.textContent(), message);
     assert.deepEqual((await q.state()).table, ['2', '1']);
-    await q.page.waitForFunction(() => /&seed=\d+$/.test(window.location.hash) && !window.location.hash.includes('4294967296')
-      && !window.location.hash.includes('sorted'));
+    await q.page.waitForFunction((end) => window.location.hash.endsWith(end), `&${kept}`);
   }
 });
 

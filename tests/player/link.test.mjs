@@ -1,5 +1,6 @@
 // The pages' link in node: read in any order, written in one, and read back
-// as written, whatever the values hold.
+// as written, whatever the values hold; its set of exercises read field by
+// field, and the fields a page cannot use said, in both languages.
 //   node link.test.mjs
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -7,9 +8,12 @@ import test from 'node:test';
 
 const require = createRequire(import.meta.url);
 const TrisLink = require('../../player/link.js');
+const { texts } = require('../../player/text.js');
 
 const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null };
 
+// The third column: whether the link gives more than the step and "Step
+// by", which the player follows alone.
 test('fields are read in any order, each optional', () => {
   const cases = [
     ['#sort=merge&values=3,2,5,1,4&step=10', { ...none, sort: 'merge', values: '3,2,5,1,4', step: '10' }, true],
@@ -19,15 +23,19 @@ test('fields are read in any order, each optional', () => {
     ['#values=', { ...none, values: '' }, true],
     ['#seed=4&example=few&by=key&values=1&sort=insertion&step=2',
       { ...none, sort: 'insertion', values: '1', step: '2', by: 'key', example: 'few', seed: '4' }, true],
-    ['#set=9&mode=test&step=1&exercise=mixed', { ...none, step: '1', exercise: 'mixed', mode: 'test', set: '9' }, false],
+    ['#set=9&mode=test&step=1&exercise=mixed', { ...none, step: '1', exercise: 'mixed', mode: 'test', set: '9' }, true],
+    ['#example=few&seed=12', { ...none, example: 'few', seed: '12' }, true],
+    ['#step=3&seed=x', { ...none, step: '3', seed: 'x' }, true],
+    ['#set=', { ...none, set: '' }, true],
     ['#step=10', { ...none, step: '10' }, false],
     ['#step=10&by=key', { ...none, step: '10', by: 'key' }, false],
+    ['#by=key', { ...none, by: 'key' }, false],
     ['step=3', { ...none, step: '3' }, false],
     ['', none, false],
   ];
   for (const [hash, link, table] of cases) {
     assert.deepEqual(TrisLink.read(hash), link, hash);
-    assert.equal(TrisLink.namesTable(TrisLink.read(hash)), table, hash);
+    assert.equal(TrisLink.beyondStep(TrisLink.read(hash)), table, hash);
   }
 });
 
@@ -65,5 +73,67 @@ test('steps and seeds', () => {
   for (const [text, seed] of [['0', 0], ['4294967295', 2 ** 32 - 1], ['4294967296', null], ['-1', null],
     ['1e3', null], ['', null], [null, null], ['07', 7], ['12345678901', null]]) {
     assert.equal(TrisLink.seed(text), seed, String(text));
+  }
+});
+
+// Each field of a set on its own: a set is named by any of them, the others
+// left to the page; a field the page cannot use is listed, whatever the
+// others hold.
+test('the set of exercises a link names, field by field', () => {
+  const kinds = ['mixed', 'afterMerge', 'comparisons'];
+  const set = (kind, mode, seed, ...problems) => ({ given: true, kind, mode, seed, problems });
+  const cases = [
+    ['', { given: false, kind: null, mode: null, seed: null, problems: [] }],
+    ['#sort=merge&values=2,1&step=3&seed=9', { given: false, kind: null, mode: null, seed: null, problems: [] }],
+    ['#exercise=mixed&mode=test&set=42', set('mixed', 'test', 42)],
+    ['#set=4294967295&mode=training&exercise=comparisons', set('comparisons', 'training', 2 ** 32 - 1)],
+    ['#set=0', set(null, null, 0)],
+    ['#mode=test', set(null, 'test', null)],
+    ['#exercise=afterMerge', set('afterMerge', null, null)],
+    ['#exercise=mixed&mode=test&set=abc', set('mixed', 'test', null, { field: 'set', text: 'abc' })],
+    ['#set=99999999999', set(null, null, null, { field: 'set', text: '99999999999' })],
+    ['#set=4294967296', set(null, null, null, { field: 'set', text: '4294967296' })],
+    ['#set=-1&exercise=mixed', set('mixed', null, null, { field: 'set', text: '-1' })],
+    ['#set=', set(null, null, null, { field: 'set', text: '' })],
+    ['#set=4%202', set(null, null, null, { field: 'set', text: '4 2' })],
+    ['#exercise=bogus&mode=test&set=42', set(null, 'test', 42, { field: 'exercise', text: 'bogus' })],
+    ['#exercise=leastMoves&set=42', set(null, null, 42, { field: 'exercise', text: 'leastMoves' })],
+    ['#exercise=&set=42', set(null, null, 42, { field: 'exercise', text: '' })],
+    ['#exercise=mixed&mode=exam&set=42', set('mixed', null, 42, { field: 'mode', text: 'exam' })],
+    ['#mode=Test', set(null, null, null, { field: 'mode', text: 'Test' })],
+    ['#set=x&mode=y&exercise=z', set(null, null, null, { field: 'exercise', text: 'z' }, { field: 'mode', text: 'y' },
+      { field: 'set', text: 'x' })],
+  ];
+  for (const [hash, named] of cases) assert.deepEqual(TrisLink.exerciseSet(TrisLink.read(hash), kinds), named, hash);
+});
+
+// The alert's lines: one a field, in the link's order of fields whatever
+// order they were found in, each naming the field's text as given; French
+// with its no-break spaces, none of them a plain space.
+test('the fields a page cannot use, in words', () => {
+  const refusal = { refused: 'notInteger', value: 2, word: "'x'" };
+  const problems = [{ field: 'set', text: 'abc' }, { field: 'seed', text: '4294967296', used: 0 },
+    { field: 'by', text: 'key', merge: true }, { field: 'mode', text: 'exam' }, { field: 'example', text: 'weird' },
+    { field: 'step', text: 'x', last: 16, past: false }, { field: 'values', refusal }, { field: 'exercise', text: 'bogus' },
+    { field: 'sort', text: 'quick' }];
+  for (const t of [texts.en, texts.fr]) {
+    const lines = TrisLink.problemsText(t, problems).split('\n');
+    assert.deepEqual(lines, [t.badSort('quick'), t.refused(refusal), t.badStep('x', 16), t.badBy('key', true),
+      t.badExample('weird'), t.badSeed('4294967296', 0), t.badExercise('bogus'), t.badMode('exam'), t.badSet('abc')]);
+    const [open, close] = t.lang === 'fr' ? ['«\u00a0', '\u00a0»'] : ['“', '”'];
+    for (const p of problems.filter((q) => q.text !== undefined)) {
+      assert.ok(TrisLink.problemText(t, p).includes(`${open}${p.text}${close}`), `${t.lang} ${p.field}`);
+    }
+    assert.equal(TrisLink.problemsText(t, [problems[1]]), t.badSeed('4294967296', 0), 'one field: its line alone');
+    assert.equal(TrisLink.problemsText(t, []), '');
+  }
+  assert.equal(TrisLink.problemText(texts.en, { field: 'step', text: '40', last: 16, past: true }), texts.en.stepPast('40', 16));
+  assert.notEqual(texts.en.stepPast('40', 16), texts.en.badStep('40', 16));
+  assert.notEqual(texts.en.badBy('key', true), texts.en.badBy('key', false));
+  assert.match(texts.en.badSeed('x', 0), /\b0\b/);
+  for (const p of [...problems, { field: 'step', text: '40', last: 16, past: true }]) {
+    const line = TrisLink.problemText(texts.fr, p);
+    assert.doesNotMatch(line, / [:;?!»]|« /, `${p.field}: a plain space in French: ${line}`);
+    assert.doesNotMatch(line, /[^\u00a0\u202f][:;](?!\d)|[^\u202f][;?!]/, `${p.field}: no no-break space: ${line}`);
   }
 });

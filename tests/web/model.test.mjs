@@ -13,11 +13,12 @@ const require = createRequire(import.meta.url);
 // page's scripts find it as a global.
 globalThis.TrisLimits = vm.runInNewContext(`${readFileSync(process.argv[2], 'utf8')}\nTrisLimits`, {});
 const {
-  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, opening, bothRows,
-  refusalText, shows, numbersHeads, plotDrawing, Form, sample,
+  kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, linkSeed, opening,
+  stepping, bothRows, refusalText, numbersHeads, plotDrawing, Form, sample,
   series, seriesName, plotRows, plotNumbers, plotScale,
 } = require('../../web/model.js');
 const { texts } = require('../../player/text.js');
+const TrisLink = require('../../player/link.js');
 
 // A small generator with a seed, so that a failure can be run again; its
 // draws reach both ends of [0, 1).
@@ -101,23 +102,60 @@ test('How many', () => {
   }
 });
 
+// Each field on its own: given, it is used whatever the others hold or
+// lack; refused, it is listed and its default used; absent, its default,
+// the seed too, so that a link opens the same plot for everyone.
 test('what a link opens', () => {
-  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
+  const none = TrisLink.read('');
+  const open = (sort, values, kind, seed, ...problems) => ({ sort, values, chosen: { kind, seed }, problems });
   const cases = [
-    [null, { sort: 'merge', values: null, chosen: { kind: 'random', seed: 9 }, refusal: null }],
-    [{ ...none, values: '2,1' }, { sort: 'merge', values: '2,1', chosen: { kind: 'random', seed: 9 }, refusal: null }],
-    [{ ...none, sort: 'insertion', values: '3', example: 'few', seed: '4' },
-      { sort: 'insertion', values: '3', chosen: { kind: 'few', seed: 4 }, refusal: null }],
-    [{ ...none, sort: 'quick', values: '1' },
-      { sort: 'quick', values: '1', chosen: { kind: 'random', seed: 9 }, refusal: { sort: 'quick' } }],
-    [{ ...none, values: '1', example: 'sorted', seed: '5' },
-      { sort: 'merge', values: '1', chosen: { kind: 'random', seed: 5 }, refusal: { example: 'sorted' } }],
-    [{ ...none, values: '1', example: 'nearly', seed: '4294967296' },
-      { sort: 'merge', values: '1', chosen: { kind: 'nearly', seed: 9 }, refusal: { seed: '4294967296' } }],
-    [{ ...none, values: '1', example: 'x', seed: 'y' },
-      { sort: 'merge', values: '1', chosen: { kind: 'random', seed: 9 }, refusal: { example: 'x' } }],
+    ['', open('merge', null, 'random', linkSeed)],
+    ['#values=2,1', open('merge', '2,1', 'random', linkSeed)],
+    ['#values=2,1&step=4&by=key', open('merge', '2,1', 'random', linkSeed)],
+    ['#sort=insertion&values=3&example=few&seed=4', open('insertion', '3', 'few', 4)],
+    ['#example=few&seed=12', open('merge', null, 'few', 12)],
+    ['#seed=4294967295', open('merge', null, 'random', 2 ** 32 - 1)],
+    ['#step=10&example=nearly', open('merge', null, 'nearly', linkSeed)],
+    ['#exercise=mixed&mode=test&set=42&seed=7', open('merge', null, 'random', 7)],
+    ['#sort=insertion', open('insertion', null, 'random', linkSeed)],
+    ['#sort=quick&values=1', open('merge', '1', 'random', linkSeed, { field: 'sort', text: 'quick' })],
+    ['#values=1&example=sorted&seed=5', open('merge', '1', 'random', 5, { field: 'example', text: 'sorted' })],
+    ['#example=weird&seed=3', open('merge', null, 'random', 3, { field: 'example', text: 'weird' })],
+    ['#example=nearly&seed=4294967296', open('merge', null, 'nearly', linkSeed,
+      { field: 'seed', text: '4294967296', used: linkSeed })],
+    ['#seed=-1', open('merge', null, 'random', linkSeed, { field: 'seed', text: '-1', used: linkSeed })],
+    ['#seed=', open('merge', null, 'random', linkSeed, { field: 'seed', text: '', used: linkSeed })],
+    ['#example=&sort=', open('merge', null, 'random', linkSeed, { field: 'sort', text: '' }, { field: 'example', text: '' })],
+    ['#sort=Merge&values=1&example=x&seed=y', open('merge', '1', 'random', linkSeed, { field: 'sort', text: 'Merge' },
+      { field: 'example', text: 'x' }, { field: 'seed', text: 'y', used: linkSeed })],
   ];
-  for (const [fields, open] of cases) assert.deepEqual(opening(fields, 9), open, JSON.stringify(fields));
+  for (const [hash, opened] of cases) assert.deepEqual(opening(TrisLink.read(hash)), opened, hash);
+  assert.deepEqual(opening(none), opening(TrisLink.read('#by=every')), 'the same defaults whatever is left out');
+  assert.ok(Number.isInteger(linkSeed) && linkSeed >= 0 && linkSeed < 2 ** 32);
+});
+
+// The step and "Step by" against the table shown: a step past its last, or
+// no number at all, and a "Step by" its sort has not.
+test("a link's step and Step by, against the table shown", () => {
+  const merge = { last: 16, choices: ['every', 'written', 'trace', 'call'], merge: true };
+  const insertion = { last: 9, choices: ['every', 'written', 'key'], merge: false };
+  const cases = [
+    ['#step=0&by=every', merge, []],
+    ['#step=16&by=call', merge, []],
+    ['', merge, []],
+    ['#step=17', merge, [{ field: 'step', text: '17', last: 16, past: true }]],
+    ['#step=999999999', insertion, [{ field: 'step', text: '999999999', last: 9, past: true }]],
+    ['#step=1000000000', merge, [{ field: 'step', text: '1000000000', last: 16, past: false }]],
+    ['#step=abc', merge, [{ field: 'step', text: 'abc', last: 16, past: false }]],
+    ['#step=-1', merge, [{ field: 'step', text: '-1', last: 16, past: false }]],
+    ['#step=', merge, [{ field: 'step', text: '', last: 16, past: false }]],
+    ['#by=key', merge, [{ field: 'by', text: 'key', merge: true }]],
+    ['#by=call', insertion, [{ field: 'by', text: 'call', merge: false }]],
+    ['#by=key&step=9', insertion, []],
+    ['#by=fast&step=10', insertion, [{ field: 'step', text: '10', last: 9, past: true },
+      { field: 'by', text: 'fast', merge: false }]],
+  ];
+  for (const [hash, shown, problems] of cases) assert.deepEqual(stepping(TrisLink.read(hash), shown), problems, hash);
 });
 
 test('Both sorts: a row a count, the merge sort first, in the language shown', () => {
@@ -179,22 +217,14 @@ test("the plot's scale: round ticks over the most work, every point in the box",
   assert.equal(scale.points[4].split(' ')[1], `${box.right.toFixed(1)},${scale.y(384).toFixed(1)}`);
 });
 
-test("the alert's words, and whether a link names what is shown", () => {
+test("the alert's words", () => {
   for (const t of [texts.en, texts.fr]) {
-    assert.equal(refusalText(t, { sort: 'quick' }), t.badSort('quick'));
     assert.equal(refusalText(t, { howMany: '65' }), t.badHowMany('65', 64));
-    assert.equal(refusalText(t, { example: 'x' }), t.badExample('x'));
-    assert.equal(refusalText(t, { seed: '-1' }), t.badSeed('-1'));
-    const r = { refused: 'tooMany', value: 65, most: 64 };
+    const r = { refused: 'tooMany', value: 65, count: 70, most: 64 };
     assert.equal(refusalText(t, r), t.refused(r));
-  }
-  const shown = { sort: 'merge', values: ['3', '2'] };
-  const chosen = { kind: 'few', seed: 7 };
-  const fields = { sort: 'merge', values: '3,2', step: '4', by: 'key', example: 'few', seed: '7' };
-  assert.ok(shows(fields, shown, chosen));
-  for (const [name, other] of [['sort', 'insertion'], ['values', '3,2,1'], ['example', 'random'], ['seed', '8'],
-    ['seed', 'x']]) {
-    assert.ok(!shows({ ...fields, [name]: other }, shown, chosen), `${name} ${other}`);
+    const link = [{ field: 'seed', text: '-1', used: 0 }, { field: 'values', refusal: r }, { field: 'sort', text: 'quick' }];
+    assert.equal(refusalText(t, { link }), [t.badSort('quick'), t.refused(r), t.badSeed('-1', 0)].join('\n'));
+    assert.equal(refusalText(t, { link: [link[1]] }), t.refused(r), "a link's values refused, as typing them is");
   }
 });
 
@@ -216,52 +246,84 @@ test("the plot's drawing: a grid line and number a tick, n's ticks, the axes, a 
   assert.deepEqual(numbersHeads(texts.fr), ['n', 'A[n − 1]', ...series.map((s) => seriesName(texts.fr, s))]);
 });
 
-// The form's hands, recorded; show refuses what refuses holds.
+// The form's hands, recorded; show refuses what refuses holds; the table
+// shown has 16 steps, and the merge sort's choices of "Step by" unless it
+// is the insertion sort.
 function hands(refuses = {}) {
   const did = [];
   let seeds = 100;
+  let sort = null;
   return {
     did,
-    show: (text, sort, step) => {
-      did.push(['show', text, sort, step]);
+    show: (text, shownSort, step) => {
+      did.push(['show', text, shownSort, step]);
+      if (!refuses[text]) sort = shownSort;
       return refuses[text] ?? null;
     },
+    stepping: () => ({ last: 16, choices: sort === 'merge' ? ['every', 'written', 'trace', 'call'] : ['every', 'written', 'key'],
+      merge: sort === 'merge' }),
     set: (fields) => did.push(['set', fields]),
-    refuse: (refusal, field) => did.push(['refuse', refusal, field]),
+    refuse: (refusal, fields) => did.push(['refuse', refusal, fields]),
     clear: () => did.push(['clear']),
     plot: () => did.push(['plot']),
     freshSeed: () => ++seeds,
   };
 }
 
+// A link opened: its values shown, or the sample when they are refused, by
+// its sort or the merge sort, at the step the link names (null: the
+// player's reading of it), whatever else it holds; every field refused in
+// one alert, the values marked when they are, the kind of example when it
+// or the seed is.
 test('the form opens a link', () => {
-  const none = { sort: null, values: null, step: null, by: null, example: null, seed: null };
   const bad = { refused: 'notInteger', value: 1, word: "'x'" };
+  const shows = (values, sort, kind) => [['clear'], ['set', { values, sort, kind }], ['show', values, sort, null]];
   const cases = [
-    [null, '3 2 5 1 4', {}, [['clear'], ['set', { values: '3 2 5 1 4', kind: 'random' }], ['set', { sort: 'merge' }],
-      ['show', '3 2 5 1 4', 'merge', null]]],
-    [{ ...none, sort: 'insertion', values: '2,1', example: 'few', seed: '5' }, '', {},
-      [['clear'], ['set', { values: '2,1', kind: 'few' }], ['set', { sort: 'insertion' }],
-        ['show', '2,1', 'insertion', null]]],
-    [{ ...none, values: 'x' }, '', { x: bad }, [['clear'], ['set', { values: 'x', kind: 'random' }],
-      ['set', { sort: 'merge' }], ['show', 'x', 'merge', null], ['refuse', bad, 'values'],
-      ['show', sample, 'merge', 0]]],
-    [{ ...none, sort: 'quick', values: '1' }, '', {}, [['clear'], ['set', { values: '1', kind: 'random' }],
-      ['refuse', { sort: 'quick' }, 'values'], ['show', sample, 'merge', 0]]],
-    [{ ...none, values: '1', example: 'sorted' }, '', {}, [['clear'], ['set', { values: '1', kind: 'random' }],
-      ['set', { sort: 'merge' }], ['show', '1', 'merge', null], ['refuse', { example: 'sorted' }, 'kind']]],
+    ['', '3 2 5 1 4', {}, shows('3 2 5 1 4', 'merge', 'random'), null],
+    ['#sort=insertion&values=2,1&example=few&seed=5', '', {}, shows('2,1', 'insertion', 'few'), null],
+    ['#example=few&seed=12&step=3', '3 2 5 1 4', {}, shows('3 2 5 1 4', 'merge', 'few'), null],
+    ['#values=x&step=4', '', { x: bad }, [...shows('x', 'merge', 'random'), ['show', sample, 'merge', null]],
+      [{ link: [{ field: 'values', refusal: bad }] }, ['values']]],
+    ['#sort=quick&values=1', '', {}, shows('1', 'merge', 'random'), [{ link: [{ field: 'sort', text: 'quick' }] }, []]],
+    ['#values=1&example=sorted', '', {}, shows('1', 'merge', 'random'),
+      [{ link: [{ field: 'example', text: 'sorted' }] }, ['kind']]],
+    ['#sort=insertion&values=x&step=99&by=call&seed=4294967296', '', { x: bad },
+      [...shows('x', 'insertion', 'random'), ['show', sample, 'insertion', null]],
+      [{ link: [{ field: 'seed', text: '4294967296', used: linkSeed }, { field: 'values', refusal: bad },
+        { field: 'step', text: '99', last: 16, past: true }, { field: 'by', text: 'call', merge: false }] }, ['values', 'kind']]],
   ];
-  for (const [fields, text, refuses, did] of cases) {
+  for (const [hash, text, refuses, did, refused] of cases) {
     const h = hands(refuses);
     const form = new Form(h);
-    form.open(fields, text);
-    assert.deepEqual(h.did, did, JSON.stringify(fields));
-    const refused = did.find((d) => d[0] === 'refuse');
-    assert.deepEqual(form.refusal, refused ? refused[1] : null);
+    form.open(TrisLink.read(hash), text);
+    assert.deepEqual(h.did, refused ? [...did, ['refuse', ...refused]] : did, hash);
+    assert.deepEqual(form.refusal, refused ? refused[0] : null, hash);
   }
   const form = new Form(hands());
-  form.open({ ...none, values: '1', example: 'nearly', seed: '42' }, '');
-  assert.deepEqual(form.chosen, { kind: 'nearly', seed: 42 });
+  form.open(TrisLink.read('#example=nearly&seed=42'), '');
+  assert.deepEqual(form.chosen, { kind: 'nearly', seed: 42 }, 'no values needed');
+  form.open(TrisLink.read('#values=1'), '');
+  assert.deepEqual(form.chosen, { kind: 'random', seed: linkSeed }, 'no seed: the same plot for everyone');
+});
+
+// The exercises' fields, said after those of the table: one alert for the
+// whole link, cleared by the next link opened.
+test("the exercises' fields join the alert", () => {
+  const h = hands();
+  const form = new Form(h);
+  form.sayLink([]);
+  assert.deepEqual(h.did, [], 'nothing to say: no alert');
+  form.open(TrisLink.read('#values=2,1&example=weird'), '');
+  h.did.length = 0;
+  form.sayLink([{ field: 'set', text: 'abc' }]);
+  const link = [{ field: 'example', text: 'weird' }, { field: 'set', text: 'abc' }];
+  assert.deepEqual(h.did, [['refuse', { link }, ['kind']]]);
+  assert.deepEqual(form.refusal, { link });
+  form.open(TrisLink.read('#values=2,1'), '');
+  assert.equal(form.refusal, null);
+  form.sayLink([{ field: 'mode', text: 'exam' }]);
+  assert.deepEqual(form.refusal, { link: [{ field: 'mode', text: 'exam' }] });
+  assert.deepEqual(h.did.at(-1), ['refuse', form.refusal, []]);
 });
 
 test('Sort, Make and a new kind', () => {
@@ -270,13 +332,13 @@ test('Sort, Make and a new kind', () => {
   const form = new Form(h);
   assert.equal(form.sort('many', 'merge'), false);
   assert.equal(form.sort('2 1', 'insertion'), true);
-  assert.deepEqual(h.did, [['show', 'many', 'merge', 0], ['refuse', bad, 'values'], ['show', '2 1', 'insertion', 0],
+  assert.deepEqual(h.did, [['show', 'many', 'merge', 0], ['refuse', bad, ['values']], ['show', '2 1', 'insertion', 0],
     ['clear']]);
   assert.equal(form.refusal, null);
 
   h.did.length = 0;
   for (const text of ['0', '65', 'x', '']) form.make('ascending', text, 'merge');
-  assert.deepEqual(h.did, ['0', '65', 'x', ''].map((text) => ['refuse', { howMany: text }, 'howMany']));
+  assert.deepEqual(h.did, ['0', '65', 'x', ''].map((text) => ['refuse', { howMany: text }, ['howMany']]));
   h.did.length = 0;
   form.make('descending', ' 6 ', 'insertion');
   const made = example('descending', 6, seededOfPage(form.chosen.seed)).join(' ');
