@@ -234,6 +234,75 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
   await again.page.waitForURL((u) => u.hash !== new URL(link).hash && /&set=\d+$/.test(u.hash));
 });
 
+// A set handed out as a link opens on its own, without values; a link
+// whose set has a field the page cannot use opens no set, says so in the
+// page's alert and in the region, in English and in French, and applies its
+// other fields. One page, following each link as a changed fragment.
+await check('a set of questions from a link, field by field', async () => {
+  const { page } = track(await open(browser.context,
+    '#sort=insertion&values=4,1,3&step=2&by=every&example=few&seed=5&exercise=afterMerge&mode=test&set=42'));
+  const region = exercises(page);
+  const alert = page.getByRole('form', { name: /^(Your table|Votre tableau)$/ }).getByRole('alert');
+  const kind = () => region.getByRole('combobox', { name: /^(Kind|Genre)$/ }).inputValue();
+  const mode = () => region.getByRole('combobox', { name: /^(Mode|Mode d’exercice)$/ }).inputValue();
+  const follow = async (hash) => {
+    await page.evaluate((h) => { window.location.hash = h; }, hash);
+    await page.waitForFunction((h) => window.location.hash !== h && window.location.hash.includes('&seed='), hash);
+    return Object.fromEntries(new URLSearchParams(new URL(page.url()).hash.slice(1)));
+  };
+  const handed = await shownExercise(page);
+  assert.equal(handed.position, 'Question 1 of 10');
+  const noSet = '; no set of questions is opened from the link';
+  const guide = 'For a set of questions, choose a kind and a mode, or press “New questions”.';
+  const cases = [
+    ['#exercise=afterMerge&mode=test&set=abc', `set “abc” in the link: a whole number from 0 to 4294967295${noSet}`,
+      { kind: 'afterMerge', mode: 'test' }],
+    ['#set=99999999999&exercise=comparisons&mode=training',
+      `set “99999999999” in the link: a whole number from 0 to 4294967295${noSet}`, { kind: 'comparisons', mode: 'training' }],
+    ['#exercise=afterMerge&mode=test&set=-1', `set “-1” in the link: a whole number from 0 to 4294967295${noSet}`,
+      { kind: 'afterMerge' }],
+    ['#exercise=bogus&mode=training&set=42',
+      `exercise “bogus” in the link: not a kind of exercise this page offers${noSet}`, { kind: 'afterMerge', mode: 'training' }],
+    ['#exercise=comparisons&mode=exam&set=42', `mode “exam” in the link: training or test${noSet}`,
+      { kind: 'comparisons', mode: 'training' }],
+  ];
+  for (const [hash, line, chosen] of cases) {
+    const link = await follow(hash);
+    assert.equal(await alert.textContent(), line, hash);
+    assert.equal(await region.locator('.learn-question').count(), 0, `${hash}: no question`);
+    assert.deepEqual(await region.locator('#tris-exercise p').allTextContents(), [line, guide], hash);
+    assert.equal(await region.locator('#tris-exercise-position').textContent(), '', hash);
+    assert.deepEqual([link.exercise, link.mode, link.set], [undefined, undefined, undefined], `${hash}: no set kept`);
+    // The good fields of the set still apply.
+    const now = { kind: await kind(), mode: await mode() };
+    assert.deepEqual(now, { ...now, ...chosen }, hash);
+  }
+
+  // The same set, from a link of the set alone.
+  const link = await follow('#exercise=afterMerge&mode=test&set=42');
+  assert.deepEqual(await shownExercise(page), handed);
+  assert.equal(await mode(), 'test');
+  assert.equal(await alert.textContent(), '');
+  assert.deepEqual([link.exercise, link.mode, link.set], ['afterMerge', 'test', '42']);
+  // The set open, named again by a link of another table: the learner's
+  // answers kept.
+  await give(page, await answerTo(page, handed));
+  await follow('#values=2,1&step=1&exercise=afterMerge&mode=test&set=42');
+  assert.equal((await shownExercise(page)).position, 'Question 2 of 10');
+
+  // In French, beside a field of the table's; "New questions" opens a set.
+  await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  await follow('#seed=x&exercise=afterMerge&mode=exam&set=42');
+  const line = 'mode «\u00a0exam\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien';
+  assert.equal(await alert.textContent(),
+    `graine «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; la graine 0 la remplace\n${line}`);
+  assert.deepEqual(await region.locator('#tris-exercise p').allTextContents(), [line,
+    'Pour une série de questions, choisissez un genre et un mode, ou appuyez sur «\u00a0Nouvelles questions\u00a0».']);
+  await region.getByRole('button', { name: 'Nouvelles questions' }).click();
+  assert.equal(await region.locator('.learn-question').count(), 1);
+  assert.equal((await shownExercise(page)).position, 'Question 1 sur 10');
+});
+
 // The stops of the lesson over 5 3 5 1 3 8 5, worked out here from the
 // steps: the step each stands at, by its title.
 const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
@@ -419,6 +488,18 @@ await check("on a page of tris-explain's: its own table, its own sort", async ()
     await region.getByRole('button', { name: 'Show it in the player' }).click();
     await page.waitForURL((u) => /^#step=\d+&exercise=/.test(u.hash));
   }
+  // A set of a kind this page does not offer, followed as a link: no set,
+  // said in the region, which is this page's only word on it; then one it
+  // offers.
+  await page.evaluate(() => { window.location.hash = '#step=3&exercise=whichSort&mode=test&set=7'; });
+  await page.waitForURL((u) => u.hash === '#step=3');
+  assert.deepEqual(await region.locator('#tris-exercise p').allTextContents(), [
+    'exercise “whichSort” in the link: not a kind of exercise this page offers; no set of questions is opened from the link',
+    'For a set of questions, choose a kind and a mode, or press “New questions”.']);
+  await page.evaluate(() => { window.location.hash = '#step=3&exercise=comparisons&mode=test&set=7'; });
+  await page.waitForURL((u) => u.hash === '#step=3&exercise=comparisons&mode=test&set=7');
+  assert.deepEqual((await shownExercise(page)).values, lessonTable);
+  assert.equal(await region.getByRole('combobox', { name: 'Mode' }).inputValue(), 'test');
   const lesson = page.getByRole('region', { name: 'Lesson' });
   assert.deepEqual(await lesson.getByRole('combobox', { name: 'Lesson on' }).locator('option:not([disabled])')
     .evaluateAll((o) => o.map((e) => e.value)), ['merge']);

@@ -361,6 +361,98 @@ await check('the link is always the page', async () => {
   }
 });
 
+// A link read field by field, in one page following each link as a changed
+// fragment: the example and seed without values, the step on whatever
+// table is shown, one plot for every link without a seed, and every field
+// the page cannot use said in one alert, in English and in French, while
+// the others apply.
+await check('a link read field by field', async () => {
+  const p = track(await open(browser.context, '#example=few&seed=12&step=3'));
+  const kind = p.page.getByRole('combobox', { name: 'Example' });
+  const by = p.page.getByRole('combobox', { name: 'Step by' });
+  const stepsOf = (values, sort) => expectedStates(nativeSteps(values, sort)).length - 1;
+  // The link as the page writes it back, once it has.
+  const written = async (given) => {
+    await p.page.waitForFunction((h) => window.location.hash !== h && window.location.hash.includes('&seed='), given);
+    return linkOf(p.page);
+  };
+  const follow = async (hash) => {
+    await p.page.evaluate((h) => { window.location.hash = h; }, hash);
+    return written(hash);
+  };
+  let link = await written('#example=few&seed=12&step=3');
+  assert.deepEqual(link, { sort: 'merge', values: sample.join(','), step: '3', by: 'every', example: 'few', seed: '12' });
+  assert.equal(await kind.inputValue(), 'few');
+  assert.equal((await p.state()).count, `3 of ${stepsOf(sample, 'merge')}`);
+  assert.equal(await p.alert.textContent(), '');
+  const few12 = await plotNumbers(p.page);
+  assert.ok(isOfKind.few(few12.map((r) => Number(r[1]))));
+  await follow('#values=9,8&example=few&seed=12');
+  assert.deepEqual(await plotNumbers(p.page), few12, 'the plot of the same kind and seed, with values');
+
+  // Without a seed, the plot is one and the same, and the link keeps it.
+  link = await follow('#values=2,1');
+  assert.match(link.seed, /^\d+$/);
+  assert.equal(link.example, 'random');
+  const seedless = await plotNumbers(p.page);
+  const again = await follow('#sort=insertion&values=5,4,3&step=2');
+  assert.equal(again.seed, link.seed);
+  assert.deepEqual(await plotNumbers(p.page), seedless, 'another link without a seed');
+  assert.equal((await p.state()).count, `2 of ${stepsOf(['5', '4', '3'], 'insertion')}`);
+
+  // Every field refused, in one alert; the good values applied.
+  const bad = '#sort=quick&values=2,1&step=x&by=fast&example=weird&seed=4294967296&exercise=bogus&mode=exam&set=abc';
+  link = await follow(bad);
+  const last = stepsOf(['2', '1'], 'merge');
+  assert.equal(await p.alert.textContent(), [
+    'unknown sort “quick” in the link (merge or insertion): the merge sort is shown',
+    `step “x” in the link: a whole number from 0 to ${last}; the first step is shown`,
+    'Step by “fast” in the link: not a choice for the merge sort; Step by is set to every step',
+    'unknown example “weird” in the link (random, ascending, descending, few or nearly): a random table is plotted',
+    'seed “4294967296” in the link: a whole number from 0 to 4294967295; seed 0 is used',
+    'exercise “bogus” in the link: not a kind of exercise this page offers; no set of questions is opened from the link',
+    'mode “exam” in the link: training or test; no set of questions is opened from the link',
+    'set “abc” in the link: a whole number from 0 to 4294967295; no set of questions is opened from the link',
+  ].join('\n'));
+  assert.deepEqual(link, { sort: 'merge', values: '2,1', step: '0', by: 'every', example: 'random', seed: '0' });
+  assert.deepEqual((await p.state()).table, ['2', '1']);
+  assert.equal(await p.algorithm.inputValue(), 'merge');
+  assert.equal(await by.inputValue(), 'every');
+  assert.equal(await kind.inputValue(), 'random');
+  assert.equal(await kind.getAttribute('aria-invalid'), 'true');
+  assert.equal(await p.values.getAttribute('aria-invalid'), null);
+  assert.ok(await p.alert.evaluate((e) => {
+    const text = document.createRange();
+    text.selectNodeContents(e);
+    return new Set([...text.getClientRects()].map((r) => Math.round(r.top))).size >= 8;
+  }), 'a line a field');
+  await p.page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  assert.equal(await p.alert.textContent(), [
+    'tri inconnu «\u00a0quick\u00a0» dans le lien (merge ou insertion)\u00a0: le tri fusion le remplace',
+    `étape «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à ${last}\u202f; la première étape est montrée`,
+    'Avancer par «\u00a0fast\u00a0» dans le lien\u00a0: pas un choix du tri fusion\u202f; on avance par chaque étape',
+    'exemple inconnu «\u00a0weird\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard',
+    'graine «\u00a04294967296\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; la graine 0 la remplace',
+    'exercice «\u00a0bogus\u00a0» dans le lien\u00a0: pas un genre d’exercice de cette page\u202f; aucune série de questions n’est ouverte à partir du lien',
+    'mode «\u00a0exam\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien',
+    'série «\u00a0abc\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; aucune série de questions n’est ouverte à partir du lien',
+  ].join('\n'));
+  await p.page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+
+  // A step past the last one, and a Step by of the other sort, which goes
+  // back to every step.
+  await by.selectOption('written');
+  link = await follow('#sort=insertion&values=2,1&step=99&by=call&example=few&seed=12');
+  const lastInsertion = stepsOf(['2', '1'], 'insertion');
+  assert.equal(await p.alert.textContent(), [
+    `step “99” in the link: a whole number from 0 to ${lastInsertion}; the last step is shown`,
+    'Step by “call” in the link: not a choice for the insertion sort; Step by is set to every step'].join('\n'));
+  assert.equal((await p.state()).count, `${lastInsertion} of ${lastInsertion}`);
+  assert.deepEqual(link, { sort: 'insertion', values: '2,1', step: String(lastInsertion), by: 'every', example: 'few', seed: '12' });
+  assert.deepEqual(await plotNumbers(p.page), few12);
+  assert.equal(await kind.getAttribute('aria-invalid'), null);
+});
+
 // "The numbers" opened on a phone scroll in their own box: the page keeps
 // the window's width.
 await check('the numbers on a phone', async () => {
