@@ -2,6 +2,7 @@
 // them on the cases that matter, each against the library's own answer.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -80,10 +81,14 @@ int main(int argc, char** argv) {
   if (options.sources.empty()) return usageError("no source given", "FILE.cpp...");
 
   int status = 0;
-  {
+  try {
     check::Interrupts interrupts;
     status = check::run(options, check::textOfEnvironment());
     if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
+  } catch (const std::bad_alloc&) {
+    // The temporary folder is gone by now, with the objects that held it.
+    std::fputs("tris-check: memory exhausted\n", stderr);
+    return check::kCannotRun;
   }
   return status;
 }
