@@ -1,0 +1,85 @@
+// The scripts' order, as ESLint checks it: each of the pages' scripts may
+// use the globals of the scripts before it on its page, in the order the
+// build puts them together, and no others, so that a script that uses one
+// defined after it fails no-undef before any page is loaded.
+//   node order.test.mjs
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import test from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+let ESLint;
+try {
+  ({ ESLint } = await import('eslint'));
+} catch {
+  const required = Boolean(process.env.TRIS_CI);
+  console.error(`${required ? 'FAIL' : 'SKIP'}: eslint is not installed (npm ci in the source folder)`);
+  process.exit(required ? 1 : 77);
+}
+const { playerScripts, webScripts, definedBy, scriptGlobals } = await import(path.join(root, 'eslint.config.js'));
+const eslint = new ESLint({ cwd: root });
+
+// The names no-undef reports in text, linted as the script at file.
+const undefinedIn = async (file, text) => {
+  const [result] = await eslint.lintText(text, { filePath: path.join(root, file) });
+  return result.messages.filter((m) => m.ruleId === 'no-undef').map((m) => m.message.match(/'(\w+)'/)[1]);
+};
+
+test('a script may use the globals of those before it on its page, and no other', async () => {
+  const use = (name) => `'use strict';\nwindow.used = ${name}.x;\n`;
+  // [script, global it uses, reported]
+  const cases = [
+    ['player/link.js', 'TrisText', false],
+    ['player/link.js', 'TrisExercises', true],
+    ['player/text.js', 'TrisLimits', false],
+    ['player/text.js', 'TrisListing', false],
+    ['player/text.js', 'TrisLink', true],
+    ['player/exercises.js', 'TrisReplay', false],
+    ['player/exercises.js', 'TrisLesson', true],
+    ['player/learn.js', 'TrisExercises', false],
+    ['player/layout.js', 'TrisTraceCheck', false],
+    ['player/player.js', 'TrisPage', true],
+    ['player/check.js', 'createTrisModule', true],
+    ['web/library.js', 'createTrisModule', false],
+    ['web/library.js', 'TrisPage', true],
+    ['web/model.js', 'TrisLibrary', false],
+    ['web/page.js', 'TrisPage', false],
+    ['web/page.js', 'TrisUnknown', true],
+  ];
+  for (const [file, name, reported] of cases) {
+    assert.deepEqual(await undefinedIn(file, use(name)), reported ? [name] : [], `${name} in ${file}`);
+  }
+});
+
+// A model reads the globals before it, or require()s them in node; one
+// that reaches for a later one fails even so.
+test("a model's fallback to require() is no way round the order", async () => {
+  const fallback = (name, file) => `'use strict';\nconst x = typeof ${name} === 'object' ? ${name} : require('./${file}');\nwindow.x = x;\n`;
+  assert.deepEqual(await undefinedIn('player/lesson.js', fallback('TrisExercises', 'exercises.js')), []);
+  assert.deepEqual(await undefinedIn('player/link.js', fallback('TrisLesson', 'lesson.js')), ['TrisLesson']);
+});
+
+test('the order is read from the build: every script listed, each model found by its global', () => {
+  const player = playerScripts();
+  const web = webScripts();
+  assert.equal(player[0], 'player/text.js');
+  for (const script of ['player/replay.js', 'player/exercises.js', 'player/player.js', 'player/learn.js']) {
+    assert.ok(player.includes(script), script);
+  }
+  assert.deepEqual(web, ['web/library.js', 'web/model.js', 'web/page.js']);
+  const globalsOf = scriptGlobals();
+  for (const script of [...player, ...web]) {
+    const text = readFileSync(path.join(root, script), 'utf8');
+    const exported = text.match(/module\.exports = (\w+);/)?.[1] ?? null;
+    // A model that node loads defines the global it exports, and the
+    // scripts after it see that global; a view defines none.
+    assert.equal(definedBy(text), exported, script);
+    if (exported) {
+      const later = [...player, ...web].slice([...player, ...web].indexOf(script) + 1);
+      for (const after of later) assert.ok(globalsOf[after].includes(exported), `${exported} in ${after}`);
+      assert.ok(!globalsOf[script].includes(exported), `${exported} in its own ${script}`);
+    }
+  }
+});
