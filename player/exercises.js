@@ -8,20 +8,7 @@
 'use strict';
 
 const TrisExercises = (() => {
-  // Draws in [0, 1) from a 32-bit seed (mulberry32): the same seed, the same
-  // draws, in every browser.
-  const seeded = (seed) => {
-    let state = seed >>> 0;
-    return () => {
-      state = (state + 0x6d2b79f5) >>> 0;
-      let z = state;
-      z = Math.imul(z ^ (z >>> 15), z | 1);
-      z ^= z + Math.imul(z ^ (z >>> 7), z | 61);
-      return ((z ^ (z >>> 14)) >>> 0) / 2 ** 32;
-    };
-  };
-  const newSeed = (random = Math.random) => Math.floor(random() * 2 ** 32);
-  const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
+  const {seeded, newSeed, below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
   const shuffled = (items, random) => {
     const a = items.slice();
     for (let k = a.length - 1; k > 0; --k) {

@@ -19,11 +19,9 @@ const TrisPage = (() => {
   // reverse them and the insertion sort to keep them.
   const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
 
-  const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
-
   // Draws in [0, 1) from a 32-bit seed, the same in every browser, as the
   // exercises draw their tables.
-  const {seeded, newSeed} = typeof TrisExercises === 'object' ? TrisExercises : require('../player/exercises.js');
+  const {seeded, newSeed, below, ceilLog2} = typeof TrisNumbers === 'object' ? TrisNumbers : require('../player/numbers.js');
 
   // count distinct values of [0, spread) in ascending order, by selection
   // sampling: each value in turn is kept with the chance that leaves every
@@ -75,11 +73,7 @@ const TrisPage = (() => {
   // What theory says of the work for n values: n⌈log₂ n⌉, which the merge
   // sort's comparisons and writes grow like, and n(n − 1)/4, the inversions
   // of a random table, which the insertion sort's grow like.
-  const nLogN = (n) => {
-    let log = 0;
-    while (2 ** log < n) ++log;
-    return n * log;
-  };
+  const nLogN = (n) => n * ceilLog2(n);
   const quarterSquare = (n) => (n * (n - 1)) / 4;
 
   // "How many" as typed: a whole number of 1 to 64, else null.

@@ -37,6 +37,7 @@ test('a script may use the globals of those before it on its page, and no other'
     ['player/text.js', 'TrisListing', false],
     ['player/text.js', 'TrisLink', true],
     ['player/exercises.js', 'TrisReplay', false],
+    ['player/exercises.js', 'TrisNumbers', false],
     ['player/exercises.js', 'TrisLesson', true],
     ['player/learn.js', 'TrisExercises', false],
     ['player/layout.js', 'TrisTraceCheck', false],
@@ -45,6 +46,7 @@ test('a script may use the globals of those before it on its page, and no other'
     ['web/library.js', 'createTrisModule', false],
     ['web/library.js', 'TrisPage', true],
     ['web/model.js', 'TrisLibrary', false],
+    ['web/model.js', 'TrisNumbers', false],
     ['web/page.js', 'TrisPage', false],
     ['web/page.js', 'TrisUnknown', true],
   ];
@@ -64,8 +66,7 @@ test("a model's fallback to require() is no way round the order", async () => {
 test('the order is read from the build: every script listed, each model found by its global', () => {
   const player = playerScripts();
   const web = webScripts();
-  assert.equal(player[0], 'player/text.js');
-  for (const script of ['player/replay.js', 'player/exercises.js', 'player/player.js', 'player/learn.js']) {
+  for (const script of ['player/text.js', 'player/replay.js', 'player/exercises.js', 'player/player.js', 'player/learn.js']) {
     assert.ok(player.includes(script), script);
   }
   assert.deepEqual(web, ['web/library.js', 'web/model.js', 'web/page.js']);
