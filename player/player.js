@@ -71,6 +71,7 @@
       // what the exercises keep, by the script that draws them.
       this.link = null;
       this.learnLink = () => ({});
+      Player.buildLegend($('tris-legend'));
       this.language = $('tris-language');
       this.language.addEventListener('change', () => this.setLanguage(this.language.value));
       this.setLanguage(TrisText.preferred(navigator.languages || [navigator.language]));
@@ -158,6 +159,18 @@
       }
       this.showPlay();
       document.dispatchEvent(new CustomEvent('tris-language', {detail: this.t}));
+    }
+
+    // The legend, a swatch and its words for each mark of TrisMarks'
+    // that a legend shows; the texts are put in by TrisText.apply.
+    static buildLegend(legend) {
+      legend.replaceChildren(...TrisMarks.legend().map(({mark, words, only}) => {
+        const entry = span(only ? `mark ${only}-only` : 'mark', '');
+        const name = document.createElement('span');
+        name.dataset.t = words;
+        entry.append(span(`swatch ${mark}`, ''), name);
+        return entry;
+      }));
     }
 
     // Lets a row of the table be scrolled by hand, sideways, as well as by
@@ -603,7 +616,7 @@
           if (tag) bar.dataset.tag = tag;
           else delete bar.dataset.tag;
         }
-        const className = marks.filter((m) => m === 'in-range' || m === 'written' || m === 'compared').join(' ');
+        const className = marks.filter((m) => TrisMarks.onBars.has(m)).join(' ');
         if (bar.className !== className) bar.className = className;
       });
     }

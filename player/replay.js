@@ -10,6 +10,7 @@
 
 const TrisReplay = (() => {
   const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
+  const marksTable = typeof TrisMarks === 'object' ? TrisMarks : require('./marks.js');
   // Parses one JSON line, every number kept as the text it was written as.
   const parseLine = (line) =>
     JSON.parse(line, (key, value, context) => {
@@ -69,13 +70,6 @@ const TrisReplay = (() => {
     s.tags[index] = tag;
     s.written = index;
     s.counts.writes += 1;
-  };
-
-  // The text of each mark, by the class name the views give it.
-  const markWords = {
-    'in-range': 'legendRange', 'run-left': 'legendLeft', 'run-right': 'legendRight', merged: 'legendMerged',
-    stale: 'legendStale', hole: 'legendHole', sorted: 'legendSorted', written: 'legendWritten', moved: 'legendMoved',
-    next: 'legendNext', head: 'legendHeads', taken: 'legendTaken', used: 'legendUsed', empty: 'legendEmpty', key: 'keyRow',
   };
 
   // The ranges a sentence has called sorted, with range, [first, size), one
@@ -427,7 +421,7 @@ const TrisReplay = (() => {
     questionView(k) {
       const c = this.states[k].choice;
       const view = this.view(k - 1);
-      const unmarked = (marks) => marks.filter((m) => !['written', 'compared', 'head', 'taken', 'moved'].includes(m));
+      const unmarked = (marks) => marks.filter((m) => !marksTable.asked.has(m));
       const cells = view.cells.map((cell, index) => {
         const marks = unmarked(cell.marks);
         if (c.kind === 'heads' && index === c.i) marks.push('next');
@@ -615,9 +609,7 @@ const TrisReplay = (() => {
     // The marks of a cell or a box, in the legend's words of the texts of
     // the replay's language, as a screen reader says them.
     markWords(marks) {
-      const t = this.t;
-      return marks.map((m) => t[m === 'compared' ? (this.sort === 'merge' ? 'legendHeads' : 'legendCompared')
-        : markWords[m]]).filter(Boolean).join(', ');
+      return marksTable.words(marks, this.sort, this.t);
     }
 
     // The value step k sounds: the element it writes, or the value it
