@@ -291,6 +291,46 @@ std::vector<Case> allCases() {
   return cases;
 }
 
+std::string nameOf(const Case& c, bool french) {
+  if (!french) return c.name;
+  // The phrases the names are made of, longest first where one holds another.
+  static constexpr std::pair<std::string_view, std::string_view> kFrench[] = {
+      {", the order of equal values, the comparisons and the writes",
+       ", l'ordre des valeurs égales, les comparaisons et les écritures"},
+      {", the order of equal values", ", l'ordre des valeurs égales"},
+      {"the demonstration's last merge", "la dernière fusion de la démonstration"},
+      {"the demonstration's table", "la table de la démonstration"},
+      {"equal values among others", "valeurs égales parmi d'autres"},
+      {"equal values", "valeurs égales"},
+      {"the left run used up first", "la suite de gauche épuisée d'abord"},
+      {"the right run used up first", "la suite de droite épuisée d'abord"},
+      {"heads taken in turn", "têtes prises tour à tour"},
+      {"equal heads", "têtes égales"},
+      {"one and one", "une et une"},
+      {"two runs of 500 random values", "deux suites de 500 valeurs au hasard"},
+      {" random values", " valeurs au hasard"},
+      {"no value", "aucune valeur"},
+      {"one value", "une valeur"},
+      {"two values", "deux valeurs"},
+      {"three values", "trois valeurs"},
+      {"sorted, 1 to 10", "triée, de 1 à 10"},
+      {"reversed, 10 to 1", "inversée, de 10 à 1"},
+      {"organ pipe", "en tuyau d'orgue"},
+      {"LONG_MIN and LONG_MAX", "LONG_MIN et LONG_MAX"},
+      {"the whole table", "toute la table"},
+      {"the last value of", "la dernière valeur de"},
+      {" values from A[", " valeurs depuis A["},
+      {"] of ", "] de "},
+      {", in A[", ", dans A["},
+  };
+  std::string name = c.name;
+  for (const auto& [en, fr] : kFrench) {
+    for (std::size_t at = 0; (at = name.find(en, at)) != std::string::npos; at += fr.size())
+      name.replace(at, en.size(), fr);
+  }
+  return name;
+}
+
 std::string describe(const Call& call) {
   const auto n = [](std::size_t v) { return std::to_string(v); };
   switch (call.kind) {

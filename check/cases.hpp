@@ -43,6 +43,9 @@ struct Case {
 // Every case, in the order of kFunctions.
 std::vector<Case> allCases();
 
+// The name of c in French, or as it is.
+std::string nameOf(const Case& c, bool french);
+
 // The call a trace line is written in: kind 0 triFusion(A, size), 1
 // sousTriFusion(A, first, size), 2 fusion(A, first, middle, size).
 struct Call {

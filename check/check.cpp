@@ -206,8 +206,8 @@ std::string caseInput(const Case& c) {
   return in;
 }
 
-std::string testName(const Case& c) {
-  return std::string(nameOf(c.function)) + ": " + c.name;
+std::string testName(const Case& c, const Text& text) {
+  return std::string(nameOf(c.function)) + std::string(text.colon) + nameOf(c, &text == &kFrench);
 }
 
 }  // namespace
@@ -492,13 +492,14 @@ int run(const Options& options, const Text& text) {
     for (std::size_t i = 0; i < results.size(); ++i) {
       const Result& r = results[i];
       const bool pass = r.kind == Result::Kind::Pass;
-      out += std::string(i == 0 ? "" : ",") + "\n  {\"name\": " + jsonString(testName(*r.c)) +
+      out += std::string(i == 0 ? "" : ",") + "\n  {\"name\": " + jsonString(testName(*r.c, text)) +
              ", \"score\": " + (pass ? "1" : "0") +
              ", \"max_score\": 1, \"status\": " + (pass ? "\"passed\"" : "\"failed\"") +
              ", \"output\": " +
-             jsonString(pass                           ? std::string(text.pass)
-                        : r.kind == Result::Kind::Skip ? std::string(text.skip) + ": " + r.message
-                                                       : r.message) +
+             jsonString(pass ? std::string(text.pass)
+                        : r.kind == Result::Kind::Skip
+                            ? std::string(text.skip) + std::string(text.colon) + r.message
+                            : r.message) +
              "}";
     }
     out += "\n]}\n";
@@ -507,16 +508,20 @@ int run(const Options& options, const Text& text) {
     // said once, with the number of its cases.
     for (const Result& r : results) {
       if (r.kind == Result::Kind::Fail)
-        out += std::string(text.fail) + " " + testName(*r.c) + ": " + r.message + "\n";
+        out += std::string(text.fail) + " " + testName(*r.c, text) + std::string(text.colon) +
+               r.message + "\n";
     }
     for (const auto& [f, why] : skipped)
-      out += std::string(text.skip) + " " + std::string(nameOf(f)) + ": " + why + "\n";
+      out += std::string(text.skip) + " " + std::string(nameOf(f)) + std::string(text.colon) + why +
+             "\n";
     for (const Result& r : results) {
       if (r.kind == Result::Kind::Skip && skipped.count(r.c->function) == 0)
-        out += std::string(text.skip) + " " + testName(*r.c) + ": " + r.message + "\n";
+        out += std::string(text.skip) + " " + testName(*r.c, text) + std::string(text.colon) +
+               r.message + "\n";
     }
     for (const Result& r : results) {
-      if (r.kind == Result::Kind::Pass) out += std::string(text.pass) + " " + testName(*r.c) + "\n";
+      if (r.kind == Result::Kind::Pass)
+        out += std::string(text.pass) + " " + testName(*r.c, text) + "\n";
     }
     out += summary + "\n";
   }

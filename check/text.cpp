@@ -58,6 +58,7 @@ const Text kEnglish = {
     "({} more lines)",
     "{} is called but not defined: write `{}`",
     "build",
+    ": ",
 };
 
 const Text kFrench = {
@@ -101,7 +102,7 @@ const Text kFrench = {
     "sousTriFusion seule échoue aussi : voir ses cas",
     "sousTriFusion s'arrête-t-il sur une plage de moins de deux valeurs ?",
     " (la table contre une page de garde avant elle)",
-    "A[{}] contient le {} qui était A[{}], celle de la bibliothèque celui qui était A[{}] : des "
+    "A[{}] contient le {} qui était A[{}], la bibliothèque y met celui qui était A[{}] : des "
     "valeurs égales dans un autre ordre",
     "sur des têtes égales la bibliothèque prend d'abord celle de ad : celle de ag ne passe "
     "d'abord que si elle est strictement plus petite",
@@ -115,6 +116,7 @@ const Text kFrench = {
     "({} lignes de plus)",
     "{} est appelé mais pas défini : écrivez `{}`",
     "compilation",
+    " : ",
 };
 
 const Text& textOfEnvironment() noexcept {

@@ -27,6 +27,8 @@ struct Text {
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped;
   // The build.
   std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase;
+  // Between a function's name, its case and the verdict.
+  std::string_view colon;
 };
 
 extern const Text kEnglish;

@@ -162,9 +162,11 @@ def check_learner(name):
         fr = run(["--seconds", "1", os.path.join(LEARNERS, name + ".cpp")],
                  env={**ENGLISH, "LANG": "fr_FR.UTF-8"})
         first = fr.stdout.splitlines()[0]
-        expect(first == "ÉCHEC fusion: the right run used up first, 30 40 | 10 20 25: A[5] vaut 20,"
-               " devrait valoir 30 \u2014 fusion perd le reste de ag une fois ad épuisé",
+        expect(first == "ÉCHEC fusion : la suite de droite épuisée d'abord, 30 40 | 10 20 25 : A[5]"
+               " vaut 20, devrait valoir 30 \u2014 fusion perd le reste de ag une fois ad épuisé",
                f"rest_lost in French: {first!r}")
+        expect(fr.stdout.splitlines()[-1] == "60 cas : 37 réussis, 23 en échec, 0 sautés",
+               f"rest_lost in French: {fr.stdout.splitlines()[-1]!r}")
 
 
 def check_does_not_build():
