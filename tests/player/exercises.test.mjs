@@ -255,3 +255,90 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
     }
   }
 });
+
+// The fewest moves: every table offered is graded by its own moves, worked
+// out here, not by what the exercise accepts: right exactly when no other
+// takes fewer. The seeds include tables one move above the fewest, the
+// wrong answer that looks most like a right one.
+test('the fewest moves: a table is right exactly when no other table takes fewer', () => {
+  let nearMisses = 0;
+  for (let seed = 1; seed <= 30; ++seed) {
+    const ex = X.make('leastMoves', seed, 0, fresh);
+    const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
+    const fewest = Math.min(...moves);
+    nearMisses += moves.filter((m) => m === fewest + 1).length;
+    moves.forEach((m, k) => {
+      assert.equal(X.grade(ex, String(k + 1)).right, m === fewest, `seed ${seed}, table ${k + 1} of moves ${moves}`);
+    });
+    const shown = X.texts(texts.en, ex);
+    assert.equal(moves[Number(ex.right) - 1], fewest, `seed ${seed}: the table said right`);
+    assert.ok(shown.why.includes(`table ${ex.right} has the fewest`), shown.why);
+    assert.ok(shown.why.endsWith(`Moves: ${moves.map((m, k) => `table ${k + 1}, ${m}`).join('; ')}.`), shown.why);
+    assert.deepEqual(shown.choices.map((c) => c.label), ex.tables.map((t, k) => `Table ${k + 1}: ${t.join(' ')}`));
+  }
+  assert.ok(nearMisses >= 5, `${nearMisses} tables one move above the fewest`);
+  // Tables that stay tied however often they are drawn again: each is right.
+  const tied = { ...fresh, table: () => ['2', '1', '4', '3', '6', '5', '8', '7'] };
+  const ex = X.make('leastMoves', 1, 0, tied);
+  assert.deepEqual(ex.choices.map((c) => X.grade(ex, c).right), [true, true, true, true]);
+});
+
+// The next call: its why names the half the call sorts, found here from
+// the calls alone: a call that starts where the call it is in starts is
+// that call's left half, sorted first; any other its right half.
+test('the next call: the why names the half, left or right, that the call sorts', () => {
+  const halves = new Set();
+  for (let seed = 1; seed <= 40; ++seed) {
+    const ex = X.make('nextCall', seed, 0, fresh);
+    const calls = working(ex.values, 'merge').calls;
+    const ranges = calls.map((c) => c.match(/(\d+), (\d+)\)$/).slice(1).map(Number));
+    const m = ex.calls.length;
+    assert.equal(calls[m], ex.right, `seed ${seed}`);
+    const [first, size] = ranges[m];
+    const parent = ranges.slice(0, m).findLastIndex(([f, s]) => f <= first && size <= s);
+    const left = ranges[parent][0] === first;
+    halves.add(left);
+    const [en, fr] = [X.texts(texts.en, ex).why, X.texts(texts.fr, ex).why];
+    if (left) {
+      assert.equal(en, `${calls[parent]} has two values or more, so it sorts its left half first: ${ex.right}.`, `seed ${seed}`);
+      assert.ok(fr.includes(calls[parent]) && fr.includes('moitié gauche') && !fr.includes('droite'), fr);
+    } else {
+      assert.equal(en, `The last range is sorted, so the call whose left half that finished goes on with its right half: ${ex.right}.`,
+        `seed ${seed}`);
+      assert.ok(fr.includes('sa moitié droite') && fr.endsWith(`${ex.right}.`), fr);
+    }
+  }
+  assert.deepEqual([...halves].sort(), [false, true], 'both halves asked about');
+});
+
+// The lesson's choices say what they choose: the rule stop's "Left head" and
+// "Right head" each with the value of its own run, as the working names the
+// heads the next step compares; the one the run writes is the lesser, the
+// right one on equal heads, found here from the values.
+test("the lesson's heads: each choice labelled with its own run's head, in both languages", () => {
+  const tables = [lessonTable, ['3', '2', '5', '1', '4'], ['1', '2', '3', '4'], ['4', '3', '2', '1'], ['2', '7', '2', '2', '7', '0', '2']];
+  const sides = new Set();
+  for (const values of tables) {
+    const replay = run(values, 'merge');
+    const w = working(values, 'merge');
+    for (const stop of L.stops(replay, cachedRun).filter((st) => st.id === 'rule' || st.id === 'equal')) {
+      const heads = w.steps[stop.step + 1].named;
+      const [left, right] = w.steps[stop.step + 1].heads;
+      if (stop.id === 'rule') {
+        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.en, stop, c)),
+          [`Left head ${heads[0]}`, `Right head ${heads[1]}`], `${values}`);
+        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.fr, stop, c)),
+          [`Tête gauche ${heads[0]}`, `Tête droite ${heads[1]}`], `${values}`);
+        const writes = BigInt(left) < BigInt(right) ? 'left' : 'right';
+        assert.equal(stop.question.right, writes, `${values}: heads ${left} and ${right}`);
+        assert.equal(L.text(texts.en, stop, replay).why, writes === 'left' ? texts.en.ruleLeft : texts.en.ruleRight);
+        sides.add(writes);
+      } else {
+        assert.equal(left, right, `${values}: equal heads`);
+        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.en, stop, c)), heads, `${values}`);
+        assert.equal(`${left}${stop.question.right}`, heads[1], `${values}: the right run's copy goes first`);
+      }
+    }
+  }
+  assert.deepEqual([...sides].sort(), ['left', 'right']);
+});

@@ -12,10 +12,14 @@ export function lettersOf(values) {
   });
 }
 
+// A value as the page names it: with its copy's letter, where it has one.
+export const named = ([value, tag]) => (tag ? `${value}${tag}` : value);
+
 // events: the JSON steps, parsed; values: the table, as text. steps[k] is
 // what event k compared ({heads: [left, right]} for a merge's two heads,
-// {compared, cle} for the insertion sort) and the value it sounds (the one
-// it writes, or the one compared with cle), or null.
+// with named, the two as the page names them; {compared, cle} for the
+// insertion sort) and the value it sounds (the one it writes, or the one
+// compared with cle), or null.
 export function workingOf(values, events) {
   const tags = lettersOf(values);
   let a = values.map((v, k) => [v, tags[k]]);
@@ -40,7 +44,10 @@ export function workingOf(values, events) {
       runs = { left: a.slice(merge.first, merge.middle), right: a.slice(merge.middle, merge.size), l: 0, r: 0 };
     }
     if (e.event === 'elementMerged') {
-      if (runs.l < runs.left.length && runs.r < runs.right.length) step.heads = [runs.left[runs.l][0], runs.right[runs.r][0]];
+      if (runs.l < runs.left.length && runs.r < runs.right.length) {
+        step.heads = [runs.left[runs.l][0], runs.right[runs.r][0]];
+        step.named = [named(runs.left[runs.l]), named(runs.right[runs.r])];
+      }
       const from = e.run === 'left' ? runs.left[runs.l++] : runs.right[runs.r++];
       step.sounded = write(e.i, from);
     }
