@@ -215,6 +215,32 @@ test("the overview's bars", () => {
   assert.deepEqual(TrisLayout.barScale(['-4', '-2']), { above: 0, span: 4, zero: 0 });
 });
 
+// Every bar inside the Overview's box, whatever the signs of the values: a
+// positive value's bar stands on the zero line, a negative one's hangs from
+// it, and the greatest reaches the top or the least the bottom.
+test("the overview's bars stay inside their box, on the zero line", () => {
+  const tables = [
+    ['3', '2', '5', '1', '4'], ['38', '27', '43', '3', '9', '82', '10'], ['7'], ['1', '1'],
+    ['-3', '-2', '-5'], ['0', '5', '-5'], ['0', '0'], ['9223372036854775807', '-9223372036854775808', '0'],
+  ];
+  const near = (a, b) => Math.abs(a - b) < 1e-9;
+  for (const values of tables) {
+    const scale = TrisLayout.barScale(values);
+    const numbers = values.map(Number);
+    assert.ok(scale.zero >= 0 && scale.zero <= 100, `${values}: the zero line at ${scale.zero}%`);
+    const bars = values.map((v) => TrisLayout.bar(v, scale));
+    bars.forEach(({ top, height }, k) => {
+      const where = `${values}: the bar of ${values[k]} at ${top}% for ${height}%`;
+      assert.ok(top >= -1e-9 && height >= 0 && top + height <= 100 + 1e-9, where);
+      assert.ok(near(numbers[k] >= 0 ? top + height : top, scale.zero), `${where}, the zero line at ${scale.zero}%`);
+    });
+    const tallest = Math.max(...numbers.map(Math.abs));
+    if (tallest > 0) {
+      assert.ok(bars.some(({ top }) => near(top, 0)) || bars.some(({ top, height }) => near(top + height, 100)), `${values}: the scale is filled`);
+    }
+  }
+});
+
 test("the table's cells and the code's lines", () => {
   const cases = [
     [[], { columns: 1, width: '2.6ch', font: '1.15rem' }],
