@@ -9,6 +9,7 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const {parseLine, Replay} = TrisReplay;
+  const {Views} = TrisView;
 
   // A span of the given class and text, placed in a column of the table's
   // grid when column is given (from 0).
@@ -125,6 +126,7 @@
       this.pause();
       this.events = text.split('\n').filter((line) => line.trim() !== '').map(parseLine);
       this.replay = new Replay(this.events, this.t);
+      this.shown = new Views(this.replay, this.t);
       this.session = new TrisSession.Session(this.replay);
       this.views = [];
       this.traceShown = 0;
@@ -150,8 +152,7 @@
       document.documentElement.lang = this.t.lang;
       TrisText.apply(document, this.t, TrisLimits.values);
       if (this.replay) {
-        this.replay = new Replay(this.events, this.t);
-        this.session.replay = this.replay;
+        this.shown = new Views(this.replay, this.t);
         this.views = [];
         this.build();
         this.render();
@@ -268,7 +269,7 @@
       this.codeLine = -1;
       $('tris-code').replaceChildren(...this.codeLines);
       $('tris-code-note').textContent = merge ? t.codeNote : '';
-      this.countItems = r.countNames().map(({name, label}) => {
+      this.countItems = this.shown.countNames().map(({name, label}) => {
         const li = document.createElement('li');
         const number = span('number', '0');
         li.append(span('name', label), number);
@@ -302,7 +303,7 @@
       $('tris-handout-steps').replaceChildren(...r.handout().map((h) => item('li',
         `${merge ? t.handoutAfterMerge(h.first, h.middle, h.size) : t.handoutAfterKey(h.i)} ${h.table.join(' ')}`)));
       const totals = r.states[r.states.length - 1].counts;
-      $('tris-handout-counts').replaceChildren(...r.countNames().map(({name, label}) => item('li', t.handoutCount(label, totals[name]))));
+      $('tris-handout-counts').replaceChildren(...this.shown.countNames().map(({name, label}) => item('li', t.handoutCount(label, totals[name]))));
     }
 
     // What the layout is, read once and again when the window changes: the
@@ -312,7 +313,7 @@
       // The tallest of the longest sentences, which wrap the most.
       const sentence = $('tris-sentence');
       sentence.style.height = '';
-      const longest = this.replay.longestSentences(8);
+      const longest = this.shown.longestSentences(8);
       let height = 0;
       for (const text of longest) {
         sentence.textContent = text;
@@ -344,7 +345,7 @@
       const varsBox = $('tris-vars');
       varsBox.style.minHeight = '';
       const longest = [...new Map(r.states.map((st) => {
-        const vars = r.vars(st);
+        const vars = this.shown.vars(st);
         return [vars.flat().join(' '), vars];
       })).entries()].sort((a, b) => b[0].length - a[0].length).slice(0, 6);
       let height = 0;
@@ -355,7 +356,7 @@
       varsBox.style.minHeight = `${Math.ceil(height)}px`;
       const theory = $('tris-theory');
       theory.style.minHeight = '';
-      theory.textContent = r.theoryText(r.states.length - 1);
+      theory.textContent = this.shown.theoryText(r.states.length - 1);
       theory.style.minHeight = `${Math.ceil(theory.getBoundingClientRect().height)}px`;
       theory.textContent = '';
     }
@@ -562,9 +563,9 @@
       const last = this.lastStep();
       // Each step's view, worked out when it is first shown; while a choice
       // is asked, the step before it with the question's marks.
-      this.views[this.step] ??= this.replay.view(this.step);
+      this.views[this.step] ??= this.shown.view(this.step);
       const asking = this.session.asking;
-      const view = asking >= 0 && asking - 1 === this.step ? this.replay.questionView(asking) : this.views[this.step];
+      const view = asking >= 0 && asking - 1 === this.step ? this.shown.questionView(asking) : this.views[this.step];
       this.slider.value = String(this.step);
       this.slider.setAttribute('aria-valuetext', this.t.positionText(this.step, last));
       $('tris-count').textContent = this.t.position(this.step, last);
@@ -585,7 +586,7 @@
       this.renderRow(this.rows[2], view.keyRow);
       this.renderCalls(view.calls, view.vars);
       this.renderCode(view.code);
-      this.renderCounts(view.counts, this.replay.theoryText(this.step));
+      this.renderCounts(view.counts, this.shown.theoryText(this.step));
       this.renderTrace(view.trace);
       this.scrollTable(view.focus);
     }
@@ -593,7 +594,7 @@
     renderTable(cells) {
       cells.forEach(({value, marks, tag}, k) => {
         const cell = this.cells[k];
-        showValue(cell, value, tag, this.replay.markWords(marks));
+        showValue(cell, value, tag, this.shown.markWords(marks));
         const className = marks.join(' ');
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
@@ -655,7 +656,7 @@
         const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
-        showValue(box, value, tag, this.replay.markWords(marks));
+        showValue(box, value, tag, this.shown.markWords(marks));
         const index = label ?? String(k);
         if (box.dataset.index !== index) box.dataset.index = index;
       });

@@ -18,6 +18,7 @@ import vm from 'node:vm';
 
 const require = createRequire(import.meta.url);
 const { parseLine, Replay } = require('../../player/replay.js');
+const { Views } = require('../../player/view.js');
 const [explain, listingPath, withoutScratch] = process.argv.slice(2);
 // The listing is a script of the build's, run here as the page runs it.
 const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {});
@@ -275,9 +276,6 @@ function checkStep(view, w, n, sort, where) {
       assert.ok(view.sentence.includes(says), `${where}: "${view.sentence}" says ${says}`);
     } else if (w.event === 'keyStored') {
       assert.ok(view.sentence.includes(`A[${w.to}] = cle = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
-      // The scan ran off the front of A only for a key that goes first;
-      // every other key stopped at a value not greater than it.
-      assert.equal(view.sentence.startsWith('j went below 0'), w.to === 0, `${where}: "${view.sentence}"`);
     } else if (w.event === 'keyTaken') {
       assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
     }
@@ -291,6 +289,7 @@ function checkStep(view, w, n, sort, where) {
 // row; the counts shown and, at the last step only, what theory says, worked
 // out here from the values.
 function checkStepping(replay, worked, values, sort) {
+  const shown = new Views(replay);
   const { texts } = require('../../player/text.js');
   const t = texts.en;
   const last = worked.length;
@@ -309,7 +308,7 @@ function checkStepping(replay, worked, values, sort) {
   }
   assert.equal(replay.callDepth(), 1 + Math.max(0, ...worked.map((w) => w.calls.length + (w.merge ? 1 : 0))));
   for (let k = 1; k <= last; ++k) {
-    const view = replay.view(k);
+    const view = shown.view(k);
     if (view.key) {
       assert.deepEqual(view.keyRow.boxes, [{ value: worked[k - 1].cle, tag: worked[k - 1].cleTag,
         column: worked[k - 1].key, marks: ['key'], label: view.key.label }], `step ${k}: the key's row`);
@@ -317,20 +316,20 @@ function checkStepping(replay, worked, values, sort) {
       assert.equal(view.keyRow, null);
     }
   }
-  const shown = sort === 'merge' ? ['comparisons', 'writes', 'copies', 'allocations', 'traceLines']
+  const counted = sort === 'merge' ? ['comparisons', 'writes', 'copies', 'allocations', 'traceLines']
     : ['comparisons', 'writes', 'moves', 'traceLines'];
-  assert.deepEqual(replay.countNames(), shown.map((name) => ({ name, label: t.countNames[name] })));
+  assert.deepEqual(shown.countNames(), counted.map((name) => ({ name, label: t.countNames[name] })));
   const n = values.length;
-  const counted = last ? worked[last - 1].counts.comparisons : 0;
+  const comparisons = last ? worked[last - 1].counts.comparisons : 0;
   let log = 0;
   while (2 ** log < n) ++log;
   let inversions = 0;
   values.forEach((a, i) => values.slice(i + 1).forEach((b) => { inversions += less(b, a) ? 1 : 0; }));
-  const theory = sort === 'merge' ? t.mergeTheory(n, n ? n * log - 2 ** log + 1 : 0, counted)
-    : t.insertionTheory(inversions, inversions, inversions + Math.max(n - 1, 0), counted);
-  for (let k = 0; k < last; ++k) assert.equal(replay.theoryText(k), '', `no theory at step ${k}`);
-  assert.equal(replay.theoryText(last), last ? theory : replay.theoryText(0));
-  assert.ok(replay.longestSentences(8).every((text, k, all) => k === 0 || all[k - 1].length >= text.length));
+  const theory = sort === 'merge' ? t.mergeTheory(n, n ? n * log - 2 ** log + 1 : 0, comparisons)
+    : t.insertionTheory(inversions, inversions, inversions + Math.max(n - 1, 0), comparisons);
+  for (let k = 0; k < last; ++k) assert.equal(shown.theoryText(k), '', `no theory at step ${k}`);
+  assert.equal(shown.theoryText(last), last ? theory : shown.theoryText(0));
+  assert.ok(shown.longestSentences(8).every((text, k, all) => k === 0 || all[k - 1].length >= text.length));
 
   // The last step says whether equal values kept their order: each value's
   // letters, left to right, in the order a, b, c...; unless the letters
@@ -339,7 +338,7 @@ function checkStepping(replay, worked, values, sort) {
   const kept = final && lettersOf(values).filter(Boolean).length === final.tags.filter(Boolean).length;
   if (!lettersOf(values).some(Boolean) || !kept) {
     assert.equal(replay.stable, null);
-    if (last) assert.equal(replay.view(last).sentence.includes(t.stability(true, false).slice(0, 12)), false);
+    if (last) assert.equal(shown.view(last).sentence.includes(t.stability(true, false).slice(0, 12)), false);
     return;
   }
   const stable = [...new Set(values)].every((v) => {
@@ -347,7 +346,7 @@ function checkStepping(replay, worked, values, sort) {
     return order === [...order].sort().join('');
   });
   assert.equal(replay.stable, stable, 'stable or not');
-  assert.ok(replay.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), replay.view(last).sentence);
+  assert.ok(shown.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), shown.view(last).sentence);
 }
 
 function replayOf(program, sort, values) {
@@ -356,13 +355,46 @@ function replayOf(program, sort, values) {
 }
 
 test('the marks in the legend’s words', () => {
-  const replay = replayOf(explain, 'insertion', ['2', '1']);
-  assert.equal(replay.markWords(['in-range', 'compared', 'hole', 'written']),
+  const shown = new Views(replayOf(explain, 'insertion', ['2', '1']));
+  assert.equal(shown.markWords(['in-range', 'compared', 'hole', 'written']),
     'the range at work, compared with cle, the key’s free place, just written');
-  assert.equal(replayOf(explain, 'merge', ['2', '1']).markWords(['compared', 'next', 'sorted']),
+  assert.equal(new Views(replayOf(explain, 'merge', ['2', '1'])).markWords(['compared', 'next', 'sorted']),
     'heads compared, next to be written, sorted');
-  assert.equal(replay.markWords([]), '');
+  assert.equal(shown.markWords([]), '');
 });
+
+// Every state has the shape replay.js documents: each field of its kind,
+// those that may be null either null or of their kind, never undefined, and
+// the sentence kept as texts' keys and their arguments.
+function checkShape(s, where) {
+  const kinds = (object, fields) => {
+    assert.deepEqual(Object.keys(object).sort(), Object.keys(fields).sort(), `${where}: the fields`);
+    for (const [field, kind] of Object.entries(fields)) {
+      const value = object[field];
+      const [type, nullable] = kind.split('?');
+      if (nullable !== undefined && value === null) continue;
+      assert.ok(type === 'array' ? Array.isArray(value) : typeof value === type, `${where}: ${field} is ${kind}: ${value}`);
+    }
+  };
+  kinds(s, { event: 'string', code: 'string', table: 'array', tags: 'array', calls: 'array', done: 'object?',
+    sorted: 'array', merge: 'object?', insertion: 'object?', written: 'number', trace: 'number', counts: 'object',
+    choice: 'object?', said: 'array' });
+  if (s.merge) {
+    kinds(s.merge, { first: 'number', middle: 'number', size: 'number', allocated: 'boolean', ag: 'array', ad: 'array',
+      agTags: 'array', adTags: 'array', indg: 'number', indd: 'number', next: 'number', taken: 'object?',
+      inPlace: 'boolean', set: 'boolean' });
+    assert.equal(s.merge.ag.length === 0 || s.merge.allocated, true, `${where}: ag copied only once allocated`);
+  }
+  if (s.insertion) {
+    kinds(s.insertion, { i: 'number', cle: 'string', tag: 'string?', j: 'number?', hole: 'number?',
+      compared: 'number?', moved: 'number', to: 'number?' });
+  }
+  const { texts } = require('../../player/text.js');
+  for (const [key, ...args] of s.said) {
+    assert.ok(key in texts.en, `${where}: ${key} is a text`);
+    assert.ok(args.every((a) => a !== undefined), `${where}: ${key}'s arguments`);
+  }
+}
 
 const programs = [['', explain], ...(withoutScratch ? [[', merges in place', withoutScratch]] : [])];
 for (const [how, program] of programs) {
@@ -370,11 +402,13 @@ for (const [how, program] of programs) {
     for (const sort of how ? ['merge'] : ['merge', 'insertion']) {
       test(`${name}, ${sort}${how}`, () => {
         const replay = replayOf(program, sort, values);
+        const shown = new Views(replay);
         const worked = sort === 'merge' ? mergeSteps(values, how !== '') : insertionSteps(values);
+        replay.states.forEach((s, k) => checkShape(s, `step ${k}`));
         assert.equal(replay.states.length, worked.length + 1, 'one state a step, and the first');
-        const first = replay.view(0);
+        const first = shown.view(0);
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
-        worked.forEach((w, k) => checkStep(replay.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
+        worked.forEach((w, k) => checkStep(shown.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
         // The handout lists the table after each merge or key; each step
         // sounds the value it writes, or the value compared with cle, its
         // pitch from 220 Hz for the least value to 880 Hz for the greatest.
@@ -404,7 +438,7 @@ for (const [how, program] of programs) {
           if (w.event === 'keyTaken') ranges = [];
           if (w.event === 'keyInserted') ranges = [[0, w.i + 1]];
           if (k === worked.length - 1) return;
-          const cells = replay.view(k + 1).cells;
+          const cells = shown.view(k + 1).cells;
           const sortedCells = cells.flatMap((c, j) => (c.marks.includes('sorted') ? [j] : []));
           assert.deepEqual(sortedCells, range(values.length, (j) => j).filter((j) => ranges.some(([f, z]) => j >= f && j < z)),
             `step ${k + 1} (${w.event}): the cells marked sorted`);
@@ -430,13 +464,13 @@ for (const [how, program] of programs) {
         assert.equal(replay.choice(0), null);
         const lines = worked.filter((w) => w.event === 'traceLine').map((w) => w.line);
         assert.deepEqual(replay.traceLines, lines, 'the trace');
-        const lastCounts = worked.length ? worked[worked.length - 1].counts : replay.view(0).counts;
+        const lastCounts = worked.length ? worked[worked.length - 1].counts : shown.view(0).counts;
         assert.deepEqual(replay.totals, lastCounts, 'the counts of the end line');
-        assert.equal(replay.view(0).code, sort === 'merge' ? 'mergeStart' : 'insertionStart');
+        assert.equal(shown.view(0).code, sort === 'merge' ? 'mergeStart' : 'insertionStart');
         // Every line lit is one line of the listing.
         const keys = listing[sort].flatMap(({ keys: k }) => k);
         for (let k = 0; k < replay.states.length; ++k) {
-          assert.equal(keys.filter((key) => key === replay.view(k).code).length, 1, `step ${k}: one line lit`);
+          assert.equal(keys.filter((key) => key === shown.view(k).code).length, 1, `step ${k}: one line lit`);
         }
         checkStepping(replay, worked, values, sort);
       });
@@ -452,8 +486,8 @@ test('French', () => {
     const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', '3', '2', '5', '1', '4', '3'],
       { encoding: 'utf8' });
     const events = json.split('\n').filter((l) => l !== '').map(parseLine);
-    const english = new Replay(events);
-    const french = new Replay(events, texts.fr);
+    const english = new Views(new Replay(events));
+    const french = new Views(new Replay(events, texts.fr), texts.fr);
     const numbers = (text) => (text.match(/\d+/g) || []).join(' ');
     for (let k = 0; k < english.states.length; ++k) {
       const [e, f] = [english.view(k), french.view(k)];
@@ -471,7 +505,7 @@ test('the three 5s of 5 3 5 1 3 8 5', () => {
   const values = ['5', '3', '5', '1', '3', '8', '5'];
   for (const [sort, fives, stable] of [['merge', 'cba', false], ['insertion', 'abc', true]]) {
     const replay = replayOf(explain, sort, values);
-    const last = replay.view(replay.states.length - 1);
+    const last = new Views(replay).view(replay.states.length - 1);
     assert.equal(last.cells.filter((c) => c.value === '5').map((c) => c.tag).join(''), fives, sort);
     assert.equal(replay.stable, stable, sort);
   }

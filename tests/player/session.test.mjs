@@ -11,6 +11,7 @@ import test from 'node:test';
 
 const require = createRequire(import.meta.url);
 const { parseLine, Replay } = require('../../player/replay.js');
+const { Views } = require('../../player/view.js');
 const { Session, longestTexts } = require('../../player/session.js');
 const TrisLayout = require('../../player/layout.js');
 const { texts } = require('../../player/text.js');
@@ -167,13 +168,14 @@ test('while a choice is asked, the marks are those of the question', () => {
   for (const sort of ['merge', 'insertion']) {
     for (const values of tables) {
       const replay = replayOf(values, sort);
+      const shown = new Views(replay);
       replay.states.forEach((s, k) => {
         if (!s.choice) return;
         const c = s.choice;
-        const view = replay.questionView(k);
+        const view = shown.questionView(k);
         const where = `${sort} ${values.join(' ')}, step ${k}`;
         const marked = (cells, mark) => cells.flatMap((x, j) => (x.marks.includes(mark) ? [j] : []));
-        assert.deepEqual(view.cells.map((x) => x.value), replay.view(k - 1).cells.map((x) => x.value), where);
+        assert.deepEqual(view.cells.map((x) => x.value), shown.view(k - 1).cells.map((x) => x.value), where);
         assert.deepEqual(marked(view.cells, 'written'), [], `${where}: nothing just written`);
         if (c.kind === 'heads') {
           assert.deepEqual(marked(view.cells, 'next'), [c.i], `${where}: A[i] next`);

@@ -1,0 +1,297 @@
+// What the page shows at each step of a replay (replay.js), in the texts
+// of a language: the cells of A and their marks, the rows ag, ad and the
+// key's, the calls and the variables, the columns in focus, the sentence,
+// the counts and what theory says; and, while a choice is asked, the step
+// before it with the question's marks. It changes nothing: each view is
+// worked out from the replay's states alone. No page is needed: node loads
+// this file as a module, and the page as a script after the replay's.
+'use strict';
+
+const TrisView = (() => {
+  const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
+  const marksTable = typeof TrisMarks === 'object' ? TrisMarks : require('./marks.js');
+
+  // An argument of a sentence's text: a trace line is quoted as the texts
+  // quote it.
+  const argument = (t, a) => (a !== null && typeof a === 'object' && 'quote' in a ? t.quote(a.quote) : a);
+
+  // The views of replay's steps in the texts t (TrisText.texts.en by
+  // default).
+  class Views {
+    constructor(replay, t = texts.en) {
+      this.replay = replay;
+      this.t = t;
+      this.states = replay.states;
+      this.sort = replay.sort;
+      this.values = replay.values;
+    }
+
+    // The sentence of step k: its texts one after the other; at the last
+    // step, where the table has equal values, whether they kept their order.
+    sentence(k) {
+      const t = this.t;
+      const said = this.states[k].said.map(([key, ...args]) => {
+        const text = t[key];
+        return typeof text === 'function' ? text(...args.map((a) => argument(t, a))) : text;
+      }).join('');
+      const r = this.replay;
+      const last = k === this.states.length - 1 && k > 0;
+      return last && r.stable !== null ? `${said} ${t.stability(this.sort === 'merge', r.stable)}` : said;
+    }
+
+    // The longest sentences of the steps, longest first, at most count: the
+    // ones that wrap the most.
+    longestSentences(count) {
+      return [...new Set(this.states.map((st, k) => this.sentence(k)))].sort((a, b) => b.length - a.length)
+        .slice(0, count);
+    }
+
+    // The counts the sort shows, each {name, label}: the merge sort's
+    // copies and allocations, the insertion sort's moves.
+    countNames() {
+      const names = this.sort === 'merge' ? ['comparisons', 'writes', 'copies', 'allocations', 'traceLines']
+        : ['comparisons', 'writes', 'moves', 'traceLines'];
+      return names.map((name) => ({name, label: this.t.countNames[name]}));
+    }
+
+    // What theory says beside the counts at step k: at the last step only,
+    // else ''.
+    theoryText(k) {
+      if (k !== this.states.length - 1) return '';
+      const counted = this.states[k].counts.comparisons;
+      const th = this.replay.theory();
+      return this.sort === 'merge' ? this.t.mergeTheory(this.values.length, th.mostComparisons, counted)
+        : this.t.insertionTheory(th.inversions, th.fewestComparisons, th.mostComparisons, counted);
+    }
+
+    // What the page shows at step k:
+    //   cells: each of A's values with its marks (class names);
+    //   scratch: the rows ag and ad, or null, each its boxes and pointer;
+    //   key: the insertion sort's cle, or null, and keyRow its row;
+    //   calls: the calls under way, the innermost last; vars: the variables;
+    //   code: the key of the line of code that did the step;
+    //   counts: the work done so far; focus: the columns the step names;
+    //   trace: how many trace lines are written; sentence.
+    view(k) {
+      const s = this.states[k];
+      const last = k === this.states.length - 1 && this.states.length > 1;
+      return {
+        cells: this.cells(s, last),
+        scratch: s.merge && !s.merge.inPlace
+          ? {ag: this.scratchRow(s.merge, true), ad: this.scratchRow(s.merge, false)}
+          : {ag: null, ad: null},
+        key: this.key(s),
+        keyRow: this.keyRow(s),
+        calls: this.calls(s),
+        vars: this.vars(s),
+        code: s.code,
+        counts: s.counts,
+        focus: this.focus(s),
+        trace: s.trace,
+        sentence: this.sentence(k),
+      };
+    }
+
+    // What the page shows while the choice of step k is asked, before its
+    // step: the step before it, with the marks of the question rather than
+    // of the last step: the two heads it names and the A[i] to be written,
+    // or the A[j] compared with cle.
+    questionView(k) {
+      const c = this.states[k].choice;
+      const view = this.view(k - 1);
+      const unmarked = (marks) => marks.filter((m) => !marksTable.asked.has(m));
+      const cells = view.cells.map((cell, index) => {
+        const marks = unmarked(cell.marks);
+        if (c.kind === 'heads' && index === c.i) marks.push('next');
+        if (c.kind === 'key' && index === c.j) marks.push('compared');
+        return {...cell, marks};
+      });
+      const m = this.states[k - 1].merge;
+      const scratch = {ag: view.scratch.ag, ad: view.scratch.ad};
+      if (c.kind === 'heads') {
+        for (const [name, head, start] of [['ag', m.indg, m.first], ['ad', m.indd, m.middle]]) {
+          const row = view.scratch[name];
+          const marks = (b, index) => [...unmarked(b.marks).filter((x) => x !== 'used'),
+            ...(index < head ? ['used'] : []), ...(index === head ? ['head'] : [])];
+          scratch[name] = {...row, boxes: row.boxes.map((b, index) => ({...b, marks: marks(b, index)})),
+            pointer: {text: `${name === 'ag' ? 'indg' : 'indd'} = ${head}`, column: start + head}};
+        }
+      }
+      const focus = c.kind === 'heads'
+        ? {A: [c.i], ag: [m.first + m.indg], ad: [m.middle + m.indd], key: []}
+        : {...view.focus, A: [...view.focus.A, c.j]};
+      return {...view, cells, scratch, focus};
+    }
+
+    // The columns that the step, or its sentence, names, in each row of the
+    // table: A, ag, ad and the key's.
+    focus(s) {
+      const f = {A: [], ag: [], ad: [], key: []};
+      if (s.written >= 0) f.A.push(s.written);
+      const m = s.merge;
+      if (m && s.event === 'elementMerged') {
+        const {heads} = m.taken;
+        if (heads.indg < m.ag.length) f.ag.push(m.first + heads.indg);
+        if (heads.indd < m.ad.length) f.ad.push(m.middle + heads.indd);
+      } else if (m && s.event === 'traceLine' && m.allocated && !m.inPlace) {
+        f.A.push(m.first, m.middle);
+        f.ag.push(m.first);
+        f.ad.push(m.middle);
+      } else if (m) {
+        f.A.push(m.first, m.middle);
+      } else if (s.calls.length && !s.event.startsWith('key')) {
+        f.A.push(s.calls[s.calls.length - 1].first);
+      }
+      const ins = s.insertion;
+      if (ins && s.event.startsWith('key')) {
+        const key = this.key(s);
+        f.key.push(key.column);
+        f.A.push(key.column);
+        if (ins.compared !== null && s.event === 'keyCompared') f.A.push(ins.compared);
+      }
+      return f;
+    }
+
+    cells(s, last) {
+      const ins = s.insertion && s.event.startsWith('key') ? s.insertion : null;
+      const m = s.merge;
+      // The range at work: the merge's, the innermost call's, or the part of
+      // the insertion sort that holds the sorted values and the key.
+      const range = m ? {first: m.first, size: m.size}
+        : ins ? {first: 0, size: ins.i + 1} : s.calls[s.calls.length - 1];
+      const copied = m !== null && m.ag.length + m.ad.length > 0;
+      return s.table.map((value, k) => {
+        const marks = [];
+        if (last) {
+          marks.push('sorted');
+        } else {
+          // A cell outside the range at work carries no mark but sorted,
+          // once a sentence has called its range so.
+          if (range && k >= range.first && k < range.size) marks.push('in-range');
+          if (s.sorted.some((r) => k >= r.first && k < r.size)) marks.push('sorted');
+          if (m && !m.inPlace && !copied && k >= m.first && k < m.middle) marks.push('run-left');
+          if (m && !m.inPlace && !copied && k >= m.middle && k < m.size) marks.push('run-right');
+          if (m && (copied || m.inPlace) && k >= m.first && k < m.next) marks.push('merged');
+          // Left behind by the copies, to be written over by the merge.
+          if (m && copied && k >= m.next && k < m.size) marks.push('stale');
+          if (ins && ins.hole === k) marks.push('hole');
+          if (ins && ins.compared === k && s.event === 'keyCompared') marks.push('compared');
+        }
+        if (k === s.written) marks.push('written');
+        if (ins && ins.moved === k) marks.push('moved');
+        return {value, marks, tag: s.tags[k]};
+      });
+    }
+
+    // The row of ag (left) or ad: a box for each element it has room for,
+    // in the columns of the run it was copied from, and its read position.
+    scratchRow(m, left) {
+      const run = left ? m.ag : m.ad;
+      if (!m.allocated) return null;
+      const start = left ? m.first : m.middle;
+      const length = left ? m.middle - m.first : m.size - m.middle;
+      // The heads marked are those the step compared; after another step,
+      // those the next element is chosen from.
+      const taken = m.taken;
+      const heads = taken ? taken.heads : {indg: m.indg, indd: m.indd};
+      const compared = taken ? taken.compared : m.indg < m.ag.length && m.indd < m.ad.length;
+      const head = left ? heads.indg : heads.indd;
+      const read = left ? m.indg : m.indd;
+      const boxes = [];
+      for (let k = 0; k < length; ++k) {
+        const marks = [];
+        if (k >= run.length) marks.push('empty');
+        if (run.length && k < read && !(taken && taken.left === left && taken.from === k)) marks.push('used');
+        if (run.length && compared && k === head) marks.push('head');
+        if (taken && taken.left === left && taken.from === k) marks.push('taken');
+        const tags = left ? m.agTags : m.adTags;
+        boxes.push({value: k < run.length ? run[k] : '', tag: k < run.length ? tags[k] : null, column: start + k, marks});
+      }
+      const shownRead = taken && taken.left === left ? taken.from : read;
+      const position = `${left ? 'indg' : 'indd'} = ${shownRead}`;
+      return {
+        name: left ? 'ag' : 'ad',
+        boxes,
+        pointer: {
+          text: !run.length ? this.t.allocated : shownRead < length ? position : this.t.usedUp(position),
+          column: Math.min(start + shownRead, start + length - 1),
+        },
+      };
+    }
+
+    // The insertion sort's key, taken from A[i]: over the place it would
+    // take if it went in now, then where it was stored.
+    key(s) {
+      const ins = s.insertion;
+      if (!ins || !s.event.startsWith('key')) return null;
+      const stored = ins.to !== null;
+      const column = stored ? ins.to : ins.hole;
+      const t = this.t;
+      return {
+        value: ins.cle,
+        tag: ins.tag,
+        column,
+        label: t.keyFrom(ins.i),
+        pointer: {
+          text: stored ? (ins.to === ins.i ? t.keyStaysIn : t.keyStoredIn)(ins.to)
+            : s.event === 'keyCompared' ? t.keyAgainst(ins.compared)
+              : s.event === 'keyMoved' ? t.keyOver(ins.hole) : t.keyTakenPointer,
+          column,
+        },
+      };
+    }
+
+    // The key's row: its one box, in the key's column, and its pointer; or
+    // null.
+    keyRow(s) {
+      const key = this.key(s);
+      return key && {
+        name: 'cle',
+        boxes: [{value: key.value, tag: key.tag, column: key.column, marks: ['key'], label: key.label}],
+        pointer: key.pointer,
+      };
+    }
+
+    calls(s) {
+      const n = this.values.length;
+      const items = [this.sort === 'merge' ? `triFusion(A, ${n})` : `triInsertion(A, ${n})`];
+      for (const c of s.calls) items.push(`sousTriFusion(A, ${c.first}, ${c.size})`);
+      if (s.merge) items.push(`fusion(A, ${s.merge.first}, ${s.merge.middle}, ${s.merge.size})`);
+      return items;
+    }
+
+    // The variables as they are once the step's line has run: indg and indd
+    // from the line that sets them, i inside the merge's loop.
+    vars(s) {
+      const vars = [];
+      const m = s.merge;
+      if (m) {
+        vars.push(['first', m.first], ['middle', m.middle], ['size', m.size]);
+        if (m.set) {
+          vars.push(['n1', m.middle - m.first], ['n2', m.size - m.middle]);
+          if (!m.inPlace) {
+            const taken = s.event === 'elementMerged' ? m.taken : null;
+            vars.push(['indg', taken && taken.left ? taken.from : m.indg],
+              ['indd', taken && !taken.left ? taken.from : m.indd]);
+            if (taken) vars.push(['i', taken.i]);
+          }
+        }
+      } else if (s.insertion && s.event.startsWith('key')) {
+        const ins = s.insertion;
+        vars.push(['i', ins.i], ['cle', ins.cle]);
+        if (ins.j !== null) vars.push(['j', ins.j < 0 ? this.t.wrapped : ins.j]);
+      }
+      return vars.map(([name, value]) => [name, String(value)]);
+    }
+
+    // The marks of a cell or a box, in the legend's words of the texts of
+    // the views' language, as a screen reader says them.
+    markWords(marks) {
+      return marksTable.words(marks, this.sort, this.t);
+    }
+  }
+
+  return {Views};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisView;
