@@ -89,6 +89,7 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
       for (const table of ex.tables ?? [ex.values]) {
         sizes.add(table.length);
         assert.ok(table.length >= 4 && table.length <= 12, `${kind}: ${table}`);
+        assert.ok(table.every((v) => /^\d+$/.test(v) && Number(v) >= 1 && Number(v) <= 30), `${kind}: ${table}, values of 1 to 30`);
         if (new Set(table).size < table.length) withEqual += 1;
       }
       const right = answerOf(ex);

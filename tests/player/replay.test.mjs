@@ -230,6 +230,11 @@ function checkStep(view, w, n, sort, where) {
     assert.equal(vars.size, String(m.size), `${where}: size`);
     if (!scratch) assert.equal(vars.indg, undefined, `${where}: no indg before it is set`);
     assert.equal(vars.i, w.event === 'elementMerged' ? String(w.i) : undefined, `${where}: i`);
+    // n1 and n2 once the line that sets them, Malloc's, has run, in place
+    // or not.
+    if (w.event === 'elementMerged' || (w.event === 'traceLine' && ['Malloc', 'CopySousTable'].includes(w.line))) {
+      assert.deepEqual([vars.n1, vars.n2], [String(m.middle - m.first), String(m.size - m.middle)], `${where}: n1 and n2`);
+    }
     const merged = range(n, (k) => k).filter((k) => k >= m.first && k < m.i &&
       ((scratch && scratch.ag.length) || m.inPlace));
     assert.deepEqual(marked('merged'), merged, `${where}: the cells merged`);
@@ -276,6 +281,12 @@ function checkStep(view, w, n, sort, where) {
       assert.ok(view.sentence.includes(says), `${where}: "${view.sentence}" says ${says}`);
     } else if (w.event === 'keyStored') {
       assert.ok(view.sentence.includes(`A[${w.to}] = cle = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
+      // The scan ran off the front of A only for a key that goes first;
+      // every other key stopped at a value not greater than it.
+      assert.equal(view.sentence.startsWith('j went below 0'), w.to === 0, `${where}: "${view.sentence}"`);
+    } else if (w.event === 'keyInserted') {
+      // The whole table is said sorted at the last key's insertion only.
+      assert.equal(view.sentence.includes('and so is the whole table'), w.i === n - 1, `${where}: "${view.sentence}"`);
     } else if (w.event === 'keyTaken') {
       assert.ok(view.sentence.includes(`cle = A[${w.i}] = ${named(w.cle, w.cleTag)}`), `${where}: "${view.sentence}"`);
     }
@@ -480,6 +491,19 @@ for (const [how, program] of programs) {
 
 // In French every sentence and label is French: none is the English one,
 // and the step's facts (the values and indexes it names) are the same.
+// Steps cut at either end are refused, said, rather than shown in part.
+test('steps without their first or last line are refused', () => {
+  const { texts } = require('../../player/text.js');
+  const lines = execFileSync(explain, ['-f', 'json', '-s', 'merge', '--', '2', '1'], { encoding: 'utf8' }).trim().split('\n');
+  const cases = [[lines.slice(1), 'no start'], [lines.slice(0, -1), 'no end'], [lines.slice(1, -1), 'neither'], [[], 'nothing']];
+  for (const [cut, what] of cases) {
+    for (const lang of ['en', 'fr']) {
+      assert.throws(() => new Replay(cut.map(parseLine), texts[lang]), { message: texts[lang].badEnds }, `${what}, ${lang}`);
+    }
+  }
+  assert.equal(new Replay(lines.map(parseLine)).values.join(' '), '2 1');
+});
+
 test('French', () => {
   const { texts } = require('../../player/text.js');
   for (const sort of ['merge', 'insertion']) {

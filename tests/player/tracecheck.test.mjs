@@ -263,6 +263,10 @@ test('what the page says, in both languages', () => {
   assert.deepEqual(C.said(texts.fr, verdict('Tri fusion', insertion)).alert,
     'Le tableau affiché est trié par le tri par insertion, et triInsertion n’écrit pas de trace\u202f; votre sortie contient des lignes de trace, dès la ligne 1\u00a0: ne collez que les tableaux affichés par votre programme. Elle n’est pas comparée.');
   assert.deepEqual(C.said(texts.en, verdict('x'.repeat(500), replay)).said[2], `Your program wrote: “${'x'.repeat(119)}…”.`);
+  // A line is quoted whole up to 120 characters, and cut past them.
+  for (const [length, quoted] of [[119, 'x'.repeat(119)], [120, 'x'.repeat(120)], [121, `${'x'.repeat(119)}…`]]) {
+    assert.deepEqual(C.said(texts.en, verdict('x'.repeat(length), replay)).said[2], `Your program wrote: “${quoted}”.`, `${length}`);
+  }
   const empty = replayOf([], 'merge');
   assert.equal(C.said(texts.en, verdict('4\nSous Tri fusion\nTri fusion', empty)).alert,
     'Your output starts with the table 4, not the one shown, an empty table: run your program on the table shown. It is not compared.');
