@@ -352,6 +352,12 @@ Answer libraryAnswer(const Case& c) {
       copySousTable(c.table.data(), a.copy.data(), c.first, c.size);
       break;
     case Function::TriInsertion: {
+      if (!c.order) {
+        // The work is not compared: the plain sort, without the cost of an
+        // observer's call a step.
+        triInsertion(a.table.data(), a.table.size());
+        break;
+      }
       Inserted inserted(a.table.size());
       triInsertionObserved(a.table.data(), a.table.size(), inserted);
       a.order = std::move(inserted.order);

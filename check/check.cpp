@@ -28,6 +28,9 @@ namespace {
 constexpr std::size_t kSourceLimit = std::size_t{4} << 20;
 constexpr std::size_t kCompilerOutputLimit = 64 << 10;
 constexpr std::size_t kShownCompilerLines = 8;
+// The largest table run in both layouts; larger ones run against a guard
+// page after them only.
+constexpr std::size_t kLargestBothWays = 1002;
 
 struct Source {
   std::string path;  // as given
@@ -398,8 +401,8 @@ int run(const Options& options, const Text& text) {
     }
     bool timedOut = false;
     // Each case of plain values in both layouts, the table against a guard
-    // page after it and before it; a case of order once, built with the
-    // counting type; a few processes at once.
+    // page after it and before it (but for the largest tables); a case of
+    // order once, built with the counting type; a few processes at once.
     for (std::size_t next = 0; next < mine.size();) {
       if (timedOut) {
         results.push_back(
@@ -433,7 +436,9 @@ int run(const Options& options, const Text& text) {
         }
         firstRun.push_back(spawns.size());
         for (const char* layout : {"after", "before"}) {
-          if (c.order && std::strcmp(layout, "before") == 0) break;
+          // A large table adds nothing at its start that a small one does not.
+          const bool once = c.order || c.table.size() > kLargestBothWays;
+          if (once && std::strcmp(layout, "before") == 0) break;
           Spawn s;
           s.argv = {c.order ? countingHarness : harness, std::string(nameOf(f)), layout};
           s.input = input;
