@@ -164,6 +164,7 @@ function insertionSteps(values) {
 
 // What the page must show after the worked-out step w of a sort of n values.
 function checkStep(view, w, n, sort, where) {
+  const { texts } = require('../../player/text.js');
   assert.deepEqual(view.cells.map((c) => c.value), w.table, `${where}: the table`);
   assert.deepEqual(view.cells.map((c) => c.tag), w.tags, `${where}: the letters of equal values`);
 
@@ -181,6 +182,11 @@ function checkStep(view, w, n, sort, where) {
 
   const m = w.merge;
   const scratch = m && m.ag ? m : null;
+  // The runs to be merged are marked until they are copied, or merged in
+  // place.
+  const runs = m && !(m.inPlace && m.i > m.first) && !(scratch && scratch.ag.length + scratch.ad.length > 0);
+  assert.deepEqual(marked('run-left'), runs ? range(m.middle - m.first, (k) => m.first + k) : [], `${where}: the left run`);
+  assert.deepEqual(marked('run-right'), runs ? range(m.size - m.middle, (k) => m.middle + k) : [], `${where}: the right run`);
   const vars = Object.fromEntries(view.vars);
   for (const [name, run, start, left] of [['ag', scratch?.ag, m?.first, true],
     ['ad', scratch?.ad, m?.middle, false]]) {
@@ -215,8 +221,8 @@ function checkStep(view, w, n, sort, where) {
     // came from not yet moved on.
     const read = tookHere ? w.from : left ? m.indg : m.indd;
     if (run.length) {
-      assert.match(row.pointer.text, new RegExp(`^${left ? 'indg' : 'indd'} = ${read}\\b`),
-        `${where}: ${name}'s read position`);
+      const position = `${left ? 'indg' : 'indd'} = ${read}`;
+      assert.equal(row.pointer.text, read < room ? position : texts.en.usedUp(position), `${where}: ${name}'s read position`);
     }
     // The pointer stands under the box it reads, or under the run's last
     // box once the run is used up: never past its run.

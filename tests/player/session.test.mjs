@@ -182,8 +182,11 @@ test('while a choice is asked, the marks are those of the question', () => {
           const heads = ['ag', 'ad'].map((name) => view.scratch[name].boxes.filter((b) => b.marks.includes('head')));
           assert.deepEqual(heads.map((h) => h.map((b) => b.value)), [[c.left], [c.right]], `${where}: the heads asked about`);
           assert.ok(view.focus.A.includes(c.i), where);
+          // The heads asked about are in sight, each in its row.
+          assert.deepEqual([view.focus.ag, view.focus.ad], heads.map((h) => h.map((b) => b.column)), `${where}: the heads in sight`);
         } else {
           assert.deepEqual(marked(view.cells, 'compared'), [c.j], `${where}: A[j] compared`);
+          assert.ok(view.focus.A.includes(c.j), `${where}: A[j] in sight`);
         }
       });
     }
