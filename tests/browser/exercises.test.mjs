@@ -78,13 +78,19 @@ async function answerTo(page, shown) {
   if (/fewest times/.test(ask)) {
     const tables = shown.choices.map((label) => label.replace(/^Table \d+: /, '').split(' '));
     const moves = tables.map((t) => working(t, 'insertion').counts.moves);
-    return { choice: shown.choices[moves.indexOf(Math.min(...moves))] };
+    const least = Math.min(...moves);
+    // The wrong table most like a right one: the fewest moves above the
+    // fewest.
+    const above = Math.min(...moves.filter((m) => m > least));
+    return { choice: shown.choices[moves.indexOf(least)], least, near: shown.choices[moves.indexOf(above)], nearMoves: above };
   }
   throw new Error(`no answer worked out for: ${ask}`);
 }
 
-// Another answer of the same form, not the right one.
+// Another answer of the same form, not a right one: for the fewest moves,
+// the table nearest to the fewest, chosen from the moves worked out here.
 function wrongTo(shown, answer) {
+  if (answer.near) return { choice: answer.near };
   if (answer.choice) return { choice: shown.choices.find((c) => c !== answer.choice) };
   const words = answer.text.split(' ');
   if (words.length === 1 && /^\d+$/.test(words[0])) return { text: String(Number(words[0]) + 1) };
@@ -119,13 +125,18 @@ const track = (p) => {
   opened.push(p);
   return p;
 };
+const frenchKinds = ['chaque genre, tour à tour', 'le tableau après une fusion', 'combien de comparaisons', 'l’appel suivant', 'quel tri est-ce',
+  'où finissent les valeurs égales', 'le moins de déplacements'];
 const kinds = [['afterMerge', 'the table after a merge'], ['comparisons', 'how many comparisons'],
   ['nextCall', 'the next call'], ['whichSort', 'which sort is this'], ['equalEnd', 'where equal values end up'],
   ['leastMoves', 'the fewest moves']];
 
 await check('each kind, right then wrong, graded in Training, with the score', async () => {
-  const { page } = track(await open(browser.context));
+  // A set of a seed of its own, whose second question of the fewest moves
+  // has three tables one move above the fewest: the wrong answer given.
+  const { page } = track(await open(browser.context, '#exercise=mixed&mode=training&set=8'));
   const region = exercises(page);
+  const algorithm = page.getByRole('combobox', { name: 'Algorithm' });
   for (const [kind, label] of kinds) {
     // Another kind is another set of questions, scored on its own.
     await region.getByRole('combobox', { name: 'Kind' }).selectOption({ label });
@@ -139,6 +150,7 @@ await check('each kind, right then wrong, graded in Training, with the score', a
       }
       if (kind !== 'leastMoves') assert.deepEqual(shown.tags, lettersOf(shown.values), `${kind}: the copies' letters`);
       const answer = await answerTo(page, shown);
+      if (kind === 'leastMoves' && wrong) assert.equal(answer.nearMoves, answer.least + 1, `set 8: ${shown.choices}`);
       await give(page, wrong ? wrongTo(shown, answer) : answer);
       of += 1;
       if (!wrong) right += 1;
@@ -157,6 +169,8 @@ await check('each kind, right then wrong, graded in Training, with the score', a
         : kind === 'leastMoves' ? 'insertion' : null;
       const link = await linkOf(page, (l) => l.get('values') === table.join(','), `${kind}: the exercise's table`);
       if (sort) assert.equal(link.get('sort'), sort);
+      // The Algorithm names the sort shown, which "Sort" would run next.
+      assert.equal(await algorithm.inputValue(), link.get('sort'), `${kind}: the Algorithm`);
       if (kind === 'afterMerge') assert.deepEqual(await playerValues(page), answer.text.split(' '), 'A after the merge');
       if (kind === 'nextCall') {
         const calls = await page.locator('#tris-calls li').evaluateAll((li) => li.map((e) => e.textContent));
@@ -221,6 +235,12 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
     assert.equal(verdict, wrongs.includes(k) ? 'Not this time.' : 'Right.', `question ${k + 1}`);
   });
   assert.deepEqual(await checkAccessibility(page), [], 'the review');
+  // Each review's "Show it in the player" opens its own question's table:
+  // the seventh's, then the first's, both of the merge sort.
+  for (const k of [6, 0]) {
+    await region.locator('.review > ol > li').nth(k).getByRole('button', { name: 'Show it in the player' }).click();
+    await linkOf(page, (l) => l.get('values') === asked[k].values.join(',') && l.get('sort') === 'merge', `review ${k + 1}`);
+  }
   // The same set of questions from the link, after a reload too.
   const again = track(await open(browser.context, '', link));
   const shownAgain = await shownExercise(again.page);
@@ -292,6 +312,8 @@ await check('a set of questions from a link, field by field', async () => {
 
   // In French, beside a field of the table's; "New questions" opens a set.
   await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  assert.deepEqual(await region.getByRole('combobox', { name: 'Genre' }).locator('option').allTextContents(), frenchKinds,
+    'the kinds in French');
   await follow('#seed=x&exercise=afterMerge&mode=exam&set=42');
   const line = 'mode «\u00a0exam\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien';
   assert.equal(await alert.textContent(),
@@ -380,6 +402,8 @@ await check('the lesson: each stop sets the step and says its idea; its question
     assert.deepEqual(await checkAccessibility(page), [], `${sort}: the lesson`);
     for (let k = stops.length - 1; k > 0; --k) await lesson.getByRole('button', { name: 'Previous stop' }).click();
     assert.equal(await count(page), `${stops[0][1]} of ${events.length - 2}`, 'back to the first stop');
+    assert.equal(await lesson.getByRole('button', { name: 'Previous stop' }).getAttribute('aria-disabled'), 'true', 'none before the first');
+    assert.equal(await lesson.getByRole('button', { name: 'Next stop' }).getAttribute('aria-disabled'), 'false');
   }
 });
 

@@ -220,6 +220,9 @@ function checkStep(view, w, n, sort, where) {
     // indg and indd as the line that was lit left them: the one the element
     // came from not yet moved on.
     const read = tookHere ? w.from : left ? m.indg : m.indd;
+    // The boxes already written back to A: those before the one read.
+    const used = row.boxes.flatMap((b, k) => (b.marks.includes('used') ? [k] : []));
+    assert.deepEqual(used, run.length ? range(read, (k) => k) : [], `${where}: ${name}'s boxes used`);
     if (run.length) {
       const position = `${left ? 'indg' : 'indd'} = ${read}`;
       assert.equal(row.pointer.text, read < room ? position : texts.en.usedUp(position), `${where}: ${name}'s read position`);
@@ -266,7 +269,14 @@ function checkStep(view, w, n, sort, where) {
       `${where}: "${view.sentence}" names the halves`);
   } else if (w.event === 'mergedInPlace') {
     assert.match(view.sentence, /in place/, `${where}: the merge in place`);
+  } else if (w.event === 'traceLine') {
+    assert.equal(view.sentence.includes(`triFusion(A, ${n}) writes “Tri fusion” last: the table is sorted.`), w.line === 'Tri fusion',
+      `${where}: "${view.sentence}"`);
+    if (w.line === 'Malloc' || w.line === 'CopySousTable') {
+      assert.equal(/all the same/.test(view.sentence), m.inPlace, `${where}: "${view.sentence}", in place or not`);
+    }
   }
+  assert.equal(view.trace, w.counts.traceLines, `${where}: the trace lines written`);
 
   if (sort === 'insertion') {
     assert.ok(view.key, `${where}: the key`);
