@@ -102,6 +102,11 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
       }
       if (ex.answer.type === 'choice') assert.equal(new Set(ex.choices).size, ex.choices.length, `${kind} choices`);
       if (kind === 'equalEnd') assert.ok(ex.letters.length >= 2, `${ex.values}: equal values`);
+      if (kind === 'afterMerge') {
+        const { first, middle, size } = json(ex.values, 'merge').filter((e) => e.event === 'mergeStarted')[ex.k - 1];
+        assert.ok(shown.why.startsWith(`fusion(A, ${first}, ${middle}, ${size}) merged the sorted runs [${first}, ${middle}) and [${middle}, ${size})`),
+          `merge ${ex.k} of ${ex.values}: ${shown.why}`);
+      }
     }
   }
   assert.ok(sizes.size >= 6, `table sizes ${[...sizes]}`);
@@ -182,6 +187,7 @@ test("on a page of tris-explain's, the exercises are on its own table, by its so
     [['5', '3', '5', '1'], 'insertion', ['comparisons', 'equalEnd']],
     [['4', '2'], 'merge', ['afterMerge', 'comparisons', 'nextCall']],
     [['4'], 'insertion', ['comparisons']],
+    [['4'], 'merge', ['comparisons']],
   ]) {
     const held = run(values, sort);
     const source = { fresh: false, sorts: [sort], table: () => values.slice(), run: () => held };
@@ -236,6 +242,7 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
       assert.equal(event(at.pass.step).event, 'keyInserted');
       assert.equal(at.pass.question.right, String(w.counts.moves));
       assert.equal(at.best.question.right, String(working(w.final.map(([v]) => v), 'insertion').counts.comparisons));
+      assert.match(L.text(texts.en, at.worst, replay).body, /: every pair is an inversion, so 21 moves for 7 values, n\(n − 1\)\/2,/);
     }
     // On another table, the first heads compared go the other way.
     if (sort === 'merge') {

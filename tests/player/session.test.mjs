@@ -258,6 +258,8 @@ test("the table's cells and the code's lines", () => {
     [['12', '3', '12'], { columns: 3, width: '3.2ch', font: '1.15rem' }],
     [['12345678901'], { columns: 1, width: '12.2ch', font: '1.15rem' }],
     [['123456789012'], { columns: 1, width: '13.2ch', font: '.7rem' }],
+    [['123456789012345'], { columns: 1, width: '16.2ch', font: '.7rem' }],
+    [['1234567890123456'], { columns: 1, width: '17.2ch', font: '.62rem' }],
     [['-9223372036854775808'], { columns: 1, width: '21.2ch', font: '.62rem' }],
   ];
   for (const [values, cells] of cases) assert.deepEqual(TrisLayout.cells(values), cells, values.join(' '));
