@@ -102,6 +102,10 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
       }
       if (ex.answer.type === 'choice') assert.equal(new Set(ex.choices).size, ex.choices.length, `${kind} choices`);
       if (kind === 'equalEnd') assert.ok(ex.letters.length >= 2, `${ex.values}: equal values`);
+      // Show it in the player: the answer of these is at the last step.
+      if (['comparisons', 'equalEnd', 'leastMoves'].includes(kind)) {
+        assert.equal(ex.step, json(ex.values, ex.sort).length - 2, `${kind}: the last step`);
+      }
       if (kind === 'afterMerge') {
         const { first, middle, size } = json(ex.values, 'merge').filter((e) => e.event === 'mergeStarted')[ex.k - 1];
         assert.ok(shown.why.startsWith(`fusion(A, ${first}, ${middle}, ${size}) merged the sorted runs [${first}, ${middle}) and [${middle}, ${size})`),
@@ -221,6 +225,7 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
       assert.equal(event(at.base.step).size - event(at.base.step).first, 1);
       assert.deepEqual(event(at.copy.step), { event: 'traceLine', line: 'CopySousTable' });
       assert.deepEqual(event(at.postOrder.step), { event: 'traceLine', line: 'Sous Tri fusion' });
+      assert.equal(at.postOrder.step, events.findIndex((e) => e.line === 'Sous Tri fusion'), 'the first line of the trace');
       assert.equal(at.postOrder.question.right, String(w.counts.traceLines));
       // The rule and equal heads ask about the element the next step writes.
       for (const id of ['rule', 'equal']) {

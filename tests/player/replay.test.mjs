@@ -33,6 +33,7 @@ const tables = [
   ['extremes', ['9223372036854775807', '-9223372036854775808', '0', '-1', '9223372036854775807',
     '-9223372036854775808']],
   ['sixty-four', range(64, (k) => String(((k * 37) % 64) - 20))],
+  ['twenty-eight copies', [...range(28, () => '4'), '1']],
 ];
 
 const less = (a, b) => BigInt(a) < BigInt(b);
@@ -214,6 +215,10 @@ function checkStep(view, w, n, sort, where) {
     const heads = row.boxes.flatMap((b, k) => (b.marks.includes('head') ? [k] : []));
     assert.deepEqual(heads, run.length && bothLeft ? [head] : [], `${where}: ${name}'s head`);
     if (run.length && bothLeft) assert.ok(view.focus[name].includes(start + head), `${where}: ${name}'s head in sight`);
+    // What the row puts in sight is among its own boxes.
+    for (const column of view.focus[name] ?? []) {
+      assert.ok(column >= start && column < start + room, `${where}: ${name}'s column ${column} in sight`);
+    }
     const taken = row.boxes.flatMap((b, k) => (b.marks.includes('taken') ? [k] : []));
     const tookHere = took && w.fromLeft === left;
     assert.deepEqual(taken, tookHere ? [w.from] : [], `${where}: the box taken from ${name}`);
@@ -368,9 +373,11 @@ function checkStepping(replay, worked, values, sort) {
     if (last) assert.equal(shown.view(last).sentence.includes(t.stability(true, false).slice(0, 12)), false);
     return;
   }
+  // Stable: each value's copies end in the order they were given.
+  const given = lettersOf(values);
   const stable = [...new Set(values)].every((v) => {
-    const order = final.table.flatMap((x, k) => (x === v && final.tags[k] ? [final.tags[k]] : [])).join('');
-    return order === [...order].sort().join('');
+    const order = final.table.flatMap((x, k) => (x === v && final.tags[k] ? [final.tags[k]] : [])).join(' ');
+    return order === values.flatMap((x, k) => (x === v && given[k] ? [given[k]] : [])).join(' ');
   });
   assert.equal(replay.stable, stable, 'stable or not');
   assert.ok(shown.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), shown.view(last).sentence);

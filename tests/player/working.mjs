@@ -4,11 +4,13 @@
 // began, and what each step compared and sounded.
 
 // The letter of each copy of a value that stands more than once: a, b...
-// from left to right; null for the others.
+// z, then aa, ab... from left to right; null for the others.
 export function lettersOf(values) {
+  const alphabet = 'abcdefghijklmnopqrstuvwxyz';
   return values.map((v, k) => {
     if (values.filter((x) => x === v).length < 2) return null;
-    return 'abcdefghijklmnopqrstuvwxyz'[values.slice(0, k).filter((x) => x === v).length];
+    const copy = values.slice(0, k).filter((x) => x === v).length;
+    return copy < 26 ? alphabet[copy] : alphabet[Math.floor(copy / 26) - 1] + alphabet[copy % 26];
   });
 }
 
