@@ -101,6 +101,9 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
         assert.ok(typeof text === 'string' && text !== '' && !/undefined|NaN/.test(text), `${kind}: ${text}`);
       }
       if (ex.answer.type === 'choice') assert.equal(new Set(ex.choices).size, ex.choices.length, `${kind} choices`);
+      if (kind === 'whichSort') {
+        assert.deepEqual(shown.choices, [{ value: 'merge', label: 'merge sort' }, { value: 'insertion', label: 'insertion sort' }]);
+      }
       if (kind === 'equalEnd') assert.ok(ex.letters.length >= 2, `${ex.values}: equal values`);
       // Show it in the player: the answer of these is at the last step.
       if (['comparisons', 'equalEnd', 'leastMoves'].includes(kind)) {
@@ -236,6 +239,7 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
       assert.equal(at.rule.question.right, event(at.rule.step + 1).run);
       assert.equal(at.equal.question.right, 'b', 'the right run’s 5, the second copy, goes first');
       assert.equal(event(at.cost.step).event, 'mergeDone');
+      assert.match(L.text(texts.en, at.cost, replay).body, /, where comparing every pair would take 21\.$/);
       assert.equal(at.stable.step, events.length - 2);
     } else {
       assert.deepEqual(Object.keys(at), ['key', 'shift', 'pass', 'stop', 'equal', 'inversions', 'best', 'worst']);

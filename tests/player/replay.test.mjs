@@ -288,6 +288,10 @@ function checkStep(view, w, n, sort, where) {
     assert.equal(view.key.value, w.cle, `${where}: cle`);
     assert.equal(view.key.column, w.key, `${where}: the key over its place`);
     assert.ok(view.focus.key.includes(w.key), `${where}: the key in sight`);
+    // The key's pointer says where the key stands to the scan.
+    const pointer = { keyTaken: 'taken', keyCompared: `against A[${w.j}]`, keyMoved: `over A[${w.j}]`,
+      keyStored: `${w.to === w.i ? 'stays' : 'stored'} in A[${w.to}]` }[w.event];
+    if (pointer) assert.equal(view.key.pointer.text, pointer, `${where}: the key's pointer`);
     assert.equal(vars.i, String(w.i), `${where}: i`);
     assert.equal(vars.cle, w.cle, `${where}: cle in the variables`);
     const j = { keyCompared: w.j, keyMoved: w.j, keyStored: w.to - 1, keyInserted: w.to - 1 }[w.event];
@@ -442,6 +446,7 @@ for (const [how, program] of programs) {
         assert.equal(replay.states.length, worked.length + 1, 'one state a step, and the first');
         const first = shown.view(0);
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
+        assert.ok(first.sentence.includes(`${sort === 'merge' ? 'triFusion' : 'triInsertion'}(A, ${values.length})`), first.sentence);
         worked.forEach((w, k) => checkStep(shown.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
         // The handout lists the table after each merge or key; each step
         // sounds the value it writes, or the value compared with cle, its

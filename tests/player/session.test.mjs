@@ -111,6 +111,13 @@ test('the texts of the box, in both languages', () => {
     keys.answer('stays');
     assert.equal(keys.texts(t).verdict, `${t.predictRight} ${t.tookKey(false, 0)}`);
     assert.equal(keys.texts(t).score, t.score(1, 1));
+    // A wrong answer is told the rule of the right one.
+    for (const [values, wrong, took, rule] of [[['1', '2'], 'moves', false, t.ruleStays], [['2', '1'], 'stays', true, t.ruleMoves]]) {
+      const wrongly = new Session(replayOf(values, 'insertion', t));
+      wrongly.ask(wrongly.questionBefore(0, 100));
+      wrongly.answer(wrong);
+      assert.equal(wrongly.texts(t).verdict, `${t.predictWrong} ${t.tookKey(took, 0)} ${rule}`, `${values}`);
+    }
   }
 });
 
