@@ -136,11 +136,24 @@ for (const [variant, program, some, sorts] of kinds) {
       await box.focus();
       await page.keyboard.press('End');
       for (let k = 0; k < Math.min(last, 12); ++k) await page.keyboard.press('ArrowLeft');
+      // Every step it shows on the way, from the one it started at.
+      await page.evaluate(() => {
+        const count = document.getElementById('tris-count');
+        window.shownWhilePlaying = [];
+        new MutationObserver(() => window.shownWhilePlaying.push(count.textContent))
+          .observe(count, { childList: true, characterData: true, subtree: true });
+      });
       await page.getByRole('button', { name: 'Play' }).click();
       await page.waitForFunction((text) => document.getElementById('tris-count').textContent === text,
         `${last} of ${last}`, { timeout: 5000 + 100 * last });
       await page.getByRole('button', { name: 'Play' }).waitFor();
       await at(last, 'Play');
+      const shown = (await page.evaluate(() => window.shownWhilePlaying)).map((text) => Number(text.split(' ')[0]));
+      const from = Math.max(0, last - 12);
+      if (last > 0) {
+        assert.deepEqual([...new Set(shown)], Array.from({ length: last - from }, (_, k) => from + k + 1),
+          `Play from step ${from}: each step after it, in order`);
+      }
 
       // "Step by" each call (each key, for the insertion sort): Next step and
       // Previous step go from one such step to the next, then to the end.
