@@ -29,6 +29,12 @@ const TrisSession = (() => {
       return -1;
     }
 
+    // Whether step is the one shown while a choice is asked: the step just
+    // before the choice's own.
+    askedAt(step) {
+      return this.asking >= 0 && this.asking - 1 === step;
+    }
+
     // What "Next step" does from step, toward target (the step "Step by"
     // names), when predicting or not: {ask: k} to show step k - 1 and ask
     // the choice of step k, {go: target} to show it, or {again: true} when

@@ -46,6 +46,43 @@ const TrisView = (() => {
         .slice(0, count);
     }
 
+    // The variables of the steps that list the most, longest first, at
+    // most count, each different: the ones that take the most room.
+    longestVars(count) {
+      const all = new Map(this.states.map((st) => {
+        const vars = this.vars(st);
+        return [vars.flat().join(' '), vars];
+      }));
+      return [...all.entries()].sort((a, b) => b[0].length - a[0].length).slice(0, count).map(([, vars]) => vars);
+    }
+
+    // The texts of the sort as a whole: the title, the note under the code
+    // (the merge sort's) and under the trace (the insertion sort's, which
+    // writes none); '' for a note not shown.
+    labels() {
+      const t = this.t;
+      const merge = this.sort === 'merge';
+      return {title: t.sortTitle(merge, this.values.length), codeNote: merge ? t.codeNote : '',
+        traceNote: merge ? '' : t.noTrace};
+    }
+
+    // What a printed page shows instead of the player: the values, the
+    // heading of the steps listed, the table after each merge or each key,
+    // and the work counted, each a line's text.
+    handoutTexts() {
+      const t = this.t;
+      const r = this.replay;
+      const merge = this.sort === 'merge';
+      const totals = this.states[this.states.length - 1].counts;
+      return {
+        values: t.handoutValues(this.values.join(' ')),
+        heading: merge ? t.handoutMerges : t.handoutKeys,
+        steps: r.handout().map((h) =>
+          `${merge ? t.handoutAfterMerge(h.first, h.middle, h.size) : t.handoutAfterKey(h.i)} ${h.table.join(' ')}`),
+        counts: this.countNames().map(({name, label}) => t.handoutCount(label, totals[name])),
+      };
+    }
+
     // The counts the sort shows, each {name, label}: the merge sort's
     // copies and allocations, the insertion sort's moves.
     countNames() {
