@@ -1,89 +1,15 @@
 // What the browser tests compare the pages with: the states the JSON steps
-// lead to, worked out here on their own, what a page shows, and the contrast
-// of its text.
+// lead to, worked out on their own, what a page shows, and the contrast of
+// its text.
+import { parseSteps, statesOf } from '../player/working.mjs';
 
-// The JSON steps of tris-explain, numbers kept as their text: no string in
-// them holds a digit, so quoting every number is exact.
-export function parseSteps(json) {
-  return json.split('\n').filter((l) => l !== '')
-    .map((l) => JSON.parse(l.replace(/-?\d+/g, '"$&"')));
-}
+// The JSON steps of tris-explain, numbers kept as their text, and the
+// states they lead to, worked out on their own (working.mjs).
+export { parseSteps } from '../player/working.mjs';
 
-// The table, the trace lines, the calls under way, the scratch tables'
-// boxes (null for a table not there), the key of the line of code that made
-// the step and the work counted, after each step: step 0 is the table given,
-// step k the state after the k-th event between "start" and "end".
+// The states after each step of json, as statesOf in working.mjs gives them.
 export function expectedStates(json) {
-  const events = parseSteps(json);
-  const start = events.shift();
-  const end = events.pop();
-  let table = start.values.slice();
-  let trace = [];
-  let runs = null;
-  let calls = [`${start.sort === 'merge' ? 'triFusion' : 'triInsertion'}(A, ${table.length})`];
-  let scratch = { ag: null, ad: null };
-  let inPlace = false;
-  let counts = { comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0 };
-  const lineKeys = { 'Tri fusion': 'triFusionLine', 'Sous Tri fusion': 'sousTriFusionLine',
-    Malloc: 'mallocLine', CopySousTable: 'copyLine' };
-  const states = [{ table, trace, calls, scratch, counts,
-    code: start.sort === 'merge' ? 'mergeStart' : 'insertionStart' }];
-  for (const e of events) {
-    let code = e.event;
-    counts = { ...counts };
-    if (e.event === 'rangeStarted') {
-      calls = [...calls, `sousTriFusion(A, ${e.first}, ${e.size})`];
-    } else if (e.event === 'rangeSorted' || e.event === 'mergeDone') {
-      calls = calls.slice(0, -1);
-      scratch = { ag: null, ad: null };
-    }
-    if (e.event === 'mergeStarted') {
-      runs = { left: table.slice(+e.first, +e.middle), right: table.slice(+e.middle, +e.size), taken: { left: 0, right: 0 } };
-      calls = [...calls, `fusion(A, ${e.first}, ${e.middle}, ${e.size})`];
-      inPlace = false;
-    } else if (e.event === 'mergedInPlace') {
-      table = table.slice();
-      table.splice(+e.first, e.values.length, ...e.values);
-      inPlace = true;
-    } else if (e.event === 'traceLine') {
-      code = lineKeys[e.line];
-      counts.traceLines += 1;
-      if (runs && !inPlace && e.line === 'Malloc') {
-        scratch = { ag: runs.left.map(() => ''), ad: runs.right.map(() => '') };
-        counts.allocations += 2;
-      } else if (runs && !inPlace && e.line === 'CopySousTable') {
-        scratch = { ag: runs.left, ad: runs.right };
-        counts.copies += runs.left.length + runs.right.length;
-      }
-    } else if (e.event === 'elementMerged') {
-      table = table.slice();
-      table[+e.i] = runs[e.run][+e.from];
-      const leftDone = runs.taken.left === runs.left.length;
-      const rightDone = runs.taken.right === runs.right.length;
-      if (!leftDone && !rightDone) counts.comparisons += 1;
-      counts.writes += 1;
-      code = e.run === 'right' ? (leftDone ? 'leftUsedUp' : 'rightNotGreater')
-        : rightDone ? 'rightUsedUp' : 'leftLess';
-      runs.taken[e.run] += 1;
-    } else if (e.event === 'keyCompared') {
-      counts.comparisons += 1;
-    } else if (e.event === 'keyMoved') {
-      table = table.slice();
-      table[+e.j + 1] = table[+e.j];
-      counts.writes += 1;
-      counts.moves += 1;
-    } else if (e.event === 'keyStored') {
-      table = table.slice();
-      table[+e.to] = e.cle;
-      counts.writes += 1;
-    }
-    if (e.event === 'traceLine') trace = [...trace, e.line];
-    if (e.event === 'mergeDone') runs = null;
-    states.push({ table, trace, calls, scratch, counts, code, event: e.event });
-  }
-  states.sortedValues = end.values;
-  states.totals = Object.fromEntries(Object.entries(end.counts).map(([k, v]) => [k, +v]));
-  return states;
+  return statesOf(parseSteps(json));
 }
 
 // The Table, Calls, Trace, Code and Counts regions, found by their roles and

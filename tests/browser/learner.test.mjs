@@ -642,27 +642,10 @@ const explainPage = path.join(workdir, 'sample.html');
 execFileSync(explain, ['-f', 'html', '-o', explainPage, '--', ...sample]);
 const explainUrl = pathToFileURL(explainPage).href;
 
-// The letters of equal values, worked out here from the JSON steps alone:
-// each element keeps the letter it started with, wherever a step moves it.
-function lettersAtEachStep(json) {
-  const events = json.split('\n').filter(Boolean).map((line) => JSON.parse(line));
-  const values = events[0].values.map(String);
-  const copies = (v, k) => values.slice(0, k).filter((x) => x === v).length;
-  let A = values.map((v, k) => (values.filter((x) => x === v).length > 1 ? 'abcdefghijklmnopqrstuvwxyz'[copies(v, k)] : ''));
-  let runs = null;
-  let key = '';
-  const states = [A];
-  for (const e of events.slice(1, -1)) {
-    A = A.slice();
-    if (e.event === 'mergeStarted') runs = { left: A.slice(e.first, e.middle), right: A.slice(e.middle, e.size) };
-    if (e.event === 'elementMerged') A[e.i] = runs[e.run][e.from];
-    if (e.event === 'keyTaken') key = A[e.i];
-    if (e.event === 'keyMoved') A[e.j + 1] = A[e.j];
-    if (e.event === 'keyStored') A[e.to] = key;
-    states.push(A);
-  }
-  return states;
-}
+// The letters of equal values at each step, as the JSON steps alone give
+// them: each element keeps the letter it started with, wherever a step
+// moves it ('' for a value that stands once).
+const lettersAtEachStep = (json) => expectedStates(json).map((state) => state.tags.map((tag) => tag ?? ''));
 
 // Equal values carry their letters through every step of both sorts, and
 // the last step says whether they kept their order.
