@@ -1,0 +1,175 @@
+// What a mistake's source, the page's listing with lines changed, is
+// compiled with: its markers, which report each step to the observer of the
+// run as the library's observed sorts do, and the listing's calls of puts
+// and malloc, which write nothing (the markers report the trace lines) and
+// throw std::bad_alloc when memory runs out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "observer.hpp"
+
+namespace mistakes {
+
+using std::size_t;
+
+// The run a mistake's markers report to: its observer and its table. One
+// run a thread at a time.
+struct Run {
+  TrisObserver* observer = nullptr;
+  const long* A = nullptr;
+  size_t n = 0;
+};
+
+inline thread_local Run current;
+
+// Sets the current run for the life of the object.
+class RunScope {
+ public:
+  RunScope(const long A[], size_t n, TrisObserver& observer) noexcept {
+    current = Run{&observer, A, n};
+  }
+  ~RunScope() { current = Run{}; }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+};
+
+inline TrisStep stepOf(TrisStepKind kind) noexcept {
+  TrisStep s{};
+  s.kind = kind;
+  s.A = current.A;
+  s.n = current.n;
+  return s;
+}
+
+inline void send(const TrisStep& s) noexcept {
+  current.observer->step(s);
+}
+
+// The markers' keys, as the listing names them.
+enum class Key {
+  triFusionLine,
+  rangeStarted,
+  rangeSorted,
+  sousTriFusionLine,
+  mergeStarted,
+  mallocLine,
+  copyLine,
+  leftUsedUp,
+  rightUsedUp,
+  leftLess,
+  rightNotGreater,
+  mergeDone,
+  keyTaken,
+  keyCompared,
+  keyMoved,
+  keyStored,
+  keyInserted
+};
+
+inline void traceLine(std::string_view line) noexcept {
+  TrisStep s = stepOf(TrisStepKind::TraceLine);
+  s.line = line;
+  send(s);
+}
+
+// triFusionLine(size).
+inline void report(Key /*key*/, size_t /*size*/) noexcept {
+  traceLine("Tri fusion");
+}
+
+// rangeStarted and rangeSorted (first, size), sousTriFusionLine, the
+// merge's element steps (i, from) and keyMoved (i, j).
+inline void report(Key key, size_t a, size_t b) noexcept {
+  switch (key) {
+    case Key::rangeStarted:
+    case Key::rangeSorted: {
+      TrisStep s =
+          stepOf(key == Key::rangeStarted ? TrisStepKind::RangeStarted : TrisStepKind::RangeSorted);
+      s.first = a;
+      s.size = b;
+      send(s);
+      break;
+    }
+    case Key::sousTriFusionLine:
+      traceLine("Sous Tri fusion");
+      break;
+    case Key::keyMoved: {
+      TrisStep s = stepOf(TrisStepKind::KeyMoved);
+      s.i = a;
+      s.j = b;
+      send(s);
+      break;
+    }
+    default: {
+      TrisStep s = stepOf(TrisStepKind::ElementMerged);
+      s.i = a;
+      s.from = b;
+      s.run =
+          key == Key::leftUsedUp || key == Key::rightNotGreater ? TrisRun::Right : TrisRun::Left;
+      send(s);
+      break;
+    }
+  }
+}
+
+// keyTaken(i, cle).
+inline void report(Key /*key*/, size_t i, long cle) noexcept {
+  TrisStep s = stepOf(TrisStepKind::KeyTaken);
+  s.i = i;
+  s.cle = cle;
+  send(s);
+}
+
+// mergeStarted and mergeDone (first, middle, size), mallocLine, copyLine.
+inline void report(Key key, size_t first, size_t middle, size_t size) noexcept {
+  if (key == Key::mallocLine || key == Key::copyLine) {
+    traceLine(key == Key::mallocLine ? "Malloc" : "CopySousTable");
+    return;
+  }
+  TrisStep s = stepOf(key == Key::mergeDone ? TrisStepKind::MergeDone : TrisStepKind::MergeStarted);
+  s.first = first;
+  s.middle = middle;
+  s.size = size;
+  send(s);
+}
+
+// keyCompared(i, j, cle) and keyStored(i, to, cle).
+inline void report(Key key, size_t i, size_t b, long cle) noexcept {
+  TrisStep s =
+      stepOf(key == Key::keyCompared ? TrisStepKind::KeyCompared : TrisStepKind::KeyStored);
+  s.i = i;
+  s.cle = cle;
+  (key == Key::keyCompared ? s.j : s.to) = b;
+  send(s);
+}
+
+// keyInserted(i, cle, to).
+inline void report(Key /*key*/, size_t i, long cle, size_t to) noexcept {
+  TrisStep s = stepOf(TrisStepKind::KeyInserted);
+  s.i = i;
+  s.cle = cle;
+  s.to = to;
+  send(s);
+}
+
+// The listing's trace lines are reported by its markers.
+inline int puts(const char* /*line*/) noexcept {
+  return 0;
+}
+
+inline void* malloc(size_t bytes) {
+  void* p = std::malloc(bytes);
+  if (p == nullptr && bytes != 0) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace mistakes
+
+#define STEP(key, ...) ::mistakes::report(::mistakes::Key::key, __VA_ARGS__)
+#define MARK(key)
