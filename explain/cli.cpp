@@ -3,7 +3,9 @@
 #include <getopt.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -30,6 +32,10 @@ constexpr char kUsage[] =
     "  -f, --format=FORMAT  tree (the default), trace, svg, json or html\n"
     "  -o, --output=FILE    write to FILE, which is replaced only once complete;\n"
     "                       - is standard output\n"
+    "  -m, --mistake=NAME   show instead the run of a mistake learners make, made\n"
+    "                       from the sort's code with a line changed, of the sort\n"
+    "                       it is a mistake in (at most 64 values); --mistake=list\n"
+    "                       lists them\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "A long option may be shortened to any prefix of its name: --form=json.\n"
@@ -79,9 +85,9 @@ Result takeValue(char** argv, int word, Request& request) {
 // Sets choice to the index of text among the N names that name(k) gives, or
 // says why not, quoting the word given too when text is only part of it
 // (--format=xml, -fxml).
-template <std::size_t N, class Name>
-Result choose(const std::string& text, const char* given, Name name, const char* what, int word,
-              std::size_t& choice) {
+template <class Name>
+Result choose(std::size_t N, const std::string& text, const char* given, Name name,
+              const char* what, int word, std::size_t& choice) {
   for (std::size_t k = 0; k < N; ++k) {
     if (text == name(k)) {
       choice = k;
@@ -123,6 +129,43 @@ std::string badOption(const char* word, int code, const option* longOptions) {
   return "unknown option " + quoted(shown) + (text == shown ? "" : " in " + quoted(text));
 }
 
+// The mistakes, a line each: the name, its sort and what it does, in French
+// where the environment's language is French.
+std::string mistakeList() {
+  bool french = false;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    french = std::strncmp(value, "fr", 2) == 0;
+    break;
+  }
+  std::size_t width = 0;
+  for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k)
+    width = std::max(width, std::strlen(mistakes::kMistakes[k].name));
+  std::string list;
+  for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k) {
+    const mistakes::Mistake& m = mistakes::kMistakes[k];
+    list += m.name;
+    list.append(width + 2 - std::strlen(m.name), ' ');
+    list += m.insertion ? "insertion  " : "merge      ";
+    list += french ? m.french : m.english;
+    list += '\n';
+  }
+  return list;
+}
+
+// A mistake's run holds at most as many values as a page, since its JSON
+// steps each give the whole table.
+std::size_t limitOf(const Request& request) {
+  const std::size_t limit = request.format->limit;
+  if (request.mistake == nullptr) return limit;
+  return limit != 0 && limit < kPictureLimit ? limit : kPictureLimit;
+}
+
+const char* holderOf(const Request& request) {
+  return request.format->holder != nullptr ? request.format->holder : "mistake's run";
+}
+
 }  // namespace
 
 Result readCommandLine(int argc, char** argv, Request& request) {
@@ -144,13 +187,18 @@ Result readCommandLine(int argc, char** argv, Request& request) {
 
   enum { kVersion = 256 };
   const option longOptions[] = {
-      {"sort", required_argument, nullptr, 's'},   {"format", required_argument, nullptr, 'f'},
-      {"output", required_argument, nullptr, 'o'}, {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+      {"sort", required_argument, nullptr, 's'},
+      {"format", required_argument, nullptr, 'f'},
+      {"output", required_argument, nullptr, 'o'},
+      {"mistake", required_argument, nullptr, 'm'},
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, kVersion},
+      {nullptr, 0, nullptr, 0},
   };
   static constexpr const char* kSorts[] = {"merge", "insertion"};
   const auto sortName = [](std::size_t k) { return kSorts[k]; };
   const auto formatName = [](std::size_t k) { return kFormats[k].name; };
+  const auto mistakeName = [](std::size_t k) { return mistakes::kMistakes[k].name; };
   constexpr std::size_t kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
   // The first value refused: the words after it are read for their options
@@ -169,7 +217,7 @@ Result readCommandLine(int argc, char** argv, Request& request) {
   while (result.ok()) {
     const int word = optind == 0 ? 1 : optind;
     // "-" first: words that are not options come back in order, as code 1.
-    const int code = getopt_long(argc, words.data(), "-:s:f:o:h", longOptions, nullptr);
+    const int code = getopt_long(argc, words.data(), "-:s:f:o:m:h", longOptions, nullptr);
     if (code == -1) break;
     // A value, or an option's value, is the last word getopt took.
     const int valueWord = optind - 1;
@@ -180,13 +228,23 @@ Result readCommandLine(int argc, char** argv, Request& request) {
         take(valueWord);
         break;
       case 's':
-        result = choose<2>(value, argv[valueWord], sortName, "sort", valueWord, choice);
+        request.sortWord = valueWord;
+        result = choose(2, value, argv[valueWord], sortName, "sort", valueWord, choice);
         request.sort = static_cast<Sort>(choice);
         break;
       case 'f':
         result =
-            choose<kFormatCount>(value, argv[valueWord], formatName, "format", valueWord, choice);
+            choose(kFormatCount, value, argv[valueWord], formatName, "format", valueWord, choice);
         request.format = &kFormats[choice];
+        break;
+      case 'm':
+        if (value == "list") {
+          request.text = mistakeList();
+          return stop({});
+        }
+        result = choose(mistakes::kMistakeCount, value, argv[valueWord], mistakeName, "mistake",
+                        valueWord, choice);
+        request.mistake = &mistakes::kMistakes[choice];
         break;
       case 'o':
         // "-" is standard output, as for the values it is standard input.
@@ -209,11 +267,24 @@ Result readCommandLine(int argc, char** argv, Request& request) {
   // Past "--", every word is a value.
   for (int i = optind; i < argc; ++i)
     take(i);
+  // A mistake is of one sort: -s may name it, not the other.
+  if (request.mistake != nullptr) {
+    const Sort its = request.mistake->insertion ? Sort::Insertion : Sort::Merge;
+    if (request.sortWord != 0 && request.sort != its) {
+      const std::string named = kSorts[static_cast<std::size_t>(request.sort)];
+      const char* given = argv[request.sortWord];
+      const std::string in = named == given ? "" : " in " + quoted(given);
+      return stop(usage(argumentAt(request.sortWord) + ": sort " + quoted(named) + in +
+                        ": the mistake " + quoted(request.mistake->name) + " is one of the " +
+                        kSorts[static_cast<std::size_t>(its)] + " sort"));
+    }
+    request.sort = its;
+  }
   // The values taken all come before the one refused, if any.
-  const std::size_t limit = request.format->limit;
+  const std::size_t limit = limitOf(request);
   if (limit != 0 && request.values.size() > limit) {
     const int word = request.valueWords[limit];
-    return usage(argumentAt(word) + ": " + tooMany(request.format->holder, limit) + ": " +
+    return usage(argumentAt(word) + ": " + tooMany(holderOf(request), limit) + ": " +
                  quoted(argv[word]));
   }
   if (!refused.ok()) return refused;
@@ -226,13 +297,12 @@ Result readCommandLine(int argc, char** argv, Request& request) {
 
 Result readInput(Request& request, int fd) {
   if (!request.values.empty()) return {};
-  const std::size_t limit = request.format->limit;
+  const std::size_t limit = limitOf(request);
   ReadResult read = readValues(fd, limit);
   if (read.readErrno != 0)
     return usage(std::string("standard input: ") + std::strerror(read.readErrno));
   if (read.error != ValueError::None || read.tooMany) {
-    const std::string why =
-        read.tooMany ? tooMany(request.format->holder, limit) : describe(read.error);
+    const std::string why = read.tooMany ? tooMany(holderOf(request), limit) : describe(read.error);
     return usage("line " + decimal(read.line) + ": " + why + ": " +
                  quoted(read.word, read.truncated));
   }
@@ -241,7 +311,8 @@ Result readInput(Request& request, int fd) {
 }
 
 void explainSort(Request& request) {
-  request.format->write(request.values.data(), request.values.size(), request.sort, stdout);
+  request.format->write(request.values.data(), request.values.size(),
+                        Run(request.sort, request.mistake), stdout);
 }
 
 namespace {

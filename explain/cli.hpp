@@ -12,6 +12,10 @@ namespace explain {
 
 struct Request {
   Sort sort = Sort::Merge;
+  int sortWord = 0;  // the word of -s, when given
+  // --mistake NAME: that mistake's run, of its own sort, instead of the
+  // library's sort
+  const mistakes::Mistake* mistake = nullptr;
   const Format* format = &kFormats[0];
   bool toFile = false;  // -o FILE, with FILE in output
   std::string output;

@@ -1,6 +1,7 @@
 #include "formats.hpp"
 
 #include <climits>
+#include <string>
 
 #include "html.hpp"
 #include "json.hpp"
@@ -25,13 +26,37 @@ void showTable(const long T[], std::size_t n) {
   }
 }
 
+// Writes the trace lines of a run, each with its line feed.
+class TraceLines final : public Observer {
+ public:
+  explicit TraceLines(std::FILE* out) : out_(out) {}
+
+  void take(const TrisStep& s) override {
+    if (s.kind != TrisStepKind::TraceLine) return;
+    std::fwrite(s.line.data(), 1, s.line.size(), out_);
+    std::fputc('\n', out_);
+  }
+
+ private:
+  std::FILE* out_;
+};
+
 // The demonstration's transcript for T: the table, an empty line, the sort's
 // trace, the sorted table, all written by the library itself. The library
-// writes to stdout, so out must be stdout.
-void writeTrace(long T[], std::size_t n, Sort sort, std::FILE* out) {
+// writes to stdout, so out must be stdout. A mistake's run writes the trace
+// lines its steps report, and a last line that says it is a mistake's.
+void writeTrace(long T[], std::size_t n, const Run& run, std::FILE* out) {
   showTable(T, n);
   std::fputc('\n', out);
-  if (sort == Sort::Merge) {
+  if (run.mistake != nullptr) {
+    TraceLines lines(out);
+    observe(T, n, run, lines);
+    showTable(T, n);
+    const std::string note = mistakeNote(run);
+    std::fprintf(out, "%s\n", note.c_str() + 1);
+    return;
+  }
+  if (run.sort == Sort::Merge) {
     triFusion(T, n);
   } else {
     triInsertion(T, n);

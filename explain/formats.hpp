@@ -12,7 +12,7 @@ namespace explain {
 // Sorts T[0, n) with sort and writes to out. Memory that runs out, also
 // while the library sorts, is thrown as std::bad_alloc; a failed write is
 // left for the caller to find in out's error flag.
-using Writer = void (*)(long T[], std::size_t n, Sort sort, std::FILE* out);
+using Writer = void (*)(long T[], std::size_t n, const Run& run, std::FILE* out);
 
 struct Format {
   const char* name;

@@ -34,7 +34,10 @@ namespace {
 class JsonLines final : public Observer {
  public:
   // With steps false, only the steps' counts are kept, for totals().
-  JsonLines(std::FILE* out, bool steps) : out_(out), steps_(steps) {}
+  // A mistake's run names it on every line, and gives the table after each
+  // step, since its steps cannot be replayed by the library's rules.
+  JsonLines(std::FILE* out, bool steps, const char* mistake)
+      : out_(out), steps_(steps), mistake_(mistake) {}
 
   void table(const char* event, const char* sort, const long T[], std::size_t n) {
     begin(event);
@@ -68,6 +71,7 @@ class JsonLines final : public Observer {
   void take(const TrisStep& s) override {
     count(s);
     if (!steps_) return;
+    step_ = &s;
     switch (s.kind) {
       case TrisStepKind::RangeStarted:
         range("rangeStarted", s.first, s.size);
@@ -136,6 +140,7 @@ class JsonLines final : public Observer {
         end();
         break;
     }
+    step_ = nullptr;
   }
 
  private:
@@ -228,6 +233,7 @@ class JsonLines final : public Observer {
     line_ = "{\"event\":\"";
     line_ += event;
     line_ += '"';
+    if (mistake_ != nullptr) string("mistake", mistake_);
   }
 
   void name(const char* member) {
@@ -248,6 +254,8 @@ class JsonLines final : public Observer {
   }
 
   void end() {
+    if (mistake_ != nullptr && step_ != nullptr && step_->kind != TrisStepKind::MergedInPlace)
+      values(step_->A, step_->n);
     line_ += "}\n";
     write();
   }
@@ -259,21 +267,23 @@ class JsonLines final : public Observer {
 
   std::FILE* out_;
   bool steps_;
+  const char* mistake_;
+  const TrisStep* step_ = nullptr;
   std::string line_;
 };
 
 }  // namespace
 
-void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out) {
-  JsonLines lines(out, true);
-  lines.table("start", sort == Sort::Merge ? "merge" : "insertion", T, n);
-  observe(T, n, sort, lines);
+void writeSteps(long T[], std::size_t n, const Run& run, std::FILE* out) {
+  JsonLines lines(out, true, run.mistake != nullptr ? run.mistake->name : nullptr);
+  lines.table("start", run.sort == Sort::Merge ? "merge" : "insertion", T, n);
+  observe(T, n, run, lines);
   lines.totals(T, n);
 }
 
-void writeCounts(long T[], std::size_t n, Sort sort, std::FILE* out) {
-  JsonLines lines(out, false);
-  observe(T, n, sort, lines);
+void writeCounts(long T[], std::size_t n, const Run& run, std::FILE* out) {
+  JsonLines lines(out, false, run.mistake != nullptr ? run.mistake->name : nullptr);
+  observe(T, n, run, lines);
   lines.totals(T, n);
 }
 

@@ -18,11 +18,11 @@ namespace explain {
 // the table left out; last
 // {"event":"end","values":[...]}, the sorted table. Values are written as
 // exact integers.
-void writeSteps(long T[], std::size_t n, Sort sort, std::FILE* out);
+void writeSteps(long T[], std::size_t n, const Run& run, std::FILE* out);
 
 // Sorts T[0, n) as writeSteps does and writes only its last line, the
 // sorted table and the work counted.
-void writeCounts(long T[], std::size_t n, Sort sort, std::FILE* out);
+void writeCounts(long T[], std::size_t n, const Run& run, std::FILE* out);
 
 // Appends text to line as a JSON string. Besides what JSON requires, '<',
 // '>' and '&' are escaped, so that a line can stand inside an HTML script

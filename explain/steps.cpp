@@ -13,8 +13,15 @@ void Observer::step(const TrisStep& s) noexcept {
   }
 }
 
-void observe(long T[], std::size_t n, Sort sort, Observer& observer) {
-  if (sort == Sort::Merge) {
+std::string mistakeNote(const Run& run) {
+  if (run.mistake == nullptr) return "";
+  return std::string(" (mistake ") + run.mistake->name + ": not the library's sort)";
+}
+
+void observe(long T[], std::size_t n, const Run& run, Observer& observer) {
+  if (run.mistake != nullptr) {
+    run.mistake->observe(T, n, observer);
+  } else if (run.sort == Sort::Merge) {
     triFusionObserved(T, n, observer);
   } else {
     triInsertionObserved(T, n, observer);

@@ -205,15 +205,15 @@ void drawRun(Svg& svg, const Layout& layout, int cell, std::size_t first,
     svg.box(layout.x(first + k, row), layout.y(row), cell, fill, values[k]);
 }
 
-void writeMergePicture(long A[], std::size_t n, std::FILE* out) {
+void writeMergePicture(long A[], std::size_t n, const Run& run, std::FILE* out) {
   const int cell = cellWidth(A, n);
   Recorder recorder;
-  observe(A, n, Sort::Merge, recorder);
+  observe(A, n, run, recorder);
   const std::vector<Range>& ranges = recorder.ranges;
 
   const Layout layout(ranges, n, cell);
   const std::string title = "triFusion of " + decimal(n) + (n == 1 ? " value" : " values") +
-                            ": the splits going down, the merges coming back up";
+                            ": the splits going down, the merges coming back up" + mistakeNote(run);
   Svg svg(std::max(layout.width(), titleWidth(title)), layout.height(), title);
   const std::size_t deepest = layout.deepest();
   for (std::size_t row = 0; row < layout.rows(); ++row) {
@@ -280,15 +280,15 @@ class InsertionRecorder final : public Observer {
   std::vector<Step> steps;
 };
 
-void writeInsertionPicture(long A[], std::size_t n, std::FILE* out) {
+void writeInsertionPicture(long A[], std::size_t n, const Run& run, std::FILE* out) {
   const int cell = cellWidth(A, n);
   const std::vector<long> before(A, A + n);
   InsertionRecorder recorder;
-  observe(A, n, Sort::Insertion, recorder);
+  observe(A, n, run, recorder);
 
   const std::size_t rows = recorder.steps.size() + 1;
   const std::string title = "triInsertion of " + decimal(n) + (n == 1 ? " value" : " values") +
-                            ": the table after each key";
+                            ": the table after each key" + mistakeNote(run);
   const int width =
       std::max(titleWidth(title), 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
   const int height = kTitleHeight + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
@@ -322,11 +322,11 @@ void writeInsertionPicture(long A[], std::size_t n, std::FILE* out) {
 
 }  // namespace
 
-void writePicture(long T[], std::size_t n, Sort sort, std::FILE* out) {
-  if (sort == Sort::Merge) {
-    writeMergePicture(T, n, out);
+void writePicture(long T[], std::size_t n, const Run& run, std::FILE* out) {
+  if (run.sort == Sort::Merge) {
+    writeMergePicture(T, n, run, out);
   } else {
-    writeInsertionPicture(T, n, out);
+    writeInsertionPicture(T, n, run, out);
   }
 }
 

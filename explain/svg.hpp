@@ -16,6 +16,6 @@ namespace explain {
 // merged, a dashed line between. For the insertion sort, the table before,
 // then after each inserted key, the key's box marked and those it moved
 // shaded. Needs n <= kPictureLimit.
-void writePicture(long T[], std::size_t n, Sort sort, std::FILE* out);
+void writePicture(long T[], std::size_t n, const Run& run, std::FILE* out);
 
 }  // namespace explain

@@ -214,11 +214,15 @@ void appendValues(std::string& text, const long T[], std::size_t n) {
   text += " values)";
 }
 
-void writeTree(long T[], std::size_t n, Sort sort, std::FILE* out) {
-  if (sort == Sort::Merge) {
+void writeTree(long T[], std::size_t n, const Run& run, std::FILE* out) {
+  if (run.mistake != nullptr) {
+    const std::string note = mistakeNote(run) + '\n';
+    writeRow(note.substr(1), out);
+  }
+  if (run.sort == Sort::Merge) {
     MergeTree tree(n, out);
     tree.writeTop(T, n);
-    observe(T, n, sort, tree);
+    observe(T, n, run, tree);
     return;
   }
   std::string top = "triInsertion ";
@@ -230,7 +234,7 @@ void writeTree(long T[], std::size_t n, Sort sort, std::FILE* out) {
   top += '\n';
   writeRow(top, out);
   InsertionTree tree(out);
-  observe(T, n, sort, tree);
+  observe(T, n, run, tree);
 }
 
 }  // namespace explain

@@ -18,7 +18,7 @@ namespace explain {
 // ("Malloc", "CopySousTable"). For the insertion sort: a row for each
 // inserted key, with its index i, the key cle, how many elements moved up,
 // and the table after.
-void writeTree(long T[], std::size_t n, Sort sort, std::FILE* out);
+void writeTree(long T[], std::size_t n, const Run& run, std::FILE* out);
 
 // T[0, n) as the rows show values: all of them up to eight, else the first
 // and last four around "...", and the count.

@@ -12,7 +12,9 @@ set(names
     keyInserted keyTaken keyCompared keyMoved keyStored mergedInPlace
     comparisons allocations insertion merge
     SIGHUP SIGINT SIGQUIT SIGTERM SIGPIPE SIGALRM SIGUSR1 SIGUSR2 SIGXFSZ
-    --sort --format --output --help --version --form=json --format=trace --format=xml
+    --sort --format --output --mistake --help --version --form=json --format=trace --format=xml
+    stable-merge rest-dropped merged-before-sorted split-one-off right-copied-early swap-down
+    past-equal-values last-key-skipped compared-with-next
     -s=merge tris-explain tris-demo tris-check --seconds results.json LONG_MIN LONG_MAX
     Content-Security-Policy UTF-8
     /dev/stdout /dev/null /proc/self/fd/1 steps.html steps.svg out.json)

@@ -141,8 +141,10 @@ TEST(ExplainTrace, IsWhatTheLibraryWritesForAnyTable) {
 TEST(ExplainTree, DocumentationShowsTheProgramsOutput) {
   const std::vector<std::string> readme = lines(readFile(TRIS_SOURCE_DIR "/docs/library.md") +
                                                 readFile(TRIS_SOURCE_DIR "/docs/tris-explain.md"));
-  const std::vector<std::vector<std::string>> shownRuns = {{"3", "2", "5", "1", "4"},
-                                                           {"-f", "json", "2", "1"}};
+  const std::vector<std::vector<std::string>> shownRuns = {
+      {"3", "2", "5", "1", "4"},
+      {"-f", "json", "2", "1"},
+      {"--mistake", "rest-dropped", "-f", "trace", "2", "1"}};
   for (const std::vector<std::string>& args : shownRuns) {
     std::string marker = "<!-- output of: tris-explain";
     for (const std::string& arg : args)

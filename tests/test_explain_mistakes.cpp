@@ -1,0 +1,157 @@
+// tris-explain --mistake, run as a separate process: a mistake's run in
+// every format, each saying it is not the library's sort, the list of the
+// mistakes, and the refusals.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace {
+
+// With environment, the program gets only those NAME=value.
+process::Result explain(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment = {}) {
+  process::Launch launch;
+  launch.program = TRIS_EXPLAIN_PATH;
+  launch.args = args;
+  launch.in = process::In::Empty;
+  launch.emptyEnvironment = !environment.empty();
+  launch.environment = environment;
+  return process::run(launch);
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+const std::vector<std::string> kTable = {"5", "3", "5", "1", "3", "8", "5"};
+
+std::vector<std::string> with(std::vector<std::string> args) {
+  args.insert(args.end(), kTable.begin(), kTable.end());
+  return args;
+}
+
+TEST(ExplainMistake, EveryFormatSaysItIsNotTheLibrarysSort) {
+  for (const char* name : {"stable-merge", "swap-down"}) {
+    SCOPED_TRACE(name);
+    const std::string note = std::string("(mistake ") + name + ": not the library's sort)";
+    const bool insertion =
+        std::string(name) == "swap-down" || std::string(name) == "last-key-skipped";
+
+    const process::Result trace = explain(with({"-f", "trace", "--mistake", name}));
+    ASSERT_EQ(trace.status, 0) << trace.err;
+    const std::vector<std::string> lines = linesOf(trace.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), note);
+    EXPECT_EQ(trace.out.find("(mistake"), trace.out.rfind("(mistake"));
+    // The same values, then the empty line, then the trace lines of its
+    // steps: none for the insertion sort.
+    EXPECT_EQ(lines[7], "");
+    if (insertion) {
+      EXPECT_EQ(lines.size(), 7U + 1 + 7 + 1);
+    }
+
+    const process::Result tree = explain(with({"--mistake", name}));
+    ASSERT_EQ(tree.status, 0) << tree.err;
+    // The title, then the tree as the library's run has it.
+    const std::vector<std::string> rows = linesOf(tree.out);
+    ASSERT_GE(rows.size(), 2U);
+    EXPECT_EQ(rows[0], note);
+    EXPECT_EQ(rows[1], insertion ? "triInsertion [0,7)  5 3 5 1 3 8 5" : "trace  step");
+
+    const process::Result svg = explain(with({"-f", "svg", "--mistake", name}));
+    ASSERT_EQ(svg.status, 0) << svg.err;
+    const std::string title =
+        std::string(insertion ? "triInsertion of 7 values: the table after each key"
+                              : "triFusion of 7 values: the splits going down, the merges "
+                                "coming back up") +
+        " " + note;
+    EXPECT_NE(svg.out.find("<title>" + title + "</title>"), std::string::npos) << svg.out;
+
+    const process::Result json = explain(with({"-f", "json", "--mistake", name}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string field = std::string(",\"mistake\":\"") + name + "\",";
+    for (const std::string& line : linesOf(json.out))
+      EXPECT_EQ(line.find(field), line.find("\",") + 1) << line;
+    EXPECT_EQ(json.out.rfind(std::string("{\"event\":\"start\"") + field + "\"sort\":\"" +
+                                 (insertion ? "insertion" : "merge") + "\",",
+                             0),
+              0U);
+
+    const process::Result html = explain(with({"-f", "html", "--mistake", name}));
+    ASSERT_EQ(html.status, 0) << html.err;
+    const std::string heading = std::string(insertion ? "Insertion sort" : "Merge sort") +
+                                " of 7 values, step by step " + note;
+    EXPECT_NE(html.out.find("<title>" + heading + "</title>"), std::string::npos);
+    EXPECT_NE(html.out.find(field), std::string::npos);
+  }
+  // The library's own runs say nothing of mistakes.
+  for (const char* format : {"tree", "trace", "svg", "json", "html"}) {
+    const process::Result own = explain(with({"-f", format}));
+    EXPECT_EQ(own.out.find("mistake"), std::string::npos) << format;
+  }
+}
+
+TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
+  const process::Result list = explain({"--mistake", "list"}, {"LC_ALL=C"});
+  ASSERT_EQ(list.status, 0);
+  EXPECT_EQ(list.err, "");
+  const std::vector<std::string> lines = linesOf(list.out);
+  ASSERT_EQ(lines.size(), 10U);
+  EXPECT_EQ(lines[0],
+            "stable-merge          merge      On equal heads the merge takes the left one, where "
+            "the sort takes the right one first.");
+  EXPECT_EQ(lines[9].rfind("compared-with-next    insertion  Each value is compared", 0), 0U);
+  const process::Result french = explain({"-m", "list"}, {"LC_ALL=", "LANG=fr_FR.UTF-8"});
+  EXPECT_EQ(linesOf(french.out)[0],
+            "stable-merge          merge      À têtes égales, la fusion prend celle de gauche, là "
+            "où le tri prend d’abord celle de droite.");
+  // list is read at once, whatever follows.
+  EXPECT_EQ(explain({"--mistake=list", "x"}).out, list.out);
+}
+
+TEST(ExplainMistake, RefusalsAreOneLine) {
+  const std::string names =
+      "stable-merge, rest-dropped, merged-before-sorted, concatenated, split-one-off, "
+      "right-copied-early, swap-down, past-equal-values, last-key-skipped or compared-with-next";
+  std::vector<std::string> many = {"--mistake", "concatenated"};
+  for (int v = 0; v < 65; ++v)
+    many.push_back(std::to_string(v));
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--mistake", "stable", "1"}, "argument 2: unknown mistake 'stable' (" + names + ")"},
+      {{"1", "--mistake=Stable-merge"},
+       "argument 2: unknown mistake 'Stable-merge' in '--mistake=Stable-merge' (" + names + ")"},
+      {{"-mx"}, "argument 1: unknown mistake 'x' in '-mx' (" + names + ")"},
+      {{"--mistake"}, "argument 1: option '--mistake' needs a value"},
+      {{"-s", "insertion", "--mistake", "stable-merge", "1"},
+       "argument 2: sort 'insertion': the mistake 'stable-merge' is one of the merge sort"},
+      {{"--mistake", "swap-down", "--sort=merge", "1"},
+       "argument 3: sort 'merge' in '--sort=merge': the mistake 'swap-down' is one of the "
+       "insertion sort"},
+      {many, "argument 67: too many values for a mistake's run (more than 64): '64'"},
+  };
+  for (const Case& c : cases) {
+    const process::Result r = explain(c.args);
+    EXPECT_EQ(r.status, 2) << c.err;
+    EXPECT_EQ(r.out, "") << c.err;
+    EXPECT_EQ(r.err, "tris-explain: " + c.err + "\n");
+  }
+  // The sort of the mistake may be named.
+  EXPECT_EQ(explain({"-s", "insertion", "--mistake", "swap-down", "2", "1"}).out,
+            explain({"--mistake", "swap-down", "2", "1"}).out);
+}
+
+}  // namespace
