@@ -12,6 +12,7 @@
 
 #include "json.hpp"
 #include "limits.hpp"
+#include "mistakes.hpp"
 #include "text.hpp"
 #include "values.hpp"
 
@@ -53,11 +54,14 @@ std::string refusal(const explain::ReadResult& read) {
   return line + "}";
 }
 
-// The values of text, sorted by the merge sort or, if insertion is not 0,
-// by the insertion sort, written by write; in memory from malloc that the
-// caller frees, or null if memory runs out.
+explain::Sort sortOf(int insertion) {
+  return insertion != 0 ? explain::Sort::Insertion : explain::Sort::Merge;
+}
+
+// The values of text, sorted by run, written by write; in memory from malloc
+// that the caller frees, or null if memory runs out.
 template <class Writer>
-char* sorted(const char* text, int insertion, Writer write) {
+char* sorted(const char* text, const explain::Run& run, Writer write) {
   explain::ReadResult read = explain::readValues(std::string_view(text), explain::kPictureLimit);
   const std::string why = refusal(read);
   if (!why.empty()) return copyOf(why);
@@ -65,8 +69,7 @@ char* sorted(const char* text, int insertion, Writer write) {
   std::size_t size = 0;
   std::FILE* out = open_memstream(&steps, &size);
   if (out == nullptr) return nullptr;
-  write(read.values.data(), read.values.size(),
-        insertion != 0 ? explain::Sort::Insertion : explain::Sort::Merge, out);
+  write(read.values.data(), read.values.size(), run, out);
   if (std::fclose(out) != 0) {
     std::free(steps);
     return nullptr;
@@ -83,11 +86,22 @@ char* sorted(const char* text, int insertion, Writer write) {
 // why the text is refused (its first member "refused"); null if memory runs
 // out.
 extern "C" EMSCRIPTEN_KEEPALIVE char* trisSteps(const char* text, int insertion) {
-  return sorted(text, insertion, explain::writeSteps);
+  return sorted(text, sortOf(insertion), explain::writeSteps);
 }
 
 // As trisSteps, but only the steps' last line: the sorted table and the
 // sort's work counted.
 extern "C" EMSCRIPTEN_KEEPALIVE char* trisCounts(const char* text, int insertion) {
-  return sorted(text, insertion, explain::writeCounts);
+  return sorted(text, sortOf(insertion), explain::writeCounts);
+}
+
+// As trisSteps, but the run of the mistake named name (as tris-explain
+// --mistake takes it), of the sort it is a mistake in: every line names it,
+// and every step gives the table after it. A name that is no mistake's is
+// refused as {"refused":"unknownMistake"}.
+extern "C" EMSCRIPTEN_KEEPALIVE char* trisMistakeSteps(const char* text, const char* name) {
+  const mistakes::Mistake* mistake = mistakes::find(name);
+  if (mistake == nullptr) return copyOf("{\"refused\":\"unknownMistake\"}");
+  return sorted(text, explain::Run(sortOf(mistake->insertion ? 1 : 0), mistake),
+                explain::writeSteps);
 }
