@@ -161,6 +161,21 @@ await check('the Overview is A at every step; each cell says its marks', async (
         assert.match(said[at], /just written/, `${sort}, step ${k}: A[${at}] says it was just written`);
       }
       if (e.event === 'keyCompared') assert.match(said[e.j], /compared with cle/, `${sort}, step ${k}`);
+      // Each bar inside its box; the one compared with cle ringed, in the
+      // colour of the heads, unlike a bar with no mark.
+      const drawn = await page.locator('#tris-bars li').evaluateAll((li) => li.map((b) => {
+        const bar = getComputedStyle(b, '::before');
+        return { top: parseFloat(bar.top), bottom: parseFloat(bar.top) + parseFloat(bar.height), room: b.clientHeight,
+          marks: b.className, colour: bar.backgroundColor };
+      }));
+      for (const [j, bar] of drawn.entries()) {
+        assert.ok(bar.top >= -0.5 && bar.bottom <= bar.room + 0.5, `${sort}, step ${k}: bar ${j} at ${bar.top}..${bar.bottom} of ${bar.room}`);
+      }
+      if (e.event === 'keyCompared') {
+        const plain = drawn.find((bar) => bar.marks === '');
+        assert.match(drawn[e.j].marks, /\bcompared\b/, `${sort}, step ${k}: the bar compared`);
+        if (plain) assert.notEqual(drawn[e.j].colour, plain.colour, `${sort}, step ${k}: the bar compared ringed`);
+      }
       if (e.event === 'mergeStarted') {
         for (let j = 0; j < values.length; ++j) {
           const inside = j >= e.first && j < e.size;
