@@ -101,6 +101,9 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
         assert.ok(typeof text === 'string' && text !== '' && !/undefined|NaN/.test(text), `${kind}: ${text}`);
       }
       if (ex.answer.type === 'choice') assert.equal(new Set(ex.choices).size, ex.choices.length, `${kind} choices`);
+      if (kind === 'comparisons' || kind === 'equalEnd') {
+        assert.ok(shown.question.includes(` the ${ex.sort} sort`), `${kind}, ${ex.sort}: ${shown.question}`);
+      }
       if (kind === 'whichSort') {
         assert.deepEqual(shown.choices, [{ value: 'merge', label: 'merge sort' }, { value: 'insertion', label: 'insertion sort' }]);
       }
@@ -223,6 +226,7 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
     if (sort === 'merge') {
       assert.deepEqual(Object.keys(at), ['split', 'base', 'postOrder', 'copy', 'rule', 'equal', 'cost', 'stable']);
       assert.deepEqual(event(at.split.step), { event: 'rangeStarted', first: 0, size: 7 });
+      assert.match(L.text(texts.en, at.split, replay).body, /sousTriFusion\(A, 0, 7\) .* here 3\./);
       assert.equal(at.split.question.right, String(w.calls.length));
       assert.equal(event(at.base.step).event, 'rangeStarted');
       assert.equal(event(at.base.step).size - event(at.base.step).first, 1);
@@ -249,6 +253,8 @@ test('the lesson: eight stops or more a sort, at the steps they speak of, three 
       assert.equal(event(at.stop.step + 1).event, 'keyCompared');
       assert.notEqual(event(at.stop.step + 2).event, 'keyMoved');
       assert.equal(event(at.pass.step).event, 'keyInserted');
+      // Shown at the comparison that answers them.
+      for (const id of ['shift', 'stop']) assert.equal(at[id].question.show, at[id].step + 1, id);
       assert.equal(at.pass.question.right, String(w.counts.moves));
       assert.equal(at.best.question.right, String(working(w.final.map(([v]) => v), 'insertion').counts.comparisons));
       assert.match(L.text(texts.en, at.worst, replay).body, /: every pair is an inversion, so 21 moves for 7 values, n\(n − 1\)\/2,/);

@@ -52,18 +52,25 @@ const models = ['player', 'web'].flatMap((folder) => readdirSync(path.join(prist
   .filter((f) => f.endsWith('.js') && f !== 'text.js').map((f) => `${folder}/${f}`))
   .filter((f) => /module\.exports =/.test(readFileSync(path.join(pristine, f), 'utf8')));
 
-// The node tests and what each is given.
+// The node tests and what each is given, read from its usage line; a test
+// that needs more than a default build holds (the library compiled to
+// WebAssembly) is left out, said.
 const explain = path.join(build, 'explain/tris-explain');
 const scratchless = path.join(build, 'tests/tris-explain-without-scratch');
-const argsOf = {
-  'tests/player/replay.test.mjs': [explain, path.join(build, 'player/listing.js'), ...(existsSync(scratchless) ? [scratchless] : [])],
-  'tests/player/session.test.mjs': [explain],
-  'tests/player/exercises.test.mjs': [explain],
-  'tests/player/tracecheck.test.mjs': [explain],
-  'tests/web/model.test.mjs': [path.join(build, 'player/limits.js')],
+const given = {
+  TRIS_EXPLAIN: explain, LISTING_JS: path.join(build, 'player/listing.js'), LIMITS_JS: path.join(build, 'player/limits.js'),
+  '[WITHOUT_SCRATCH]': existsSync(scratchless) ? scratchless : null,
 };
+const argsOf = {};
 const tests = ['tests/player', 'tests/web'].flatMap((folder) => readdirSync(path.join(pristine, folder))
-  .filter((f) => f.endsWith('.test.mjs')).map((f) => `${folder}/${f}`));
+  .filter((f) => f.endsWith('.test.mjs')).map((f) => `${folder}/${f}`)).filter((test) => {
+  const usage = readFileSync(path.join(pristine, test), 'utf8').match(/^\/\/ {3}node .*?\.test\.mjs(.*)$/m);
+  const words = usage ? usage[1].trim().split(/\s+/).filter(Boolean) : [];
+  const unknown = words.filter((w) => !(w in given));
+  if (unknown.length) console.log(`left out: ${test}, which needs ${unknown.join(' ')}`);
+  argsOf[test] = words.map((w) => given[w]).filter(Boolean);
+  return unknown.length === 0;
+});
 
 // The changes a mutant makes, each a pattern and what replaces it, found
 // outside strings and comments.
@@ -109,7 +116,7 @@ const run = (dir) => new Promise((resolve) => {
   let left = tests.length;
   let failed = null;
   const children = tests.map((test) => {
-    const child = spawn('node', ['--harmony-json-parse-with-source', path.join(dir, test), ...(argsOf[test] ?? [])],
+    const child = spawn('node', ['--harmony-json-parse-with-source', path.join(dir, test), ...argsOf[test]],
       { stdio: 'ignore', timeout: 120000 });
     child.on('exit', (code) => {
       if (code !== 0 && !failed) {
