@@ -156,5 +156,12 @@ await Promise.all(Array.from({ length: jobs }, async () => {
   rmSync(dir, { recursive: true, force: true });
 }));
 rmSync(pristine, { recursive: true, force: true });
+const byFile = new Map();
+for (const r of results) {
+  const file = r.said.slice(0, r.said.indexOf(':'));
+  const [k, of] = byFile.get(file) ?? [0, 0];
+  byFile.set(file, [k + (r.killer ? 1 : 0), of + 1]);
+}
+for (const [file, [k, of]] of [...byFile].sort()) console.log(`${file}: ${k} of ${of} killed`);
 const killed = results.filter((r) => r.killer).length;
 console.log(`${killed} of ${results.length} killed (${Math.round((100 * killed) / results.length)} %)`);

@@ -274,6 +274,8 @@ function checkStep(view, w, n, sort, where) {
       `${where}: "${view.sentence}" names the halves`);
   } else if (w.event === 'mergedInPlace') {
     assert.match(view.sentence, /in place/, `${where}: the merge in place`);
+  } else if (w.event === 'mergeDone') {
+    assert.equal(view.sentence.includes('and ag and ad are freed'), !w.inPlace, `${where}: "${view.sentence}"`);
   } else if (w.event === 'traceLine') {
     assert.equal(view.sentence.includes(`triFusion(A, ${n}) writes “Tri fusion” last: the table is sorted.`), w.line === 'Tri fusion',
       `${where}: "${view.sentence}"`);
@@ -448,6 +450,14 @@ for (const [how, program] of programs) {
         assert.deepEqual(first.cells.map((c) => c.value), values, 'the table as given');
         assert.ok(first.sentence.includes(`${sort === 'merge' ? 'triFusion' : 'triInsertion'}(A, ${values.length})`), first.sentence);
         worked.forEach((w, k) => checkStep(shown.view(k + 1), w, values.length, sort, `step ${k + 1} (${w.event})`));
+        // The range at work shaded before the last step: the merge's, else
+        // the innermost call's; the insertion sort's sorted part and its key.
+        worked.slice(0, -1).forEach((w, k) => {
+          const [first, size] = w.merge ? [w.merge.first, w.merge.size] : sort === 'insertion' ? [0, w.i + 1]
+            : w.calls.at(-1) ?? [0, 0];
+          const shaded = shown.view(k + 1).cells.flatMap((c, j) => (c.marks.includes('in-range') ? [j] : []));
+          assert.deepEqual(shaded, range(size - first, (j) => first + j), `step ${k + 1} (${w.event}): the range at work`);
+        });
         // The handout lists the table after each merge or key; each step
         // sounds the value it writes, or the value compared with cle, its
         // pitch from 220 Hz for the least value to 880 Hz for the greatest.
