@@ -51,6 +51,9 @@ const TrisMarks = (() => {
   const asked = new Set(marks.filter((row) => row.asked).map((row) => row.mark));
   const onBars = new Set(marks.filter((row) => row.bar).map((row) => row.mark));
 
+  // The marks of a cell that its bar in the Overview shows, in order.
+  const ofBar = (marks) => marks.filter((m) => onBars.has(m));
+
   // The legend's entries, in order: {mark, words, only}, only the sort
   // whose legend alone shows it ('merge' or 'insertion'), or '' for both.
   const legend = () => marks.filter((row) => row.legend).map((row) => ({
@@ -59,7 +62,7 @@ const TrisMarks = (() => {
     only: row.legend === 'both' ? '' : row.legend,
   }));
 
-  return {marks, wordsKey, words, asked, onBars, legend};
+  return {marks, wordsKey, words, asked, onBars, ofBar, legend};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisMarks;

@@ -197,7 +197,7 @@ const buildLegend = (legend) => {
           if (tag) bar.dataset.tag = tag;
           else delete bar.dataset.tag;
         }
-        const className = marks.filter((m) => TrisMarks.onBars.has(m)).join(' ');
+        const className = TrisMarks.ofBar(marks).join(' ');
         if (bar.className !== className) bar.className = className;
       });
     }

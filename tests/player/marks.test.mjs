@@ -52,6 +52,8 @@ test('each mark in the words of both languages', () => {
 test('the marks a question puts away, and those the bars show', () => {
   assert.deepEqual([...M.asked].sort(), ['compared', 'head', 'moved', 'taken', 'written']);
   assert.deepEqual([...M.onBars].sort(), ['compared', 'in-range', 'written']);
+  assert.deepEqual(M.ofBar(['in-range', 'sorted', 'run-left', 'compared', 'hole', 'written']), ['in-range', 'compared', 'written']);
+  assert.deepEqual(M.ofBar(['sorted', 'stale', 'merged']), []);
 });
 
 test('the legend, made from the table', () => {
