@@ -4,7 +4,7 @@
 // question and the verdict) keep the room of their longest and nothing
 // below them moves, and each step's columns are scrolled into sight.
 // Loaded by the page after the rows' script (rows.js) and before the
-// player's.
+// player's; node can load it too, but it measures a document.
 'use strict';
 
 const TrisRoom = (() => {

@@ -3,7 +3,7 @@
 // bars, the calls and the variables, the code with the step's line, the
 // counts and the trace. Each is made once for a sort and then only changed
 // where it differs. Loaded by the page after the view's script and before
-// the player's.
+// the player's; node can load it too, but it draws into a document.
 'use strict';
 
 const TrisRows = (() => {
