@@ -4,13 +4,21 @@
 //   node mistakes.test.mjs TRIS_WEB_JS TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
+import { readFileSync } from 'node:fs';
+import vm from 'node:vm';
 
 const [modulePath, explain] = process.argv.slice(2);
 // The module is built for the web: it looks for a window.
 globalThis.window = globalThis;
 globalThis.document = { currentScript: { src: '' } };
-const createTrisModule = createRequire(import.meta.url)(modulePath);
+// Run as the CommonJS script it is, whatever package.json is nearest to the
+// build folder: inside the sources, "type": "module" would make require()
+// take it for a module of another kind.
+const loaded = { exports: {} };
+vm.runInThisContext(`(function (module, exports) {${readFileSync(modulePath, 'utf8')}\n})`, {
+  filename: modulePath,
+})(loaded, loaded.exports);
+const createTrisModule = loaded.exports;
 
 function call(M, name, ...args) {
   const pointers = args.map((a) => {
