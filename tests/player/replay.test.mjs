@@ -387,6 +387,10 @@ function checkStepping(replay, worked, values, sort) {
   });
   assert.equal(replay.stable, stable, 'stable or not');
   assert.ok(shown.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), shown.view(last).sentence);
+  // Said at the last step only.
+  for (let k = 0; k < last; ++k) {
+    assert.ok(!shown.view(k).sentence.includes(t.stability(sort === 'merge', stable)), `step ${k}: ${shown.view(k).sentence}`);
+  }
 }
 
 function replayOf(program, sort, values) {
