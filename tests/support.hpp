@@ -1,5 +1,6 @@
-// Helpers shared by the tests: stdout capture, input patterns, tables placed
-// where a stray access faults, and a sparse mapping for very large indexes.
+// Helpers shared by the tests: stdout capture, a file's bytes, a folder of a
+// test's own, input patterns, tables placed where a stray access faults, and
+// a sparse mapping for very large indexes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,19 +8,64 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 namespace support {
+
+// The bytes of the file at path; none if it cannot be read.
+inline std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder of the test's own, removed with it, so that the suites of two
+// builds can run at the same time.
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = testing::TempDir() + "/tris-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
+    path_ = pattern;
+  }
+  ~Folder() { std::filesystem::remove_all(path_); }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  const std::string& path() const { return path_; }
+
+  // The names in the folder, sorted, each followed by a space: what a
+  // program left there.
+  std::string listing() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.insert(entry.path().filename().string());
+    std::string text;
+    for (const std::string& name : names)
+      text += name + " ";
+    return text;
+  }
+
+ private:
+  std::string path_;
+};
 
 // Runs fn with stdout redirected to a temporary file and returns what it wrote.
 template <typename Fn>

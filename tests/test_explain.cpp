@@ -32,30 +32,8 @@ using support::Pattern;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A folder of the test's own, removed with it, so that the suites of two
-// builds can run at the same time.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = testing::TempDir() + "/tris-explain-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
-    path_ = pattern;
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using support::Folder;
+using support::readFile;
 
 process::Result explain(const std::vector<std::string>& args, const std::string& input = "",
                         process::Out out = process::Out::File) {

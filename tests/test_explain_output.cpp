@@ -20,43 +20,12 @@
 #include <vector>
 
 #include "process.hpp"
+#include "support.hpp"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A folder of the test's own, removed with it, where the programs run.
-class Folder {
- public:
-  Folder() {
-    std::string pattern = testing::TempDir() + "/tris-output-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error(std::strerror(errno));
-    path_ = pattern;
-  }
-  ~Folder() { std::filesystem::remove_all(path_); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  const std::string& path() const { return path_; }
-
-  // The names in the folder, sorted, to see that no temporary file is left.
-  std::string listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-      names.insert(entry.path().filename().string());
-    std::string text;
-    for (const std::string& name : names)
-      text += name + " ";
-    return text;
-  }
-
- private:
-  std::string path_;
-};
+using support::Folder;
+using support::readFile;
 
 // A signal at its default action while the test lives, whatever the test
 // runner was started with (nohup ignores SIGHUP), since a program keeps
