@@ -67,7 +67,7 @@ export default [
   // The models are also CommonJS modules for node.
   {
     files: ['player/*.js', 'web/*.js'],
-    ignores: ['player/player.js', 'player/learn.js', 'player/check.js', 'web/page.js'],
+    ignores: ['web/page.js'],
     languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
   },
   {

@@ -3,367 +3,384 @@
 // learner's answers with them, and set the player at the step that shows
 // an idea or an answer. What tables there are and how a sort is run on
 // one is the page's, given to start(): a page of tris-explain's starts
-// them itself, on the table it holds.
+// them itself, on the table it holds. Attached by the player's script;
+// node can load it too, but it draws into a document.
 'use strict';
 
-(() => {
+const TrisLearn = (() => {
   const $ = (id) => document.getElementById(id);
-  const player = window.trisPlayer;
   const {Round, offered, texts: exerciseTexts, refusalText, grade} = TrisExercises;
-  const kindNames = {
-    mixed: 'kindMixed', afterMerge: 'kindAfterMerge', comparisons: 'kindComparisons', nextCall: 'kindNextCall',
-    whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
-  };
 
-  const element = (tag, attributes = {}, ...children) => {
-    const e = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) {
-      if (name === 'text') e.textContent = value;
-      else e.setAttribute(name, value);
+  // The set of questions open, and whether the page's link keeps it: once
+  // the learner used the exercises, or when a link named them. Made before
+  // the player, which writes it in the link, and given to attach().
+  class Linked {
+    constructor() {
+      this.round = null;
+      this.linked = false;
     }
-    e.append(...children);
-    return e;
-  };
-  // A value with its letter, as the player shows it.
-  const valueItem = (value, tag, attributes = {}) => {
-    const li = element('li', attributes, String(value));
-    if (tag) li.append(element('sub', {text: tag}));
-    return li;
-  };
 
-  let source = null;
-  let t = player.t;
-  let serial = 0;
-
-  // A question's form: its words, what it is asked about, its answer (a
-  // text field or a choice), "Check" and where the verdict goes. check is
-  // called with the answer given; next, if given, is the button after a
-  // verdict.
-  function questionForm(q, check) {
-    const id = `tris-q${++serial}`;
-    const form = element('form', {class: 'learn-question', 'aria-labelledby': `${id}-ask`, novalidate: ''});
-    form.append(element('p', {class: 'ask', id: `${id}-ask`, text: q.ask}));
-    if (q.table) {
-      form.append(element('ol', {class: 'exercise-table', 'aria-label': t.exerciseTable},
-        ...q.table.values.map((v, k) => valueItem(v, q.table.tags[k]))));
+    // The link's fields of the set kept, or none.
+    fields() {
+      return this.linked && this.round ? {exercise: this.round.kind, mode: this.round.mode, set: this.round.seed} : {};
     }
-    if (q.extra) form.append(q.extra);
-    let answer;
-    if (q.choices.length) {
-      const set = element('fieldset', {class: 'choices'}, element('legend', {class: 'visually-hidden', text: q.ask}));
-      q.choices.forEach(({value, label}, k) => {
-        const input = element('input', {type: 'radio', name: id, id: `${id}-${k}`, value});
-        set.append(element('div', {class: 'choice'}, input, element('label', {for: `${id}-${k}`, text: label})));
-      });
-      form.append(set);
-      answer = () => (set.querySelector('input:checked') ?? {value: ''}).value;
-    } else {
-      const input = element('input', {type: 'text', id: `${id}-answer`, autocomplete: 'off', spellcheck: 'false',
-        'aria-describedby': `${id}-ask`});
-      form.append(element('div', {class: 'field'}, element('label', {for: `${id}-answer`, text: t.yourAnswer}), input));
-      answer = () => input.value;
-    }
-    const message = element('p', {class: 'alert', role: 'alert', id: `${id}-message`});
-    const verdict = element('div', {class: 'verdict', role: 'status'});
-    form.append(element('button', {type: 'submit', text: t.check}), message, verdict);
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      message.textContent = '';
-      check(answer(), {message, verdict, form});
-    });
-    return form;
   }
 
-  // The verdict's words and the button that shows its step.
-  function showVerdict(box, right, rightText, why, show) {
-    const button = element('button', {type: 'button', class: 'show-step', text: t.showStep});
-    button.addEventListener('click', show);
-    box.replaceChildren(element('p', {class: right ? 'right' : 'wrong', text: right ? t.predictRight : t.predictWrong}),
-      element('p', {text: t.rightAnswer(rightText)}), element('p', {text: why}), button);
-  }
-
-  // Sets the player at step of the run of values by sort, and takes the
-  // learner there.
-  function openAt(values, sort, step) {
-    source.open(values, sort, step);
-    $('tris-player').scrollIntoView({block: 'start'});
-    player.buttons.next.focus({preventScroll: true});
-  }
-
-  // The exercises.
-  const kindSelect = $('tris-exercise-kind');
-  const modeSelect = $('tris-exercise-mode');
-  const exerciseBox = $('tris-exercise');
-  let round = null;
-  // Whether the link keeps the exercises: once the learner used them, or
-  // when it named them.
-  let linked = false;
-  // The fields of the link's set of questions that the page could not use,
-  // when no set was opened for them.
-  let unopened = [];
-
-  // The extra parts an exercise shows: the calls so far, or the bars.
-  function extraOf(ex) {
-    if (ex.kind === 'nextCall') {
-      const id = `tris-calls-so-far-${serial}`;
-      return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}),
-        element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c}))));
-    }
-    if (ex.kind !== 'whichSort') return null;
-    const most = Math.max(...ex.values.map(Number), 1);
-    const bars = element('ol', {class: 'bars', 'aria-label': t.bars});
-    const id = `tris-frame-${serial}`;
-    const slider = element('input', {type: 'range', id, min: '0', max: String(ex.frames.length - 1), value: '0', step: '1'});
-    const shown = element('span', {class: 'count'});
-    const draw = () => {
-      const k = Number(slider.value);
-      bars.replaceChildren(...ex.frames[k].map((v, index) => {
-        const li = element('li', {'data-index': String(index), 'data-value': v, text: v});
-        li.style.setProperty('--height', String(Number(v) / most));
-        return li;
-      }));
-      shown.textContent = t.frameOf(k, ex.frames.length - 1);
-      slider.setAttribute('aria-valuetext', shown.textContent);
+  // Draws both regions for player, the set of questions open kept in
+  // exercises (a Linked); returns {start, follow}.
+  function attach(player, exercises) {
+    const kindNames = {
+      mixed: 'kindMixed', afterMerge: 'kindAfterMerge', comparisons: 'kindComparisons', nextCall: 'kindNextCall',
+      whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
     };
-    slider.addEventListener('input', draw);
-    draw();
-    return element('div', {class: 'replay-bars'}, bars,
-      element('div', {class: 'field'}, element('label', {for: id, text: t.frame}), slider, shown));
-  }
 
-  function renderExercise() {
-    const score = $('tris-exercise-score');
-    const review = $('tris-exercise-review');
-    if (!round) {
-      // The set the link named and why it was not opened, and what to do.
-      const said = unopened.map((p) => TrisLink.problemText(t, p));
-      said.push(unopened.length && kindSelect.options.length ? t.exerciseNotOpened : t.exerciseNone);
-      exerciseBox.replaceChildren(...said.map((text) => element('p', {text})));
-      $('tris-exercise-position').textContent = '';
-      score.textContent = '';
-      review.hidden = true;
-      return;
-    }
-    const test = round.mode === 'test';
-    const said = round.texts(t);
-    $('tris-exercise-position').textContent = said.position;
-    score.textContent = said.score;
-    review.hidden = !round.over;
-    if (round.over) {
-      exerciseBox.replaceChildren();
-      renderReview(review.querySelector('ol'));
-      return;
-    }
-    const ex = round.exercise;
-    const shown = exerciseTexts(t, ex);
-    const form = questionForm({
-      ask: shown.question, choices: shown.choices,
-      table: ex.kind === 'leastMoves' ? null : {values: ex.values, tags: ex.tags},
-      extra: extraOf(ex),
-    }, (given, {message, verdict}) => {
-      const result = round.check(given);
-      if (!result) return;
-      linked = true;
-      player.keepStep();
-      if (result.refused) {
-        message.textContent = `${refusalText(t, result)} ${t.notCounted}`;
-        return;
+    const element = (tag, attributes = {}, ...children) => {
+      const e = document.createElement(tag);
+      for (const [name, value] of Object.entries(attributes)) {
+        if (name === 'text') e.textContent = value;
+        else e.setAttribute(name, value);
       }
-      if (test) {
-        renderExercise();
-        exerciseBox.querySelector('input')?.focus();
-        return;
+      e.append(...children);
+      return e;
+    };
+    // A value with its letter, as the player shows it.
+    const valueItem = (value, tag, attributes = {}) => {
+      const li = element('li', attributes, String(value));
+      if (tag) li.append(element('sub', {text: tag}));
+      return li;
+    };
+
+    let source = null;
+    let t = player.t;
+    let serial = 0;
+
+    // A question's form: its words, what it is asked about, its answer (a
+    // text field or a choice), "Check" and where the verdict goes. check is
+    // called with the answer given; next, if given, is the button after a
+    // verdict.
+    function questionForm(q, check) {
+      const id = `tris-q${++serial}`;
+      const form = element('form', {class: 'learn-question', 'aria-labelledby': `${id}-ask`, novalidate: ''});
+      form.append(element('p', {class: 'ask', id: `${id}-ask`, text: q.ask}));
+      if (q.table) {
+        form.append(element('ol', {class: 'exercise-table', 'aria-label': t.exerciseTable},
+          ...q.table.values.map((v, k) => valueItem(v, q.table.tags[k]))));
       }
-      showVerdict(verdict, result.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step));
-      const next = element('button', {type: 'button', class: 'next-question', text: t.nextQuestion});
-      next.addEventListener('click', () => {
-        round.next();
-        renderExercise();
-        exerciseBox.querySelector('input')?.focus();
+      if (q.extra) form.append(q.extra);
+      let answer;
+      if (q.choices.length) {
+        const set = element('fieldset', {class: 'choices'}, element('legend', {class: 'visually-hidden', text: q.ask}));
+        q.choices.forEach(({value, label}, k) => {
+          const input = element('input', {type: 'radio', name: id, id: `${id}-${k}`, value});
+          set.append(element('div', {class: 'choice'}, input, element('label', {for: `${id}-${k}`, text: label})));
+        });
+        form.append(set);
+        answer = () => (set.querySelector('input:checked') ?? {value: ''}).value;
+      } else {
+        const input = element('input', {type: 'text', id: `${id}-answer`, autocomplete: 'off', spellcheck: 'false',
+          'aria-describedby': `${id}-ask`});
+        form.append(element('div', {class: 'field'}, element('label', {for: `${id}-answer`, text: t.yourAnswer}), input));
+        answer = () => input.value;
+      }
+      const message = element('p', {class: 'alert', role: 'alert', id: `${id}-message`});
+      const verdict = element('div', {class: 'verdict', role: 'status'});
+      form.append(element('button', {type: 'submit', text: t.check}), message, verdict);
+      form.addEventListener('submit', (event) => {
+        event.preventDefault();
+        message.textContent = '';
+        check(answer(), {message, verdict, form});
       });
-      verdict.append(next);
-      score.textContent = round.texts(t).score;
-      for (const control of exerciseBox.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
-      verdict.querySelector('.show-step').focus();
-    });
-    exerciseBox.replaceChildren(form);
-  }
-
-  function renderReview(list) {
-    list.replaceChildren(...round.answers.map(({exercise, verdict}) => {
-      const shown = exerciseTexts(t, exercise);
-      const given = shown.choices.find((c) => c.value === verdict.given)?.label ?? verdict.given;
-      const box = element('div', {class: 'verdict'});
-      showVerdict(box, verdict.right, shown.right, shown.why,
-        () => openAt(exercise.values, exercise.sort, exercise.step));
-      return element('li', {}, element('p', {class: 'ask', text: shown.question}),
-        element('p', {text: `${exercise.values.join(' ')}. ${t.reviewGiven(given)}`}), box);
-    }));
-  }
-
-  // A new set of questions, of the kind and mode chosen, from seed.
-  function newRound(seed) {
-    unopened = [];
-    const kind = kindSelect.value;
-    round = kind ? new Round(kind, modeSelect.value, seed, source) : null;
-    renderExercise();
-  }
-
-  function fillKinds() {
-    const kinds = offered(source);
-    const chosen = kindSelect.value;
-    kindSelect.replaceChildren(...(kinds.length > 1 ? ['mixed', ...kinds] : kinds).map((kind) =>
-      element('option', {value: kind, text: t[kindNames[kind]]})));
-    if (chosen) kindSelect.value = chosen;
-  }
-
-  // The lesson.
-  const lessonSort = $('tris-lesson-sort');
-  let lesson = null;
-
-  // The lesson's stops over its table, by the sort chosen.
-  function loadLesson() {
-    const values = source.lessonTable;
-    const replay = source.run(values, lessonSort.value);
-    lesson = {replay, values, sort: lessonSort.value,
-      stops: TrisLesson.stops(replay, source.fresh ? source.run : null), at: -1};
-    $('tris-lesson-lead').textContent = t.lessonLead(values.join(' '));
-    renderStop();
-  }
-
-  function renderStop() {
-    const {stops, at} = lesson;
-    $('tris-lesson-position').textContent = at < 0 ? '' : t.stopOf(at + 1, stops.length);
-    $('tris-lesson-previous').setAttribute('aria-disabled', String(at <= 0));
-    $('tris-lesson-next').setAttribute('aria-disabled', String(at >= stops.length - 1));
-    const box = $('tris-stop');
-    box.hidden = at < 0;
-    if (at < 0) return;
-    const stop = stops[at];
-    const said = TrisLesson.text(t, stop, lesson.replay);
-    $('tris-stop-title').textContent = said.title;
-    $('tris-stop-body').textContent = said.body;
-    const holder = $('tris-stop-question');
-    if (!stop.question) {
-      holder.replaceChildren();
-      return;
+      return form;
     }
-    const q = stop.question;
-    const choices = (q.choices ?? []).map((value) => ({value, label: TrisLesson.choiceLabel(t, stop, value)}));
-    holder.replaceChildren(questionForm({ask: said.ask, choices}, (given, {message, verdict, form}) => {
-      const result = grade(q, given);
-      if (result.refused) {
-        message.textContent = refusalText(t, result);
+
+    // The verdict's words and the button that shows its step.
+    function showVerdict(box, right, rightText, why, show) {
+      const button = element('button', {type: 'button', class: 'show-step', text: t.showStep});
+      button.addEventListener('click', show);
+      box.replaceChildren(element('p', {class: right ? 'right' : 'wrong', text: right ? t.predictRight : t.predictWrong}),
+        element('p', {text: t.rightAnswer(rightText)}), element('p', {text: why}), button);
+    }
+
+    // Sets the player at step of the run of values by sort, and takes the
+    // learner there.
+    function openAt(values, sort, step) {
+      source.open(values, sort, step);
+      $('tris-player').scrollIntoView({block: 'start'});
+      player.buttons.next.focus({preventScroll: true});
+    }
+
+    // The exercises.
+    const kindSelect = $('tris-exercise-kind');
+    const modeSelect = $('tris-exercise-mode');
+    const exerciseBox = $('tris-exercise');
+    // The fields of the link's set of questions that the page could not use,
+    // when no set was opened for them.
+    let unopened = [];
+
+    // The extra parts an exercise shows: the calls so far, or the bars.
+    function extraOf(ex) {
+      if (ex.kind === 'nextCall') {
+        const id = `tris-calls-so-far-${serial}`;
+        return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}),
+          element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c}))));
+      }
+      if (ex.kind !== 'whichSort') return null;
+      const most = Math.max(...ex.values.map(Number), 1);
+      const bars = element('ol', {class: 'bars', 'aria-label': t.bars});
+      const id = `tris-frame-${serial}`;
+      const slider = element('input', {type: 'range', id, min: '0', max: String(ex.frames.length - 1), value: '0', step: '1'});
+      const shown = element('span', {class: 'count'});
+      const draw = () => {
+        const k = Number(slider.value);
+        bars.replaceChildren(...ex.frames[k].map((v, index) => {
+          const li = element('li', {'data-index': String(index), 'data-value': v, text: v});
+          li.style.setProperty('--height', String(Number(v) / most));
+          return li;
+        }));
+        shown.textContent = t.frameOf(k, ex.frames.length - 1);
+        slider.setAttribute('aria-valuetext', shown.textContent);
+      };
+      slider.addEventListener('input', draw);
+      draw();
+      return element('div', {class: 'replay-bars'}, bars,
+        element('div', {class: 'field'}, element('label', {for: id, text: t.frame}), slider, shown));
+    }
+
+    function renderExercise() {
+      const score = $('tris-exercise-score');
+      const review = $('tris-exercise-review');
+      if (!exercises.round) {
+        // The set the link named and why it was not opened, and what to do.
+        const said = unopened.map((p) => TrisLink.problemText(t, p));
+        said.push(unopened.length && kindSelect.options.length ? t.exerciseNotOpened : t.exerciseNone);
+        exerciseBox.replaceChildren(...said.map((text) => element('p', {text})));
+        $('tris-exercise-position').textContent = '';
+        score.textContent = '';
+        review.hidden = true;
         return;
       }
-      const right = choices.find((c) => c.value === q.right)?.label ?? q.right;
-      showVerdict(verdict, result.right, right, said.why, () => openAt(lesson.values, lesson.sort, q.show));
-      for (const control of form.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
-      verdict.querySelector('.show-step').focus();
-    }));
-  }
+      const test = exercises.round.mode === 'test';
+      const said = exercises.round.texts(t);
+      $('tris-exercise-position').textContent = said.position;
+      score.textContent = said.score;
+      review.hidden = !exercises.round.over;
+      if (exercises.round.over) {
+        exerciseBox.replaceChildren();
+        renderReview(review.querySelector('ol'));
+        return;
+      }
+      const ex = exercises.round.exercise;
+      const shown = exerciseTexts(t, ex);
+      const form = questionForm({
+        ask: shown.question, choices: shown.choices,
+        table: ex.kind === 'leastMoves' ? null : {values: ex.values, tags: ex.tags},
+        extra: extraOf(ex),
+      }, (given, {message, verdict}) => {
+        const result = exercises.round.check(given);
+        if (!result) return;
+        exercises.linked = true;
+        player.keepStep();
+        if (result.refused) {
+          message.textContent = `${refusalText(t, result)} ${t.notCounted}`;
+          return;
+        }
+        if (test) {
+          renderExercise();
+          exerciseBox.querySelector('input')?.focus();
+          return;
+        }
+        showVerdict(verdict, result.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step));
+        const next = element('button', {type: 'button', class: 'next-question', text: t.nextQuestion});
+        next.addEventListener('click', () => {
+          exercises.round.next();
+          renderExercise();
+          exerciseBox.querySelector('input')?.focus();
+        });
+        verdict.append(next);
+        score.textContent = exercises.round.texts(t).score;
+        for (const control of exerciseBox.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
+        verdict.querySelector('.show-step').focus();
+      });
+      exerciseBox.replaceChildren(form);
+    }
 
-  function goStop(direction) {
-    const next = lesson.at + direction;
-    if (next < 0 || next >= lesson.stops.length) return;
-    lesson.at = next;
-    source.open(lesson.values, lesson.sort, lesson.stops[next].step);
-    renderStop();
-  }
+    function renderReview(list) {
+      list.replaceChildren(...exercises.round.answers.map(({exercise, verdict}) => {
+        const shown = exerciseTexts(t, exercise);
+        const given = shown.choices.find((c) => c.value === verdict.given)?.label ?? verdict.given;
+        const box = element('div', {class: 'verdict'});
+        showVerdict(box, verdict.right, shown.right, shown.why,
+          () => openAt(exercise.values, exercise.sort, exercise.step));
+        return element('li', {}, element('p', {class: 'ask', text: shown.question}),
+          element('p', {text: `${exercise.values.join(' ')}. ${t.reviewGiven(given)}`}), box);
+      }));
+    }
 
-  // Opens the set of questions that link, the fields read of the page's
-  // link, names: its kind, its mode and its set, each where given, a fresh
-  // set where it gives none; or no set, said in the region, when it gives a
-  // field the page cannot use. Returns those fields, for the page to say.
-  function openFromLink(link) {
-    const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
-    if (set.kind !== null) kindSelect.value = set.kind;
-    if (set.mode !== null) modeSelect.value = set.mode;
-    linked = !set.problems.length && set.seed !== null;
-    if (set.problems.length) {
-      round = null;
-      unopened = set.problems;
+    // A new set of questions, of the kind and mode chosen, from seed.
+    function newRound(seed) {
+      unopened = [];
+      const kind = kindSelect.value;
+      exercises.round = kind ? new Round(kind, modeSelect.value, seed, source) : null;
       renderExercise();
-    } else {
-      newRound(set.seed ?? TrisExercises.newSeed());
     }
-    return set.problems;
-  }
 
-  // A link followed while the page is open: the set of questions it names
-  // opened, unless it names none or the one open; returns as openFromLink.
-  function follow(link) {
-    if (!source) return [];
-    const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
-    if (!set.given) return [];
-    if (round && !set.problems.length && (set.kind ?? round.kind) === round.kind
-      && (set.mode ?? round.mode) === round.mode && set.seed === round.seed) {
-      linked = true;
-      return [];
+    function fillKinds() {
+      const kinds = offered(source);
+      const chosen = kindSelect.value;
+      kindSelect.replaceChildren(...(kinds.length > 1 ? ['mixed', ...kinds] : kinds).map((kind) =>
+        element('option', {value: kind, text: t[kindNames[kind]]})));
+      if (chosen) kindSelect.value = chosen;
     }
-    return openFromLink(link);
-  }
 
-  // Starts both regions on source: {fresh, sorts, table(random, repeats),
-  // run(values, sort), open(values, sort, step), lessonTable}; see
-  // exercises.js; with the set of questions that link (the fields read of
-  // the page's link) names. Returns the fields of that set that the page
-  // cannot use.
-  function start(given, link = TrisLink.read(window.location.hash)) {
-    source = given;
-    for (const option of lessonSort.options) {
-      option.hidden = !source.sorts.includes(option.value);
-      option.disabled = option.hidden;
+    // The lesson.
+    const lessonSort = $('tris-lesson-sort');
+    let lesson = null;
+
+    // The lesson's stops over its table, by the sort chosen.
+    function loadLesson() {
+      const values = source.lessonTable;
+      const replay = source.run(values, lessonSort.value);
+      lesson = {replay, values, sort: lessonSort.value,
+        stops: TrisLesson.stops(replay, source.fresh ? source.run : null), at: -1};
+      $('tris-lesson-lead').textContent = t.lessonLead(values.join(' '));
+      renderStop();
     }
-    if (!source.sorts.includes(lessonSort.value)) lessonSort.value = source.sorts[0];
-    fillKinds();
-    // The link may name a set of questions, to hand out.
-    const problems = openFromLink(link);
-    loadLesson();
-    return problems;
-  }
 
-  // Another kind or mode keeps the set's seed; "New questions" draws one.
-  // Either way the link keeps the set from then on.
-  const restart = (seed) => {
-    linked = true;
-    newRound(seed);
-    player.keepStep();
-  };
-  kindSelect.addEventListener('change', () => restart(round ? round.seed : TrisExercises.newSeed()));
-  modeSelect.addEventListener('change', () => restart(round ? round.seed : TrisExercises.newSeed()));
-  $('tris-exercise-new').addEventListener('click', () => restart(TrisExercises.newSeed()));
-  lessonSort.addEventListener('change', loadLesson);
-  $('tris-lesson-next').addEventListener('click', () => goStop(1));
-  $('tris-lesson-previous').addEventListener('click', () => goStop(-1));
-  document.addEventListener('tris-language', (event) => {
-    t = event.detail;
-    if (!source) return;
-    fillKinds();
-    renderExercise();
-    $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.join(' '));
-    renderStop();
-  });
+    function renderStop() {
+      const {stops, at} = lesson;
+      $('tris-lesson-position').textContent = at < 0 ? '' : t.stopOf(at + 1, stops.length);
+      $('tris-lesson-previous').setAttribute('aria-disabled', String(at <= 0));
+      $('tris-lesson-next').setAttribute('aria-disabled', String(at >= stops.length - 1));
+      const box = $('tris-stop');
+      box.hidden = at < 0;
+      if (at < 0) return;
+      const stop = stops[at];
+      const said = TrisLesson.text(t, stop, lesson.replay);
+      $('tris-stop-title').textContent = said.title;
+      $('tris-stop-body').textContent = said.body;
+      const holder = $('tris-stop-question');
+      if (!stop.question) {
+        holder.replaceChildren();
+        return;
+      }
+      const q = stop.question;
+      const choices = (q.choices ?? []).map((value) => ({value, label: TrisLesson.choiceLabel(t, stop, value)}));
+      holder.replaceChildren(questionForm({ask: said.ask, choices}, (given, {message, verdict, form}) => {
+        const result = grade(q, given);
+        if (result.refused) {
+          message.textContent = refusalText(t, result);
+          return;
+        }
+        const right = choices.find((c) => c.value === q.right)?.label ?? q.right;
+        showVerdict(verdict, result.right, right, said.why, () => openAt(lesson.values, lesson.sort, q.show));
+        for (const control of form.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
+        verdict.querySelector('.show-step').focus();
+      }));
+    }
 
-  // What the link keeps of the exercises, once kept.
-  player.learnLink = () => (linked && round ? {exercise: round.kind, mode: round.mode, set: round.seed} : {});
+    function goStop(direction) {
+      const next = lesson.at + direction;
+      if (next < 0 || next >= lesson.stops.length) return;
+      lesson.at = next;
+      source.open(lesson.values, lesson.sort, lesson.stops[next].step);
+      renderStop();
+    }
 
-  window.trisLearn = {start, follow};
+    // Opens the set of questions that link, the fields read of the page's
+    // link, names: its kind, its mode and its set, each where given, a fresh
+    // set where it gives none; or no set, said in the region, when it gives a
+    // field the page cannot use. Returns those fields, for the page to say.
+    function openFromLink(link) {
+      const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
+      if (set.kind !== null) kindSelect.value = set.kind;
+      if (set.mode !== null) modeSelect.value = set.mode;
+      exercises.linked = !set.problems.length && set.seed !== null;
+      if (set.problems.length) {
+        exercises.round = null;
+        unopened = set.problems;
+        renderExercise();
+      } else {
+        newRound(set.seed ?? TrisExercises.newSeed());
+      }
+      return set.problems;
+    }
 
-  // A page of tris-explain's: its one table, by its one sort.
-  if ($('tris-steps') && player.replay) {
-    const held = player.replay;
-    start({
-      fresh: false,
-      sorts: [held.sort],
-      table: () => held.values.slice(),
-      run: () => held,
-      open: (values, sort, step) => player.go(step),
-      lessonTable: held.values,
-    });
-    window.addEventListener('hashchange', () => {
-      follow(TrisLink.read(window.location.hash));
+    // A link followed while the page is open: the set of questions it names
+    // opened, unless it names none or the one open; returns as openFromLink.
+    function follow(link) {
+      if (!source) return [];
+      const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
+      if (!set.given) return [];
+      if (exercises.round && !set.problems.length && (set.kind ?? exercises.round.kind) === exercises.round.kind
+        && (set.mode ?? exercises.round.mode) === exercises.round.mode && set.seed === exercises.round.seed) {
+        exercises.linked = true;
+        return [];
+      }
+      return openFromLink(link);
+    }
+
+    // Starts both regions on source: {fresh, sorts, table(random, repeats),
+    // run(values, sort), open(values, sort, step), lessonTable}; see
+    // exercises.js; with the set of questions that link (the fields read of
+    // the page's link) names. Returns the fields of that set that the page
+    // cannot use.
+    function start(given, link = TrisLink.read(window.location.hash)) {
+      source = given;
+      for (const option of lessonSort.options) {
+        option.hidden = !source.sorts.includes(option.value);
+        option.disabled = option.hidden;
+      }
+      if (!source.sorts.includes(lessonSort.value)) lessonSort.value = source.sorts[0];
+      fillKinds();
+      // The link may name a set of questions, to hand out.
+      const problems = openFromLink(link);
+      loadLesson();
+      return problems;
+    }
+
+    // Another kind or mode keeps the set's seed; "New questions" draws one.
+    // Either way the link keeps the set from then on.
+    const restart = (seed) => {
+      exercises.linked = true;
+      newRound(seed);
       player.keepStep();
+    };
+    const seedKept = () => (exercises.round ? exercises.round.seed : TrisExercises.newSeed());
+    kindSelect.addEventListener('change', () => restart(seedKept()));
+    modeSelect.addEventListener('change', () => restart(seedKept()));
+    $('tris-exercise-new').addEventListener('click', () => restart(TrisExercises.newSeed()));
+    lessonSort.addEventListener('change', loadLesson);
+    $('tris-lesson-next').addEventListener('click', () => goStop(1));
+    $('tris-lesson-previous').addEventListener('click', () => goStop(-1));
+    document.addEventListener('tris-language', (event) => {
+      t = event.detail;
+      if (!source) return;
+      fillKinds();
+      renderExercise();
+      $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.join(' '));
+      renderStop();
     });
+
+    // A page of tris-explain's: its one table, by its one sort.
+    if ($('tris-steps') && player.replay) {
+      const held = player.replay;
+      start({
+        fresh: false,
+        sorts: [held.sort],
+        table: () => held.values.slice(),
+        run: () => held,
+        open: (values, sort, step) => player.go(step),
+        lessonTable: held.values,
+      });
+      window.addEventListener('hashchange', () => {
+        follow(TrisLink.read(window.location.hash));
+        player.keepStep();
+      });
+    }
+    return {start, follow};
   }
+
+  return {Linked, attach};
 })();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisLearn;

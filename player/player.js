@@ -3,10 +3,11 @@
 // beside the code that made them (listing.js), both loaded before this
 // script. It works out nothing about the sort itself: each part of the page
 // is drawn from the replay's view of the step, and every text from the
-// texts of the language chosen (text.js).
+// texts of the language chosen (text.js). It is made last, given what the
+// scripts before it provide; node can load it too, but it needs a document.
 'use strict';
 
-(() => {
+const TrisPlayer = (() => {
   const $ = (id) => document.getElementById(id);
   const {parseLine, Replay} = TrisReplay;
   const {Views} = TrisView;
@@ -14,8 +15,11 @@
   // Controls that handle Space, Enter and the arrows themselves.
   const ownKeys = 'select, input, textarea, a[href], summary, [contenteditable="true"]';
 
+  // link is the page's own link for a step, "Step by" and what the
+  // exercises keep, (step, by, kept) => fragment, or null for those alone;
+  // exercises, the set of questions that the link keeps (TrisLearn.Linked).
   class Player {
-    constructor() {
+    constructor(link, exercises) {
       this.replay = null;
       this.step = 0;
       this.timer = 0;
@@ -30,11 +34,8 @@
       this.by = $('tris-by');
       this.rows = new TrisRows.Rows();
       this.room = new TrisRoom.Room(this.rows);
-      // The page's own link for a step, "Step by" and what the exercises
-      // keep, (step, by, kept) => fragment, or null for those alone; and
-      // what the exercises keep, by the script that draws them.
-      this.link = null;
-      this.learnLink = () => ({});
+      this.link = link;
+      this.exercises = exercises;
       TrisRows.buildLegend($('tris-legend'));
       this.language = $('tris-language');
       this.language.addEventListener('change', () => this.setLanguage(this.language.value));
@@ -219,7 +220,7 @@
       this.urlTimer = 0;
       if (!this.replay) return;
       const by = this.by.value;
-      const kept = this.learnLink();
+      const kept = this.exercises.fields();
       const hash = this.link ? this.link(this.step, by, kept) : TrisLink.write({step: this.step, by, ...kept});
       if (window.location.hash !== hash) history.replaceState(null, '', hash);
     }
@@ -392,19 +393,34 @@
     }
   }
 
-  const player = new Player();
-  window.trisPlayer = player;
-  const showError = (error) => {
-    $('tris-sentence').textContent = player.t.cannotShow(error.message);
-    console.error(error);
-  };
-  const steps = $('tris-steps');
-  if (steps) {
-    try {
-      player.load(steps.textContent);
-      performance.mark('tris-first-step');
-    } catch (error) {
-      showError(error);
+  // Makes the page's player, with link as Player takes it, and the regions
+  // below it; on a page that holds its steps, shows them first, for the
+  // regions to start on. Returns the player and the regions Lesson and
+  // Exercises, {player, learn}.
+  const open = (link = null) => {
+    const exercises = new TrisLearn.Linked();
+    const player = new Player(link, exercises);
+    window.trisPlayer = player;
+    const steps = $('tris-steps');
+    if (steps) {
+      try {
+        player.load(steps.textContent);
+        performance.mark('tris-first-step');
+      } catch (error) {
+        $('tris-sentence').textContent = player.t.cannotShow(error.message);
+        console.error(error);
+      }
     }
-  }
+    const learn = TrisLearn.attach(player, exercises);
+    TrisCheck.attach(player);
+    return {player, learn};
+  };
+
+  // A page of tris-explain's opens its player at once; the web page, with
+  // its own link, from its script.
+  if (typeof document === 'object' && $('tris-steps')) open();
+
+  return {Player, open};
 })();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisPlayer;

@@ -14,7 +14,7 @@
   const alert = $('tris-alert');
   const kind = $('tris-example');
   const howMany = $('tris-how-many');
-  const player = window.trisPlayer;
+  const {player, learn} = TrisPlayer.open(link);
   let t = player.t;
   const library = TrisLibrary.wrap(await createTrisModule());
   const countsOf = (text, sort) => library.counts(text, sort);
@@ -60,10 +60,12 @@
   });
 
   // The link is always the page: what is shown, the step, "Step by" and the
-  // plot's table.
-  player.link = (step, by, kept) => TrisLink.write({
-    sort: shown.sort, values: shown.values.join(','), step, by, example: form.chosen.kind, seed: form.chosen.seed, ...kept,
-  });
+  // plot's table. The player asks for it only once it shows a table.
+  function link(step, by, kept) {
+    return TrisLink.write({
+      sort: shown.sort, values: shown.values.join(','), step, by, example: form.chosen.kind, seed: form.chosen.seed, ...kept,
+    });
+  }
 
   // Opens the link's table, step and plot; returns its fields read.
   const openLink = () => {
@@ -151,7 +153,7 @@
   // player's.
   window.addEventListener('hashchange', () => {
     if (!shown || !TrisLink.beyondStep(TrisLink.read(window.location.hash))) return;
-    form.sayLink(window.trisLearn.follow(openLink()));
+    form.sayLink(learn.follow(openLink()));
     drawPlot();
   });
   document.addEventListener('tris-language', (event) => {
@@ -168,7 +170,7 @@
   // The lesson and the exercises run the library on tables of their own,
   // each run replayed once.
   const runs = new Map();
-  form.sayLink(window.trisLearn.start({
+  form.sayLink(learn.start({
     fresh: true,
     sorts: ['merge', 'insertion'],
     table: TrisExercises.freshTable,
