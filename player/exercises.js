@@ -9,6 +9,7 @@
 
 const TrisExercises = (() => {
   const {seeded, newSeed, below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
+  const {problemText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
   const shuffled = (items, random) => {
     const a = items.slice();
     for (let k = a.length - 1; k > 0; --k) {
@@ -298,8 +299,43 @@ const TrisExercises = (() => {
     }
   }
 
+  // The set of questions open, and whether the page's link keeps it (once
+  // the learner used the exercises, or when a link named them): the link
+  // writes it as {exercise, mode, set}, or not at all. Made before the
+  // player, which writes the link, and given to the script that draws the
+  // exercises.
+  class Linked {
+    constructor() {
+      this.round = null;
+      this.linked = false;
+    }
+
+    fields() {
+      return this.linked && this.round ? {exercise: this.round.kind, mode: this.round.mode, set: this.round.seed} : {};
+    }
+  }
+
+  // Each kind's name among the texts.
+  const kindKeys = {
+    mixed: 'kindMixed', afterMerge: 'kindAfterMerge', comparisons: 'kindComparisons', nextCall: 'kindNextCall',
+    whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
+  };
+
+  // The Kind list of a page that offers kinds, named in t: "every kind, in
+  // turn" first when there are several.
+  const kindChoices = (t, offeredKinds) => (offeredKinds.length > 1 ? ['mixed', ...offeredKinds] : offeredKinds)
+    .map((kind) => ({value: kind, name: t[kindKeys[kind]]}));
+
+  // What the Exercises region says when no set is open: each field of the
+  // link that kept one from opening, then what to do, which is to choose a
+  // kind when the page offers one.
+  const unopenedTexts = (t, problems, canChoose) => [
+    ...problems.map((p) => problemText(t, p)),
+    problems.length && canChoose ? t.exerciseNotOpened : t.exerciseNone,
+  ];
+
   return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, freshTable, offered, make, read, grade, texts, refusalText,
-    Round};
+    Round, Linked, kindChoices, unopenedTexts};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisExercises;

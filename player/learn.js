@@ -9,31 +9,11 @@
 
 const TrisLearn = (() => {
   const $ = (id) => document.getElementById(id);
-  const {Round, offered, texts: exerciseTexts, refusalText, grade} = TrisExercises;
-
-  // The set of questions open, and whether the page's link keeps it: once
-  // the learner used the exercises, or when a link named them. Made before
-  // the player, which writes it in the link, and given to attach().
-  class Linked {
-    constructor() {
-      this.round = null;
-      this.linked = false;
-    }
-
-    // The link's fields of the set kept, or none.
-    fields() {
-      return this.linked && this.round ? {exercise: this.round.kind, mode: this.round.mode, set: this.round.seed} : {};
-    }
-  }
+  const {Round, offered, texts: exerciseTexts, refusalText, grade, kindChoices, unopenedTexts} = TrisExercises;
 
   // Draws both regions for player, the set of questions open kept in
-  // exercises (a Linked); returns {start, follow}.
+  // exercises (a TrisExercises.Linked); returns {start, follow}.
   function attach(player, exercises) {
-    const kindNames = {
-      mixed: 'kindMixed', afterMerge: 'kindAfterMerge', comparisons: 'kindComparisons', nextCall: 'kindNextCall',
-      whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
-    };
-
     const element = (tag, attributes = {}, ...children) => {
       const e = document.createElement(tag);
       for (const [name, value] of Object.entries(attributes)) {
@@ -151,8 +131,7 @@ const TrisLearn = (() => {
       const review = $('tris-exercise-review');
       if (!exercises.round) {
         // The set the link named and why it was not opened, and what to do.
-        const said = unopened.map((p) => TrisLink.problemText(t, p));
-        said.push(unopened.length && kindSelect.options.length ? t.exerciseNotOpened : t.exerciseNone);
+        const said = unopenedTexts(t, unopened, kindSelect.options.length > 0);
         exerciseBox.replaceChildren(...said.map((text) => element('p', {text})));
         $('tris-exercise-position').textContent = '';
         score.textContent = '';
@@ -227,8 +206,7 @@ const TrisLearn = (() => {
     function fillKinds() {
       const kinds = offered(source);
       const chosen = kindSelect.value;
-      kindSelect.replaceChildren(...(kinds.length > 1 ? ['mixed', ...kinds] : kinds).map((kind) =>
-        element('option', {value: kind, text: t[kindNames[kind]]})));
+      kindSelect.replaceChildren(...kindChoices(t, kinds).map(({value, name}) => element('option', {value, text: name})));
       if (chosen) kindSelect.value = chosen;
     }
 
@@ -380,7 +358,7 @@ const TrisLearn = (() => {
     return {start, follow};
   }
 
-  return {Linked, attach};
+  return {attach};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisLearn;

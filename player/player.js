@@ -17,7 +17,7 @@ const TrisPlayer = (() => {
 
   // link is the page's own link for a step, "Step by" and what the
   // exercises keep, (step, by, kept) => fragment, or null for those alone;
-  // exercises, the set of questions that the link keeps (TrisLearn.Linked).
+  // exercises, the set of questions that the link keeps (TrisExercises.Linked).
   class Player {
     constructor(link, exercises) {
       this.replay = null;
@@ -398,7 +398,7 @@ const TrisPlayer = (() => {
   // regions to start on. Returns the player and the regions Lesson and
   // Exercises, {player, learn}.
   const open = (link = null) => {
-    const exercises = new TrisLearn.Linked();
+    const exercises = new TrisExercises.Linked();
     const player = new Player(link, exercises);
     window.trisPlayer = player;
     const steps = $('tris-steps');

@@ -365,3 +365,32 @@ test("the lesson's heads: each choice labelled with its own run's head, in both 
   }
   assert.deepEqual([...sides].sort(), ['left', 'right']);
 });
+
+test('what the link keeps of a set, the Kind list and the words of a set not opened', () => {
+  const kept = new X.Linked();
+  assert.deepEqual(kept.fields(), {});
+  kept.round = { kind: 'comparisons', mode: 'test', seed: 42 };
+  assert.deepEqual(kept.fields(), {}, 'a set the learner has not used is not in the link');
+  kept.linked = true;
+  assert.deepEqual(kept.fields(), { exercise: 'comparisons', mode: 'test', set: 42 });
+
+  const { en, fr } = texts;
+  assert.deepEqual(X.kindChoices(en, ['afterMerge', 'leastMoves']), [
+    { value: 'mixed', name: 'every kind, in turn' },
+    { value: 'afterMerge', name: en.kindAfterMerge },
+    { value: 'leastMoves', name: 'the fewest moves' },
+  ]);
+  assert.deepEqual(X.kindChoices(fr, ['comparisons']), [{ value: 'comparisons', name: fr.kindComparisons }],
+    'one kind alone, with no "every kind" before it');
+  for (const kind of X.kinds) {
+    for (const t of [en, fr]) assert.ok(X.kindChoices(t, [kind])[0].name, `${kind} named`);
+  }
+
+  const refused = [{ field: 'set', text: 'abc' }];
+  const said = X.unopenedTexts(en, refused, true);
+  assert.equal(said.length, 2);
+  assert.match(said[0], /^set “abc” in the link: /);
+  assert.equal(said[1], en.exerciseNotOpened);
+  assert.deepEqual(X.unopenedTexts(en, refused, false).slice(1), [en.exerciseNone]);
+  assert.deepEqual(X.unopenedTexts(fr, [], true), [fr.exerciseNone]);
+});
