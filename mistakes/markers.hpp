@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "listing_keys.hpp"
 #include "observer.hpp"
 
 namespace mistakes {
@@ -51,26 +52,7 @@ inline void send(const TrisStep& s) noexcept {
   current.observer->step(s);
 }
 
-// The markers' keys, as the listing names them.
-enum class Key {
-  triFusionLine,
-  rangeStarted,
-  rangeSorted,
-  sousTriFusionLine,
-  mergeStarted,
-  mallocLine,
-  copyLine,
-  leftUsedUp,
-  rightUsedUp,
-  leftLess,
-  rightNotGreater,
-  mergeDone,
-  keyTaken,
-  keyCompared,
-  keyMoved,
-  keyStored,
-  keyInserted
-};
+using Key = ListingKey;
 
 inline void traceLine(std::string_view line) noexcept {
   TrisStep s = stepOf(TrisStepKind::TraceLine);

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "listing_keys.hpp"
 #include "observer.hpp"
 
 namespace listing {
@@ -88,27 +89,7 @@ inline void add(const Record& r) {
   recorded().push_back(r);
 }
 
-// The markers' keys: each tells the kind of step and, where the kind is
-// reported from more than one line, which line.
-enum class Key {
-  triFusionLine,
-  rangeStarted,
-  rangeSorted,
-  sousTriFusionLine,
-  mergeStarted,
-  mallocLine,
-  copyLine,
-  leftUsedUp,
-  rightUsedUp,
-  leftLess,
-  rightNotGreater,
-  mergeDone,
-  keyTaken,
-  keyCompared,
-  keyMoved,
-  keyStored,
-  keyInserted
-};
+using Key = ListingKey;
 
 inline void report(Key key, std::size_t /*size*/) {
   if (key != Key::triFusionLine) std::abort();
