@@ -12,7 +12,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
-import { lettersOf, workingOf } from '../player/working.mjs';
+import { lettersOf, tracedCalls, workingOf } from '../player/working.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
@@ -545,17 +545,7 @@ const traceOf = (values, sort) => execFileSync(explain, ['-f', 'trace', '-s', so
 function outputOf(values, sort) {
   const events = jsonOf(values, sort);
   const last = events.length - 2;
-  const traced = [];
-  let range = null;
-  let merge = null;
-  events.forEach((e, k) => {
-    if (e.event === 'rangeSorted') range = e;
-    if (e.event === 'mergeStarted') merge = e;
-    if (e.event !== 'traceLine') return;
-    const call = e.line === 'Sous Tri fusion' ? `sousTriFusion(A, ${range.first}, ${range.size})`
-      : e.line === 'Tri fusion' ? `triFusion(A, ${values.length})` : `fusion(A, ${merge.first}, ${merge.middle}, ${merge.size})`;
-    traced.push({ step: k, call });
-  });
+  const traced = tracedCalls(events, values.length).map(({ step, call }) => ({ step, call }));
   const raw = traceOf(values, sort).replace(/\n$/, '').split('\n');
   const blank = raw.indexOf('');
   let t = 0;

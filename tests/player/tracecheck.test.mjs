@@ -12,6 +12,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import test from 'node:test';
+import { tracedCalls } from './working.mjs';
 
 const require = createRequire(import.meta.url);
 const { parseLine, Replay } = require('../../player/replay.js');
@@ -32,17 +33,7 @@ function outputOf(values, sort) {
   const events = run(['-f', 'json', '-s', sort, '--', ...values]).trim().split('\n').map((l) => JSON.parse(l));
   const last = events.length - 2;
   const n = values.length;
-  const trace = [];
-  let range = null;
-  let merge = null;
-  events.forEach((e, k) => {
-    if (e.event === 'rangeSorted') range = e;
-    if (e.event === 'mergeStarted') merge = e;
-    if (e.event !== 'traceLine') return;
-    const call = e.line === 'Sous Tri fusion' ? `sousTriFusion(A, ${range.first}, ${range.size})`
-      : e.line === 'Tri fusion' ? `triFusion(A, ${n})` : `fusion(A, ${merge.first}, ${merge.middle}, ${merge.size})`;
-    trace.push({ text: e.line, part: 'trace', step: k, call });
-  });
+  const trace = tracedCalls(events, n).map((line) => ({ ...line, part: 'trace' }));
   const raw = run(['-f', 'trace', '-s', sort, '--', ...values]).replace(/\n$/, '').split('\n');
   const before = values.map((v) => ({ text: v, part: 'before', step: 0, call: null }));
   const sorted = [...values].sort((a, b) => (BigInt(a) < BigInt(b) ? -1 : BigInt(a) > BigInt(b) ? 1 : 0));

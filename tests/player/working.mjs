@@ -154,3 +154,22 @@ export function statesOf(steps, values = null) {
   states.totals = Object.fromEntries(Object.entries(end.counts).map(([k, v]) => [k, +v]));
   return states;
 }
+
+// Each trace line of events (the JSON steps, parsed) of a table of n values,
+// with its step and the call that writes it: a "Sous Tri fusion" is the
+// range just sorted's, "Malloc" and "CopySousTable" the merge begun's, "Tri
+// fusion" triFusion's.
+export function tracedCalls(events, n) {
+  const traced = [];
+  let range = null;
+  let merge = null;
+  events.forEach((e, step) => {
+    if (e.event === 'rangeSorted') range = e;
+    if (e.event === 'mergeStarted') merge = e;
+    if (e.event !== 'traceLine') return;
+    const call = e.line === 'Sous Tri fusion' ? `sousTriFusion(A, ${range.first}, ${range.size})`
+      : e.line === 'Tri fusion' ? `triFusion(A, ${n})` : `fusion(A, ${merge.first}, ${merge.middle}, ${merge.size})`;
+    traced.push({ text: e.line, step, call });
+  });
+  return traced;
+}
