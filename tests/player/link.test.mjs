@@ -137,3 +137,23 @@ test('the fields a page cannot use, in words', () => {
     assert.doesNotMatch(line, /[^\u00a0\u202f][:;](?!\d)|[^\u202f][;?!]/, `${p.field}: no no-break space: ${line}`);
   }
 });
+
+// What each line says, word for word: the text given, the range a step
+// may take for the table shown, the sort a Step by is refused for, and what
+// the page uses instead.
+test('the fields a page cannot use: what each line says', () => {
+  const cases = [
+    [{ field: 'step', text: 'x', last: 16, past: false }, 'step “x” in the link: a whole number from 0 to 16; the first step is shown'],
+    [{ field: 'step', text: '40', last: 9, past: true }, 'step “40” in the link: a whole number from 0 to 9; the last step is shown'],
+    [{ field: 'by', text: 'call', merge: false },
+      'Step by “call” in the link: not a choice for the insertion sort; Step by is set to every step'],
+    [{ field: 'seed', text: '4294967296', used: 0 },
+      'seed “4294967296” in the link: a whole number from 0 to 4294967295; seed 0 is used'],
+    [{ field: 'sort', text: 'quick' }, 'unknown sort “quick” in the link (merge or insertion): the merge sort is shown'],
+    [{ field: 'set', text: '-1' },
+      'set “-1” in the link: a whole number from 0 to 4294967295; no set of questions is opened from the link'],
+  ];
+  for (const [problem, said] of cases) assert.equal(TrisLink.problemText(texts.en, problem), said);
+  assert.equal(TrisLink.problemText(texts.fr, cases[0][0]),
+    'étape «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à 16\u202f; la première étape est montrée');
+});
