@@ -111,12 +111,23 @@ const TrisExercises = (() => {
     },
     whichSort(random, source) {
       const sort = below(2, random) === 0 ? 'merge' : 'insertion';
-      const values = source.table(random);
-      const replay = source.run(values, sort);
-      // The table after each step that writes to it: what an unlabelled
-      // replay of the bars shows.
-      const frames = [replay.states[0].table];
-      for (const s of replay.states) if (s.written >= 0) frames.push(s.table);
+      // What the bars show of a run: the table after each step that writes
+      // to it, and the element it wrote (-1 for the table given).
+      const framesOf = (replay) => [{table: replay.states[0].table, written: -1},
+        ...replay.states.filter((s) => s.written >= 0).map((s) => ({table: s.table, written: s.written}))];
+      // The tables the bars pass through, a write that changes nothing left
+      // out: what tells the sorts apart even to one who misses the marks.
+      const seen = (frames) => frames.map((f) => f.table.join(' ')).filter((t, k, all) => k === 0 || t !== all[k - 1]).join('|');
+      // A table on which both sorts pass through the same tables (a sorted
+      // one, values all equal) cannot be told from the bars: drawn again.
+      let values;
+      let frames;
+      for (let attempt = 0; attempt < 16; ++attempt) {
+        values = source.table(random);
+        frames = framesOf(source.run(values, sort));
+        const other = framesOf(source.run(values, sort === 'merge' ? 'insertion' : 'merge'));
+        if (seen(frames) !== seen(other)) break;
+      }
       return {sort, values, step: 0, frames, choices: ['merge', 'insertion'], answer: {type: 'choice'}, right: sort};
     },
     equalEnd(random, source) {
@@ -170,9 +181,33 @@ const TrisExercises = (() => {
     return exercise;
   };
 
+  // What makes two questions the same: what they ask about and the answer.
+  const sameness = (ex) => JSON.stringify([ex.kind, ex.sort, ex.values, ex.tables, ex.step, ex.right]);
+
+  // The questions of a Test of kind from seed: questionsInTest that differ,
+  // or as many as source has when it holds one table (a page of
+  // tris-explain's asks few questions of its insertion sort): question k of
+  // the set, made as make makes it, is kept unless one before it is the same.
+  const testSet = (kind, seed, source) => {
+    const set = [];
+    const seen = new Set();
+    for (let k = 0; set.length < questionsInTest && k < questionsInTest * 8; ++k) {
+      const ex = make(kind, seed, k, source);
+      if (seen.has(sameness(ex))) continue;
+      seen.add(sameness(ex));
+      set.push(ex);
+    }
+    return set;
+  };
+
   // An answer as typed or chosen, read for the exercise's type: {given},
   // the answer in the form the right one has, or {refused, ...}, why it
-  // cannot be graded, which is not counted.
+  // cannot be graded, which is not counted. One grammar for every kind:
+  // words apart by spaces or commas; a whole number with or without its
+  // sign (+, - or the minus sign), and a count with none but +; a copy of
+  // an equal value as its letter, with or without the value before it, as
+  // the page writes it (5a); letters may be typed together (cba).
+  const integer = /^[+\-\u2212]?\d{1,20}$/;
   const read = (exercise, text) => {
     const trimmed = String(text ?? '').trim();
     const type = exercise.answer.type;
@@ -182,19 +217,30 @@ const TrisExercises = (() => {
     if (trimmed === '') return {refused: 'empty'};
     const words = trimmed.split(/[\s,]+/).filter(Boolean);
     if (type === 'number') {
-      return /^\d{1,9}$/.test(trimmed) ? {given: String(Number(trimmed))} : {refused: 'notNumber', word: trimmed};
+      return words.length === 1 && /^\+?\d{1,9}$/.test(words[0]) ? {given: String(Number(words[0]))}
+        : {refused: 'notNumber', word: trimmed};
     }
     if (type === 'values') {
-      const bad = words.find((w) => !/^[+\-\u2212]?\d{1,20}$/.test(w));
+      // A value may carry its copy's letter, as the exercise's table shows it.
+      const bad = words.find((w) => !integer.test(w.replace(/[a-z]+$/i, '')));
       if (bad !== undefined) return {refused: 'notInteger', word: bad};
       if (words.length !== exercise.answer.count) return {refused: 'count', count: words.length, wanted: exercise.answer.count};
-      return {given: words.map((w) => BigInt(w.replace('\u2212', '-')).toString())};
+      return {given: words.map((w) => BigInt(w.replace(/[a-z]+$/i, '').replace('\u2212', '-')).toString())};
     }
-    // Letters: each copy's once, with or without spaces between them.
-    const letters = words.length === 1 && /^[a-z]+$/i.test(words[0]) && exercise.answer.letters.every((l) => l.length === 1)
-      ? [...words[0].toLowerCase()] : words.map((w) => w.toLowerCase());
+    // Letters: each copy's once, alone or after the value ("5a"), or
+    // together ("cba") when each is one letter.
     const wanted = exercise.answer.letters;
-    if ([...letters].sort().join(' ') !== [...wanted].sort().join(' ')) return {refused: 'letters', letters: wanted};
+    const value = String(exercise.value ?? '');
+    const letterOf = (w) => {
+      const m = /^([+\-\u2212]?\d+)?([a-z]+)$/i.exec(w);
+      if (!m || (m[1] !== undefined && m[1].replace(/^\+/, '').replace('\u2212', '-') !== value)) return null;
+      return m[2].toLowerCase();
+    };
+    const letters = words.length === 1 && /^[a-z]+$/i.test(words[0]) && wanted.every((l) => l.length === 1)
+      ? [...words[0].toLowerCase()] : words.map(letterOf);
+    if (letters.includes(null) || [...letters].sort().join(' ') !== [...wanted].sort().join(' ')) {
+      return {refused: 'letters', letters: wanted};
+    }
     return {given: letters.join(' ')};
   };
 
@@ -253,12 +299,15 @@ const TrisExercises = (() => {
       Object.assign(this, {kind, mode, seed, source});
       this.k = 0;
       this.answers = [];
-      this.exercise = make(kind, seed, 0, source);
+      // A Test's questions, made at once: as many as differ, up to ten.
+      this.set = mode === 'test' ? testSet(kind, seed, source) : null;
+      this.length = this.set ? this.set.length : Infinity;
+      this.exercise = this.set ? this.set[0] : make(kind, seed, 0, source);
       this.verdict = null;
     }
 
     get over() {
-      return this.mode === 'test' && this.answers.length === questionsInTest;
+      return this.mode === 'test' && this.answers.length === this.length;
     }
 
     get score() {
@@ -268,11 +317,12 @@ const TrisExercises = (() => {
 
     // Grades text for the question shown: the verdict, or the refusal,
     // which is not counted. In Test, the next question follows at once.
+    // text is kept with the verdict, as the learner typed or chose it.
     check(text) {
       if (this.over || this.verdict) return null;
       const verdict = grade(this.exercise, text);
       if (verdict.refused) return verdict;
-      this.answers.push({exercise: this.exercise, verdict});
+      this.answers.push({exercise: this.exercise, verdict, text: String(text ?? '')});
       if (this.mode === 'training') this.verdict = verdict;
       else if (!this.over) this.next();
       return verdict;
@@ -280,13 +330,16 @@ const TrisExercises = (() => {
 
     // Where the set stands, in the texts t: the question's place ("Question
     // 3", or "Question 3 of 10" in a Test) and the score ("k right of m";
-    // in a Test none until its end, then its verdict).
+    // in a Test none until its end, then its verdict); and, for a Test of
+    // fewer than ten questions, why (note, else '').
     texts(t) {
       const {right, of} = this.score;
-      const shown = Math.min(this.answers.length + 1, questionsInTest);
+      const test = this.mode === 'test';
+      const shown = Math.min(this.answers.length + 1, this.length);
       return {
-        position: this.mode === 'test' ? t.questionOf(shown, questionsInTest) : t.questionNumber(this.k + 1),
-        score: this.mode !== 'test' ? t.score(right, of) : this.over ? t.testOver(right, of) : '',
+        position: test ? t.questionOf(shown, this.length) : t.questionNumber(this.k + 1),
+        score: !test ? t.score(right, of) : this.over ? t.testOver(right, of) : '',
+        note: test && this.length < questionsInTest ? t.testShorter(this.length) : '',
       };
     }
 
@@ -294,7 +347,7 @@ const TrisExercises = (() => {
     next() {
       if (this.over) return;
       this.k += 1;
-      this.exercise = make(this.kind, this.seed, this.k, this.source);
+      this.exercise = this.set ? this.set[this.k] : make(this.kind, this.seed, this.k, this.source);
       this.verdict = null;
     }
   }
@@ -334,7 +387,7 @@ const TrisExercises = (() => {
     problems.length && canChoose ? t.exerciseNotOpened : t.exerciseNone,
   ];
 
-  return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, freshTable, offered, make, read, grade, texts, refusalText,
+  return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, freshTable, offered, make, testSet, read, grade, texts, refusalText,
     Round, Linked, kindChoices, unopenedTexts};
 })();
 

@@ -52,18 +52,23 @@ const TrisLearn = (() => {
         const set = element('fieldset', {class: 'choices'}, element('legend', {class: 'visually-hidden', text: q.ask}));
         q.choices.forEach(({value, label}, k) => {
           const input = element('input', {type: 'radio', name: id, id: `${id}-${k}`, value});
-          set.append(element('div', {class: 'choice'}, input, element('label', {for: `${id}-${k}`, text: label})));
+          const words = element('label', {for: `${id}-${k}`, text: label});
+          if (q.code) words.className = 'code';
+          set.append(element('div', {class: 'choice'}, input, words));
         });
         form.append(set);
         answer = () => (set.querySelector('input:checked') ?? {value: ''}).value;
+        for (const input of set.querySelectorAll('input')) input.checked = input.value === q.given;
       } else {
         const input = element('input', {type: 'text', id: `${id}-answer`, autocomplete: 'off', spellcheck: 'false',
           'aria-describedby': `${id}-ask`});
         form.append(element('div', {class: 'field'}, element('label', {for: `${id}-answer`, text: t.yourAnswer}), input));
         answer = () => input.value;
+        input.value = q.given ?? '';
       }
       const message = element('p', {class: 'alert', role: 'alert', id: `${id}-message`});
       const verdict = element('div', {class: 'verdict', role: 'status'});
+      form.answer = answer;
       form.append(element('button', {type: 'submit', text: t.check}), message, verdict);
       form.addEventListener('submit', (event) => {
         event.preventDefault();
@@ -97,23 +102,36 @@ const TrisLearn = (() => {
     // when no set was opened for them.
     let unopened = [];
 
-    // The extra parts an exercise shows: the calls so far, or the bars.
-    function extraOf(ex) {
+    // What the learner did on the question shown, kept while it is drawn
+    // again in another language: the refusal of the answer last given.
+    let refusal = null;
+
+    // The extra parts an exercise shows: the calls so far, or the bars, at
+    // the write frame (the first if not given).
+    function extraOf(ex, frame = 0) {
+      const id = `tris-extra-${++serial}`;
       if (ex.kind === 'nextCall') {
-        const id = `tris-calls-so-far-${serial}`;
-        return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}),
-          element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c}))));
+        // Room for the numbers of the longest list a page may show.
+        const digits = String(ex.calls.length).length;
+        const list = element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c})));
+        list.style.setProperty('--digits', String(digits));
+        return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}), list);
       }
       if (ex.kind !== 'whichSort') return null;
       const most = Math.max(...ex.values.map(Number), 1);
       const bars = element('ol', {class: 'bars', 'aria-label': t.bars});
-      const id = `tris-frame-${serial}`;
-      const slider = element('input', {type: 'range', id, min: '0', max: String(ex.frames.length - 1), value: '0', step: '1'});
+      const slider = element('input', {type: 'range', id, min: '0', max: String(ex.frames.length - 1),
+        value: String(frame), step: '1'});
       const shown = element('span', {class: 'count'});
       const draw = () => {
         const k = Number(slider.value);
-        bars.replaceChildren(...ex.frames[k].map((v, index) => {
+        const {table, written} = ex.frames[k];
+        bars.replaceChildren(...table.map((v, index) => {
           const li = element('li', {'data-index': String(index), 'data-value': v, text: v});
+          if (index === written) {
+            li.className = 'written';
+            li.setAttribute('aria-current', 'true');
+          }
           li.style.setProperty('--height', String(Number(v) / most));
           return li;
         }));
@@ -123,10 +141,19 @@ const TrisLearn = (() => {
       slider.addEventListener('input', draw);
       draw();
       return element('div', {class: 'replay-bars'}, bars,
-        element('div', {class: 'field'}, element('label', {for: id, text: t.frame}), slider, shown));
+        element('div', {class: 'field'}, element('label', {for: id, text: t.frame}), slider, shown),
+        element('p', {class: 'note', text: t.barsNote}));
     }
 
-    function renderExercise() {
+    // The table an exercise is asked about, with its letters, as a list;
+    // none for the fewest moves, whose tables are its choices.
+    const tableOf = (ex) => (ex.kind === 'leastMoves' ? null
+      : element('ol', {class: 'exercise-table', 'aria-label': t.exerciseTable},
+        ...ex.values.map((v, k) => valueItem(v, ex.tags[k]))));
+
+    // Draws the set open; kept, what the question shown held when it is
+    // drawn again ({answer, frame}), is put back.
+    function renderExercise(kept = null) {
       const score = $('tris-exercise-score');
       const review = $('tris-exercise-review');
       if (!exercises.round) {
@@ -138,51 +165,63 @@ const TrisLearn = (() => {
         review.hidden = true;
         return;
       }
-      const test = exercises.round.mode === 'test';
-      const said = exercises.round.texts(t);
+      const round = exercises.round;
+      const said = round.texts(t);
       $('tris-exercise-position').textContent = said.position;
       score.textContent = said.score;
-      review.hidden = !exercises.round.over;
-      if (exercises.round.over) {
-        exerciseBox.replaceChildren();
+      review.hidden = !round.over;
+      const note = said.note ? [element('p', {class: 'note', text: said.note})] : [];
+      if (round.over) {
+        exerciseBox.replaceChildren(...note);
         renderReview(review.querySelector('ol'));
         return;
       }
-      const ex = exercises.round.exercise;
+      const ex = round.exercise;
       const shown = exerciseTexts(t, ex);
+      // A question of Training answered already is drawn with its answer
+      // and its verdict.
+      const answered = round.verdict ? round.answers.at(-1) : null;
       const form = questionForm({
-        ask: shown.question, choices: shown.choices,
+        ask: shown.question, choices: shown.choices, extra: extraOf(ex, Number(kept?.frame ?? 0)),
+        code: ex.kind === 'nextCall' || ex.kind === 'leastMoves',
         table: ex.kind === 'leastMoves' ? null : {values: ex.values, tags: ex.tags},
-        extra: extraOf(ex),
-      }, (given, {message, verdict}) => {
-        const result = exercises.round.check(given);
+        given: answered ? answered.text : kept?.answer,
+      }, (given) => {
+        const result = round.check(given);
         if (!result) return;
         exercises.linked = true;
         player.keepStep();
-        if (result.refused) {
-          message.textContent = `${refusalText(t, result)} ${t.notCounted}`;
-          return;
-        }
-        if (test) {
-          renderExercise();
-          exerciseBox.querySelector('input')?.focus();
-          return;
-        }
-        showVerdict(verdict, result.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step));
-        const next = element('button', {type: 'button', class: 'next-question', text: t.nextQuestion});
-        next.addEventListener('click', () => {
-          exercises.round.next();
-          renderExercise();
-          exerciseBox.querySelector('input')?.focus();
-        });
-        verdict.append(next);
-        score.textContent = exercises.round.texts(t).score;
-        for (const control of exerciseBox.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
-        verdict.querySelector('.show-step').focus();
+        refusal = result.refused ? result : null;
+        const frame = exerciseBox.querySelector('.replay-bars input')?.value;
+        renderExercise(result.refused ? {answer: given, frame} : round.verdict ? {frame} : null);
+        const focus = result.refused ? null : round.verdict ? '.show-step' : 'input';
+        if (focus) exerciseBox.querySelector(focus)?.focus();
       });
-      exerciseBox.replaceChildren(form);
+      exerciseBox.replaceChildren(...note, form);
+      if (refusal && !answered) form.querySelector('.alert').textContent = `${refusalText(t, refusal)} ${t.notCounted}`;
+      if (!answered) return;
+      const verdict = form.querySelector('.verdict');
+      showVerdict(verdict, answered.verdict.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step));
+      const next = element('button', {type: 'button', class: 'next-question', text: t.nextQuestion});
+      next.addEventListener('click', () => {
+        refusal = null;
+        round.next();
+        renderExercise();
+        exerciseBox.querySelector('input')?.focus();
+      });
+      verdict.append(next);
+      for (const control of form.querySelectorAll('input:not([type="range"]), button[type="submit"]')) control.disabled = true;
     }
 
+    // What the question shown holds, to be put back when it is drawn again.
+    const keptOf = () => {
+      const form = exerciseBox.querySelector('form');
+      return form ? {answer: form.answer(), frame: form.querySelector('.replay-bars input')?.value} : null;
+    };
+
+    // Each question of the Test as it was asked: its words, its table with
+    // the letters, its calls or its bars, its choices; then the answer
+    // given and the verdict.
     function renderReview(list) {
       list.replaceChildren(...exercises.round.answers.map(({exercise, verdict}) => {
         const shown = exerciseTexts(t, exercise);
@@ -190,8 +229,11 @@ const TrisLearn = (() => {
         const box = element('div', {class: 'verdict'});
         showVerdict(box, verdict.right, shown.right, shown.why,
           () => openAt(exercise.values, exercise.sort, exercise.step));
-        return element('li', {}, element('p', {class: 'ask', text: shown.question}),
-          element('p', {text: `${exercise.values.join(' ')}. ${t.reviewGiven(given)}`}), box);
+        const choices = shown.choices.length
+          ? element('ul', {class: 'review-choices'}, ...shown.choices.map(({label}) => element('li', {text: label}))) : null;
+        const parts = [tableOf(exercise), extraOf(exercise), choices].filter(Boolean);
+        return element('li', {}, element('p', {class: 'ask', text: shown.question}), ...parts,
+          element('p', {text: t.reviewGiven(given)}), box);
       }));
     }
 
@@ -200,6 +242,7 @@ const TrisLearn = (() => {
       unopened = [];
       const kind = kindSelect.value;
       exercises.round = kind ? new Round(kind, modeSelect.value, seed, source) : null;
+      refusal = null;
       renderExercise();
     }
 
@@ -334,7 +377,7 @@ const TrisLearn = (() => {
       t = event.detail;
       if (!source) return;
       fillKinds();
-      renderExercise();
+      renderExercise(keptOf());
       $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.join(' '));
       renderStop();
     });

@@ -471,7 +471,7 @@ await check('in French, and axe-core clean in every state, in both schemes', asy
     await region.getByRole('textbox', { name: 'Votre réponse' }).fill('1000');
     await region.getByRole('button', { name: 'Vérifier' }).click();
     assert.equal((await verdictOf(page))[0], 'Pas cette fois.');
-    assert.equal(await page.locator('#tris-exercise-score').textContent(), '0 juste sur 1');
+    assert.equal(await page.locator('#tris-exercise-score').textContent(), '0 bonne réponse sur 1');
     for (const scheme of ['light', 'dark']) {
       await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
       assert.deepEqual(await checkAccessibility(page), [], `fr, ${scheme}`);

@@ -51,7 +51,7 @@ function answerOf(ex) {
       return working(ex.values, 'merge').calls[ex.calls.length];
     case 'whichSort': {
       const matches = ['merge', 'insertion'].filter((sort) =>
-        JSON.stringify(working(ex.values, sort).frames) === JSON.stringify(ex.frames));
+        JSON.stringify(working(ex.values, sort).frames) === JSON.stringify(ex.frames.map((f) => f.table)));
       assert.equal(matches.length, 1, `${ex.values}: the bars are one sort's writes`);
       return matches[0];
     }
@@ -161,6 +161,71 @@ test('answers that cannot be graded are refused, in words, and not counted', () 
   assert.deepEqual(round.score, { right: 0, of: 0 });
 });
 
+// One grammar for every kind, the forms the page writes accepted: a case
+// a line, the kind, the answer typed, and what it reads as (or the refusal).
+test('answers read by one grammar: signs, commas, letters with or without their value', () => {
+  const equal = { kind: 'equalEnd', value: '13', answer: { type: 'letters', letters: ['a', 'b', 'c'] }, right: 'c b a' };
+  const long = { ...equal, value: '-5', answer: { type: 'letters', letters: ['a', 'b', 'aa'] } };
+  const count = { kind: 'comparisons', answer: { type: 'number' }, right: '22' };
+  const table = { kind: 'afterMerge', answer: { type: 'values', count: 3 }, right: ['5', '5', '8'] };
+  for (const [ex, given, read] of [
+    [count, '22', { given: '22' }],
+    [count, '+22', { given: '22' }],
+    [count, ' 022 ', { given: '22' }],
+    [count, '-22', { refused: 'notNumber', word: '-22' }],
+    [count, '22 3', { refused: 'notNumber', word: '22 3' }],
+    [count, '2.5', { refused: 'notNumber', word: '2.5' }],
+    [table, '+22, \u22123 8', { given: ['22', '-3', '8'] }],
+    [table, '5a 5b 8', { given: ['5', '5', '8'] }],
+    [table, '5a 5b x', { refused: 'notInteger', word: 'x' }],
+    [equal, '13c 13b 13a', { given: 'c b a' }],
+    [equal, '13C, 13B, 13A', { given: 'c b a' }],
+    [equal, 'c b a', { given: 'c b a' }],
+    [equal, 'CBA', { given: 'c b a' }],
+    [equal, '+13c 13b 13a', { given: 'c b a' }],
+    [equal, '14c 13b 13a', { refused: 'letters', letters: ['a', 'b', 'c'] }],
+    [equal, '13c 13b', { refused: 'letters', letters: ['a', 'b', 'c'] }],
+    [equal, '13cba', { refused: 'letters', letters: ['a', 'b', 'c'] }],
+    [long, '-5aa -5b -5a', { given: 'aa b a' }],
+    [long, '\u22125aa \u22125b \u22125a', { given: 'aa b a' }],
+    [long, 'aaba', { refused: 'letters', letters: ['a', 'b', 'aa'] }],
+  ]) {
+    assert.deepEqual(X.read(ex, given), read, `${ex.kind}: "${given}"`);
+  }
+  // The right answer as the page writes it, and the equal values as the
+  // question names them, are read as the right answer, for every seed.
+  for (let seed = 1; seed <= 10; ++seed) {
+    const ex = X.make('equalEnd', seed, 0, fresh);
+    const { question, right } = X.texts(texts.en, ex);
+    assert.equal(X.grade(ex, right).right, true, `seed ${seed}: "${right}"`);
+    const named = question.match(/order (.+)\. In what/)[1];
+    assert.equal(X.read(ex, named).given, ex.letters.join(' '), `seed ${seed}: "${named}"`);
+  }
+});
+
+// Which sort: the bars of a table on which both sorts pass through the
+// same tables (sorted, or all equal) tell nothing; such a table is drawn
+// again. Each frame marks the element its write wrote, worked out here
+// from the JSON steps.
+test('which sort: only on tables the bars tell apart, each write marked', () => {
+  const writtenBy = (e) => ({ elementMerged: e.i, keyMoved: e.j + 1, keyStored: e.to })[e.event];
+  const seen = (tables) => tables.map((t) => t.join(' ')).filter((t, k, all) => k === 0 || t !== all[k - 1]).join('|');
+  for (let seed = 1; seed <= 40; ++seed) {
+    const ex = X.make('whichSort', seed * 31, 0, fresh);
+    const other = ex.sort === 'merge' ? 'insertion' : 'merge';
+    assert.notEqual(seen(ex.frames.map((f) => f.table)), seen(working(ex.values, other).frames), `seed ${seed}: ${ex.values}`);
+    const written = json(ex.values, ex.sort).map(writtenBy).filter((i) => i !== undefined);
+    assert.deepEqual(ex.frames.map((f) => f.written), [-1, ...written], `seed ${seed}: the writes`);
+  }
+  // Tables that could not be told apart, the page's own maker drawing them
+  // every time: sorted ones and all equal ones, where it draws again.
+  let draws = 0;
+  const tables = [['1', '2', '3', '4'], ['7', '7', '7', '7', '7'], ['3', '1', '2', '5']];
+  const some = { ...fresh, table: () => tables[Math.min(draws++, tables.length - 1)] };
+  const ex = X.make('whichSort', 5, 0, some);
+  assert.deepEqual(ex.values, ['3', '1', '2', '5']);
+});
+
 test('Training grades at once; a Test of ten grades at the end', () => {
   const training = new X.Round('mixed', 'training', 77, fresh);
   assert.equal(training.check(answerOf(training.exercise)).right, true);
@@ -168,7 +233,7 @@ test('Training grades at once; a Test of ten grades at the end', () => {
   training.next();
   assert.equal(training.check(wrongOf(training.exercise, answerOf(training.exercise))).right, false);
   assert.deepEqual(training.score, { right: 1, of: 2 });
-  assert.deepEqual(training.texts(texts.en), { position: 'Question 2', score: '1 right of 2' });
+  assert.deepEqual(training.texts(texts.en), { position: 'Question 2', score: '1 right of 2', note: '' });
 
   const testRound = new X.Round('mixed', 'test', 77, fresh);
   const rights = [];
@@ -181,11 +246,11 @@ test('Training grades at once; a Test of ten grades at the end', () => {
     assert.equal(testRound.check(given).right, given === right);
     assert.equal(testRound.verdict, null, 'no verdict before the end');
     if (k < X.questionsInTest - 1) assert.deepEqual(testRound.score, { right: 0, of: 0 }, 'no score before the end');
-    if (k < X.questionsInTest - 1) assert.deepEqual(testRound.texts(texts.en), { position: `Question ${k + 2} of 10`, score: '' });
+    if (k < X.questionsInTest - 1) assert.deepEqual(testRound.texts(texts.en), { position: `Question ${k + 2} of 10`, score: '', note: '' });
   }
   assert.ok(testRound.over);
   assert.deepEqual(testRound.texts(texts.en),
-    { position: 'Question 10 of 10', score: `Test over: ${rights.filter(Boolean).length} right of 10.` });
+    { position: 'Question 10 of 10', score: `Test over: ${rights.filter(Boolean).length} right of 10.`, note: '' });
   assert.deepEqual(testRound.score, { right: rights.filter(Boolean).length, of: 10 });
   assert.equal(testRound.check(answerOf(testRound.exercise)), null, 'nothing after the end');
   assert.equal(texts.en.score(testRound.score.right, 10), `${rights.filter(Boolean).length} right of 10`);
@@ -208,6 +273,44 @@ test("on a page of tris-explain's, the exercises are on its own table, by its so
       assert.equal(X.grade(ex, answerOf(ex)).right, true, `${ex.kind} ${values}`);
     }
   }
+});
+
+// A Test on a page's one table: its questions all differ, worked out here
+// from what each asks and its answer, as many as the table gives (a merge
+// of 4 2 has one merge, two calls to come after the first and its
+// comparisons: 4 questions), and a shorter Test says why.
+test("a Test on a page's one table: questions that differ, fewer when the table gives fewer, said", () => {
+  for (const [values, sort, kind, length] of [
+    [['5', '3', '5', '1'], 'insertion', 'mixed', 2],
+    [['4', '2', '3'], 'insertion', 'mixed', 1],
+    [['5', '3', '5', '1'], 'insertion', 'comparisons', 1],
+    [['5', '3', '5', '1'], 'merge', 'mixed', 10],
+    [['4', '2'], 'merge', 'mixed', 4],
+    [['4', '2', '7', '1', '5'], 'merge', 'afterMerge', 4],
+  ]) {
+    const held = run(values, sort);
+    const source = { fresh: false, sorts: [sort], table: () => values.slice(), run: () => held };
+    const round = new X.Round(kind, 'test', 11, source);
+    const asked = new Set();
+    for (let k = 0; k < length; ++k) {
+      const ex = round.exercise;
+      const what = `${X.texts(texts.en, ex).question} ${(ex.calls ?? []).join(' ')} = ${answerOf(ex)}`;
+      assert.ok(!asked.has(what), `${sort} ${values}, question ${k + 1}: ${what} again`);
+      asked.add(what);
+      assert.equal(round.texts(texts.en).position, `Question ${k + 1} of ${length}`);
+      round.check(answerOf(ex));
+    }
+    assert.ok(round.over, `${sort} ${values}: ${length} questions`);
+    assert.equal(round.texts(texts.en).score, `Test over: ${length} right of ${length}.`);
+    const note = round.texts(texts.en).note;
+    if (length === 10) assert.equal(note, '');
+    else assert.match(note, length === 1 ? /gives only one question, so the Test has one\.$/ : new RegExp(`only ${length} questions that differ, so the Test has ${length}\\.$`));
+  }
+  // On fresh tables, ten that differ, the same ten as the questions of
+  // the set one by one.
+  const round = new X.Round('mixed', 'test', 77, fresh);
+  assert.equal(round.length, 10);
+  assert.deepEqual(round.set.map((ex) => ex.values), Array.from({ length: 10 }, (_, k) => X.make('mixed', 77, k, fresh).values));
 });
 
 const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
