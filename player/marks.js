@@ -26,6 +26,7 @@ const TrisMarks = (() => {
     {mark: 'next', words: 'legendNext', legend: 'merge', asked: false, bar: false},
     {mark: 'written', words: 'legendWritten', legend: 'both', asked: true, bar: true},
     {mark: 'sorted', words: 'legendSorted', legend: 'both', asked: false, bar: false},
+    {mark: 'sorted-start', words: 'legendSortedStart', legend: 'merge', asked: false, bar: false},
     {mark: 'merged', words: 'legendMerged', legend: '', asked: false, bar: false},
     {mark: 'moved', words: 'legendMoved', legend: '', asked: true, bar: false},
     {mark: 'taken', words: 'legendTaken', legend: '', asked: true, bar: false},

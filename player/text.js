@@ -52,6 +52,7 @@ const TrisText = (() => {
     legendStale: 'left over, to be written over',
     legendWritten: 'just written',
     legendSorted: 'sorted',
+    legendSortedStart: 'start of another sorted run',
     legendHole: 'the key’s free place',
     legendNext: 'next to be written',
     legendMerged: 'merged',
@@ -111,11 +112,14 @@ const TrisText = (() => {
     startInsertion: (n) => (n === 0
       ? 'An empty table: triInsertion(A, 0) has no value to insert, so it touches nothing and writes no trace line.'
       : `The table before sorting, ${en.values(n)}. triInsertion(A, ${n}) will insert each value from A[1] on into the sorted part before it.`),
-    stability: (merge, stable) => (merge
-      ? (stable ? 'Equal values kept their order here (a before b), but the merge sort is not stable in general: on equal heads it writes the right run’s first.'
-        : 'Equal values did not keep their order (a, b...): the merge sort is not stable, because on equal heads it writes the right run’s first.')
-      : (stable ? 'Equal values kept their order (a before b): the insertion sort is stable, because a key moves up past A[j] only while cle is strictly less than it.'
-        : 'Equal values did not keep their order (a, b...).')),
+    // order: 'kept', 'reversed' or 'mixed' (TrisView's equalOrder).
+    stability: (merge, order) => (order === 'reversed'
+      ? (merge ? 'Equal values came out in reverse order (b before a): on equal heads this merge sort writes the right run’s first, so it reverses the order of equal values, and it is not stable.'
+        : 'Equal values came out in reverse order (b before a).')
+      : order === 'kept'
+        ? (merge ? 'Equal values kept their order (a before b).'
+          : 'Equal values kept their order (a before b): the insertion sort is stable, because the key moves down past A[j], and A[j] up, only while cle is strictly less than A[j].')
+        : 'Equal values did not keep their order (a, b...).'),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) starts: ` + (middle === null
       ? `[${first}, ${size}) holds ${count === 0 ? 'no value' : 'one value'}, already sorted.`
       : `it sorts [${first}, ${size}), first its left half [${first}, ${middle}), then its right half [${middle}, ${size}).`),
@@ -244,8 +248,8 @@ const TrisText = (() => {
     whyWhichSort: (merge) => (merge
       ? 'The merge sort writes whole ranges from ag and ad: short ranges first, then longer ones, the last writes merging the two halves.'
       : 'The insertion sort grows a sorted start of the table: each key goes left past the larger values, which move up one place each.'),
-    whyEqualEnd: (merge, stable) => (merge
-      ? `On equal heads the merge sort writes the right run’s first, so equal values may change order: it is not stable${stable ? ', though here they kept it' : ''}.`
+    whyEqualEnd: (merge) => (merge
+      ? 'On equal heads this merge sort writes the right run’s first, so it reverses the order of equal values: it is not stable.'
       : 'The insertion sort moves a value up only past a key strictly less than it, so equal values never pass each other: it is stable.'),
     whyLeastMoves: (k, moves) => `The insertion sort moves a value once for each pair out of order, an inversion: table ${k} has the fewest. Moves: ${moves}.`,
     tableMoves: (k, moves) => `table ${k}, ${moves}`,
@@ -387,6 +391,7 @@ const TrisText = (() => {
     legendStale: 'reste, à écraser',
     legendWritten: 'tout juste écrit',
     legendSorted: 'trié',
+    legendSortedStart: 'début d’une autre suite triée',
     legendHole: 'la place libre de la clé',
     legendNext: 'le prochain à écrire',
     legendMerged: 'fusionné',
@@ -444,11 +449,13 @@ const TrisText = (() => {
     startInsertion: (n) => (n === 0
       ? 'Un tableau vide\u00a0: triInsertion(A, 0) n’a aucune valeur à insérer, donc ne touche à rien et n’écrit aucune ligne de trace.'
       : `Le tableau avant le tri, ${fr.values(n)}. triInsertion(A, ${n}) va insérer chaque valeur, à partir de A[1], dans la partie triée qui la précède.`),
-    stability: (merge, stable) => (merge
-      ? (stable ? 'Les valeurs égales ont gardé leur ordre ici (a avant b), mais le tri fusion n’est pas stable en général\u00a0: à têtes égales, il écrit d’abord celle de droite.'
-        : 'Les valeurs égales n’ont pas gardé leur ordre (a, b…)\u00a0: le tri fusion n’est pas stable, car à têtes égales il écrit d’abord celle de droite.')
-      : (stable ? 'Les valeurs égales ont gardé leur ordre (a avant b)\u00a0: le tri par insertion est stable, car une clé ne passe au-dessus de A[j] que tant que cle lui est strictement inférieure.'
-        : 'Les valeurs égales n’ont pas gardé leur ordre (a, b…).')),
+    stability: (merge, order) => (order === 'reversed'
+      ? (merge ? 'Les valeurs égales sont sorties dans l’ordre inverse (b avant a)\u00a0: à têtes égales, ce tri fusion écrit d’abord celle de la suite de droite, il inverse donc l’ordre des valeurs égales et n’est pas stable.'
+        : 'Les valeurs égales sont sorties dans l’ordre inverse (b avant a).')
+      : order === 'kept'
+        ? (merge ? 'Les valeurs égales ont gardé leur ordre (a avant b).'
+          : 'Les valeurs égales ont gardé leur ordre (a avant b)\u00a0: le tri par insertion est stable, car la clé ne descend sous A[j], et A[j] ne monte, que tant que cle est strictement inférieure à A[j].')
+        : 'Les valeurs égales n’ont pas gardé leur ordre (a, b...).'),
     rangeStarted: (first, size, count, middle) => `sousTriFusion(A, ${first}, ${size}) commence\u00a0: ` + (middle === null
       ? `[${first}, ${size}) ${count === 0 ? 'ne contient aucune valeur' : 'ne contient qu’une valeur'}, déjà trié.`
       : `elle trie [${first}, ${size}), d’abord sa moitié gauche [${first}, ${middle}), puis sa moitié droite [${middle}, ${size}).`),
@@ -575,8 +582,8 @@ const TrisText = (() => {
     whyWhichSort: (merge) => (merge
       ? 'Le tri fusion écrit des plages entières depuis ag et ad\u00a0: les courtes d’abord, puis les plus longues, les dernières écritures fusionnant les deux moitiés.'
       : 'Le tri par insertion fait grandir un début trié du tableau\u00a0: chaque clé passe à gauche des valeurs plus grandes, qui montent chacune d’une place.'),
-    whyEqualEnd: (merge, stable) => (merge
-      ? `À têtes égales, le tri fusion écrit d’abord celle de la suite de droite, si bien que des valeurs égales peuvent changer d’ordre\u00a0: il n’est pas stable${stable ? ', même si ici elles l’ont gardé' : ''}.`
+    whyEqualEnd: (merge) => (merge
+      ? 'À têtes égales, ce tri fusion écrit d’abord celle de la suite de droite, il inverse donc l’ordre des valeurs égales\u00a0: il n’est pas stable.'
       : 'Le tri par insertion ne fait monter une valeur que devant une clé strictement inférieure, si bien que des valeurs égales ne se dépassent jamais\u00a0: il est stable.'),
     whyLeastMoves: (k, moves) => `Le tri par insertion déplace une valeur une fois par paire dans le désordre, une inversion\u00a0: le tableau ${k} en a le moins. Déplacements\u00a0: ${moves}.`,
     tableMoves: (k, moves) => `tableau ${k}, ${moves}`,

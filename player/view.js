@@ -26,8 +26,28 @@ const TrisView = (() => {
       this.values = replay.values;
     }
 
+    // What the sort did to the order of equal values, read from the
+    // letters at the last step: 'kept' where each value's copies stand in
+    // the order a, b, c..., 'reversed' where every value's stand in the
+    // reverse order, else 'mixed'; null where the table has no equal
+    // values or the letters were lost (replay.stable null).
+    equalOrder() {
+      if (this.replay.stable === null) return null;
+      if (this.replay.stable) return 'kept';
+      const last = this.states[this.states.length - 1];
+      const rank = (tag) => [...tag].reduce((r, c) => r * 26 + c.charCodeAt(0) - 96, 0);
+      const seen = new Map();
+      const reversed = last.tags.every((tag, k) => {
+        if (!tag) return true;
+        const before = seen.get(last.table[k]) ?? Infinity;
+        seen.set(last.table[k], rank(tag));
+        return rank(tag) < before;
+      });
+      return reversed ? 'reversed' : 'mixed';
+    }
+
     // The sentence of step k: its texts one after the other; at the last
-    // step, where the table has equal values, whether they kept their order.
+    // step, where the table has equal values, what became of their order.
     sentence(k) {
       const t = this.t;
       const said = this.states[k].said.map(([key, ...args]) => {
@@ -36,7 +56,7 @@ const TrisView = (() => {
       }).join('');
       const r = this.replay;
       const last = k === this.states.length - 1 && k > 0;
-      return last && r.stable !== null ? `${said} ${t.stability(this.sort === 'merge', r.stable)}` : said;
+      return last && r.stable !== null ? `${said} ${t.stability(this.sort === 'merge', this.equalOrder())}` : said;
     }
 
     // The longest sentences of the steps, longest first, at most count: the
@@ -205,7 +225,12 @@ const TrisView = (() => {
           // A cell outside the range at work carries no mark but sorted,
           // once a sentence has called its range so.
           if (range && k >= range.first && k < range.size) marks.push('in-range');
-          if (s.sorted.some((r) => k >= r.first && k < r.size)) marks.push('sorted');
+          // Each run called sorted is one: where one starts right after
+          // another, the cell that starts it says so, so that two
+          // neighbouring runs never read as one.
+          const run = s.sorted.find((r) => k >= r.first && k < r.size);
+          if (run) marks.push('sorted');
+          if (run && k === run.first && s.sorted.some((r) => r.first < r.size && r.size === k)) marks.push('sorted-start');
           if (m && !m.inPlace && !copied && k >= m.first && k < m.middle) marks.push('run-left');
           if (m && !m.inPlace && !copied && k >= m.middle && k < m.size) marks.push('run-right');
           if (m && (copied || m.inPlace) && k >= m.first && k < m.next) marks.push('merged');
@@ -227,11 +252,11 @@ const TrisView = (() => {
       if (!m.allocated) return null;
       const start = left ? m.first : m.middle;
       const length = left ? m.middle - m.first : m.size - m.middle;
-      // The heads marked are those the step compared; after another step,
-      // those the next element is chosen from.
+      // The heads marked are those the step compared: none at a step that
+      // compared nothing, such as the copy.
       const taken = m.taken;
       const heads = taken ? taken.heads : {indg: m.indg, indd: m.indd};
-      const compared = taken ? taken.compared : m.indg < m.ag.length && m.indd < m.ad.length;
+      const compared = Boolean(taken && taken.compared);
       const head = left ? heads.indg : heads.indd;
       const read = left ? m.indg : m.indd;
       const boxes = [];

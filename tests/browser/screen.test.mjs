@@ -180,7 +180,10 @@ await check('the Overview is A at every step; each cell says its marks', async (
         for (let j = 0; j < values.length; ++j) {
           const inside = j >= e.first && j < e.size;
           assert.equal(/the range at work/.test(said[j]), inside, `${sort}, step ${k}: A[${j}]`);
-          if (!inside) assert.ok(said[j] === '' || said[j] === ', sorted', `${sort}, step ${k}: A[${j}] outside says "${said[j]}"`);
+          if (!inside) {
+            assert.ok(['', ', sorted', ', sorted, start of another sorted run'].includes(said[j]),
+              `${sort}, step ${k}: A[${j}] outside says "${said[j]}"`);
+          }
         }
       }
     }

@@ -26,6 +26,7 @@ const said = {
   next: ['next to be written', 'le prochain à écrire'],
   written: ['just written', 'tout juste écrit'],
   sorted: ['sorted', 'trié'],
+  'sorted-start': ['start of another sorted run', 'début d’une autre suite triée'],
   merged: ['merged', 'fusionné'],
   moved: ['moved up', 'monté'],
   taken: ['just written to A', 'tout juste écrit dans A'],
@@ -68,6 +69,7 @@ test('the legend, made from the table', () => {
     { mark: 'next', words: 'legendNext', only: 'merge' },
     { mark: 'written', words: 'legendWritten', only: '' },
     { mark: 'sorted', words: 'legendSorted', only: '' },
+    { mark: 'sorted-start', words: 'legendSortedStart', only: 'merge' },
   ]);
   // The markup holds the legend's place alone: the player fills it.
   const html = source('player/player.html');

@@ -207,11 +207,11 @@ function checkStep(view, w, n, sort, where) {
     if (run.length) {
       assert.deepEqual(row.boxes.map((b) => b.tag), left ? m.agT : m.adT, `${where}: ${name}'s letters`);
     }
-    // The heads marked: those the step compared, or those the next one
-    // will.
+    // The heads marked: those the step compared, and none at a step that
+    // compared nothing (the copy, a run used up).
     const took = w.event === 'elementMerged';
     const head = took ? (left ? w.heads.indg : w.heads.indd) : left ? m.indg : m.indd;
-    const bothLeft = took ? w.compared : m.indg < m.ag.length && m.indd < m.ad.length;
+    const bothLeft = took && w.compared;
     const heads = row.boxes.flatMap((b, k) => (b.marks.includes('head') ? [k] : []));
     assert.deepEqual(heads, run.length && bothLeft ? [head] : [], `${where}: ${name}'s head`);
     if (run.length && bothLeft) assert.ok(view.focus[name].includes(start + head), `${where}: ${name}'s head in sight`);
@@ -376,20 +376,26 @@ function checkStepping(replay, worked, values, sort) {
   const kept = final && lettersOf(values).filter(Boolean).length === final.tags.filter(Boolean).length;
   if (!lettersOf(values).some(Boolean) || !kept) {
     assert.equal(replay.stable, null);
-    if (last) assert.equal(shown.view(last).sentence.includes(t.stability(true, false).slice(0, 12)), false);
+    if (last) assert.equal(shown.view(last).sentence.includes(t.stability(true, 'reversed').slice(0, 12)), false);
     return;
   }
-  // Stable: each value's copies end in the order they were given.
+  // Stable: each value's copies end in the order they were given;
+  // reversed: every value's in the reverse of it.
   const given = lettersOf(values);
-  const stable = [...new Set(values)].every((v) => {
-    const order = final.table.flatMap((x, k) => (x === v && final.tags[k] ? [final.tags[k]] : [])).join(' ');
-    return order === values.flatMap((x, k) => (x === v && given[k] ? [given[k]] : [])).join(' ');
-  });
+  const orders = [...new Set(values)].map((v) => [
+    final.table.flatMap((x, k) => (x === v && final.tags[k] ? [final.tags[k]] : [])).join(' '),
+    values.flatMap((x, k) => (x === v && given[k] ? [given[k]] : [])).join(' ')]);
+  const stable = orders.every(([now, before]) => now === before);
+  const reversed = orders.every(([now, before]) => now === before.split(' ').reverse().join(' '));
+  const order = stable ? 'kept' : reversed ? 'reversed' : 'mixed';
   assert.equal(replay.stable, stable, 'stable or not');
-  assert.ok(shown.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', stable)}`), shown.view(last).sentence);
+  assert.equal(shown.equalOrder(), order, 'what became of equal values');
+  // This merge sort reverses equal values, always; the insertion sort keeps them.
+  assert.equal(order, sort === 'merge' ? 'reversed' : 'kept', 'the order of equal values');
+  assert.ok(shown.view(last).sentence.endsWith(` ${t.stability(sort === 'merge', order)}`), shown.view(last).sentence);
   // Said at the last step only.
   for (let k = 0; k < last; ++k) {
-    assert.ok(!shown.view(k).sentence.includes(t.stability(sort === 'merge', stable)), `step ${k}: ${shown.view(k).sentence}`);
+    assert.ok(!shown.view(k).sentence.includes(t.stability(sort === 'merge', order)), `step ${k}: ${shown.view(k).sentence}`);
   }
 }
 
@@ -495,9 +501,15 @@ for (const [how, program] of programs) {
           const sortedCells = cells.flatMap((c, j) => (c.marks.includes('sorted') ? [j] : []));
           assert.deepEqual(sortedCells, range(values.length, (j) => j).filter((j) => ranges.some(([f, z]) => j >= f && j < z)),
             `step ${k + 1} (${w.event}): the cells marked sorted`);
+          // Each run its own: the first cell of a run that starts where
+          // another ends says so.
+          const starts = cells.flatMap((c, j) => (c.marks.includes('sorted-start') ? [j] : []));
+          const runs = ranges.filter(([f, z]) => f < z);
+          assert.deepEqual(starts, runs.filter(([f]) => runs.some(([, z]) => z === f)).map(([f]) => f).sort((a, b) => a - b),
+            `step ${k + 1} (${w.event}): where a sorted run starts after another`);
           for (const [j, c] of cells.entries()) {
             if (!c.marks.includes('in-range')) {
-              assert.deepEqual(c.marks.filter((m) => m !== 'sorted'), [], `step ${k + 1}: A[${j}] outside the range`);
+              assert.deepEqual(c.marks.filter((m) => m !== 'sorted' && m !== 'sorted-start'), [], `step ${k + 1}: A[${j}] outside the range`);
             }
           }
         });

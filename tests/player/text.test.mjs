@@ -71,18 +71,24 @@ test('the first sentence', () => {
   }
 });
 
-// The last step's word on equal values: the merge sort is not stable, by its
-// rule on equal heads; the insertion sort is, by its strict comparison.
-test('stable or not, and why', () => {
+// The last step's word on equal values, as the letters show it: this merge
+// sort reverses them, by its rule on equal heads, and says so; the insertion
+// sort keeps them, by its strict comparison, the key moving down and A[j]
+// up; an order neither kept nor reversed is only said.
+test('what became of equal values, and why', () => {
   const cases = [
-    [texts.en, [/not stable/, /right run/], [/is stable/, /strictly less/]],
-    [texts.fr, [/n’est pas stable/, /droite/], [/est stable/, /strictement inférieure/]],
+    [texts.en, [/reverse order \(b before a\)/, /reverses the order of equal values/, /not stable/],
+      [/kept their order/, /is stable/, /key moves down past A\[j\], and A\[j\] up/], /did not keep their order/],
+    [texts.fr, [/ordre inverse \(b avant a\)/, /inverse donc l’ordre des valeurs égales/, /n’est pas stable/],
+      [/ont gardé leur ordre/, /est stable/, /la clé ne descend sous A\[j\], et A\[j\] ne monte/], /n’ont pas gardé leur ordre/],
   ];
-  for (const [t, merge, insertion] of cases) {
-    for (const stable of [true, false]) {
-      for (const said of merge) assert.match(t.stability(true, stable), said);
-    }
-    for (const said of insertion) assert.match(t.stability(false, true), said);
-    assert.doesNotMatch(t.stability(false, true), merge[1]);
+  for (const [t, reversed, kept, mixed] of cases) {
+    for (const said of reversed) assert.match(t.stability(true, 'reversed'), said);
+    for (const said of kept) assert.match(t.stability(false, 'kept'), said);
+    assert.doesNotMatch(t.stability(false, 'kept'), /(moves up|passe au-dessus)/);
+    assert.doesNotMatch(t.stability(true, 'kept'), reversed[2]);
+    for (const merge of [true, false]) assert.match(t.stability(merge, 'mixed'), mixed);
+    assert.doesNotMatch(t.whyEqualEnd(true), /may change|peuvent changer|kept it|l’ont gardé/);
+    assert.match(t.whyEqualEnd(true), reversed[1]);
   }
 });
