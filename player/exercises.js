@@ -31,11 +31,14 @@ const TrisExercises = (() => {
   };
   const questionsInTest = 10;
 
-  // A fresh table for an exercise: 4 to 12 values of 1 to 30, drawn from
-  // fewer values one time in three so that some are equal; with equal
-  // values for sure when repeats is set.
-  const freshTable = (random, repeats = false) => {
-    const n = 4 + below(9, random);
+  // The sizes of fresh tables, unless a set asks for others within them.
+  const tableSizes = {least: 4, most: 12};
+
+  // A fresh table for an exercise: 4 to 12 values (or the sizes given) of
+  // 1 to 30, drawn from fewer values one time in three so that some are
+  // equal; with equal values for sure when repeats is set.
+  const freshTable = (random, repeats = false, sizes = tableSizes) => {
+    const n = sizes.least + below(sizes.most - sizes.least + 1, random);
     const pool = repeats || below(3, random) === 0 ? 2 + below(Math.ceil(n / 2), random) : 30;
     const values = Array.from({length: n}, () => 1 + below(pool, random) * Math.floor(30 / pool));
     if (repeats && new Set(values).size === n) values[below(n - 1, random) + 1] = values[0];
@@ -147,7 +150,9 @@ const TrisExercises = (() => {
       // Four tables of one size, drawn again until one takes fewer moves
       // than the others, or kept as they are after a few tries, when any of
       // the least is right.
-      const n = 4 + below(5, random);
+      // Of 4 to 8 values, or the set's sizes where they are fewer.
+      const sizes = source.sizes ?? tableSizes;
+      const n = sizes.least + below(Math.max(Math.min(sizes.most, 8) - sizes.least, 0) + 1, random);
       let tables;
       let moves;
       for (let attempt = 0; attempt < 8; ++attempt) {
@@ -170,10 +175,12 @@ const TrisExercises = (() => {
   };
 
   // Question k of the set made from seed, of kind ('mixed' goes through
-  // the kinds source offers, one question each), from source.
+  // the kinds source offers, one question each; kinds joined by commas go
+  // through those), from source.
   const make = (kind, seed, k, source) => {
     const kindsHere = offered(source);
-    const chosen = kind === 'mixed' ? kindsHere[k % kindsHere.length] : kind;
+    const list = kind === 'mixed' ? kindsHere : kind.split(',');
+    const chosen = list[k % list.length];
     if (!kindsHere.includes(chosen)) throw new Error(`no exercise of kind ${chosen} here`);
     const exercise = {kind: chosen, ...makers[chosen](drawsOf(seed, k), source)};
     // Each value's letter, where equal values are told apart.
@@ -184,14 +191,15 @@ const TrisExercises = (() => {
   // What makes two questions the same: what they ask about and the answer.
   const sameness = (ex) => JSON.stringify([ex.kind, ex.sort, ex.values, ex.tables, ex.step, ex.right]);
 
-  // The questions of a Test of kind from seed: questionsInTest that differ,
-  // or as many as source has when it holds one table (a page of
-  // tris-explain's asks few questions of its insertion sort): question k of
-  // the set, made as make makes it, is kept unless one before it is the same.
-  const testSet = (kind, seed, source) => {
+  // The questions of a Test of kind from seed: count (questionsInTest
+  // unless a set asks for another) that differ, or as many as source has
+  // when it holds one table (a page of tris-explain's asks few questions of
+  // its insertion sort): question k of the set, made as make makes it, is
+  // kept unless one before it is the same.
+  const testSet = (kind, seed, source, count = questionsInTest) => {
     const set = [];
     const seen = new Set();
-    for (let k = 0; set.length < questionsInTest && k < questionsInTest * 8; ++k) {
+    for (let k = 0; set.length < count && k < count * 8; ++k) {
       const ex = make(kind, seed, k, source);
       if (seen.has(sameness(ex))) continue;
       seen.add(sameness(ex));
@@ -293,16 +301,20 @@ const TrisExercises = (() => {
   })[r.refused]();
 
   // A set of questions: Training grades each answer at once; Test keeps
-  // them, questionsInTest of them, and grades them all at the end.
+  // them, questionsInTest of them or the count given, and grades them all
+  // at the end. A set may ask for tables of other sizes (sizes, {least,
+  // most} within tableSizes) where the page draws fresh ones.
   class Round {
-    constructor(kind, mode, seed, source) {
-      Object.assign(this, {kind, mode, seed, source});
+    constructor(kind, mode, seed, source, {count = questionsInTest, sizes = null} = {}) {
+      Object.assign(this, {kind, mode, seed, count, sizes});
+      this.source = sizes && source.fresh
+        ? {...source, sizes, table: (random, repeats) => source.table(random, repeats, sizes)} : source;
       this.k = 0;
       this.answers = [];
-      // A Test's questions, made at once: as many as differ, up to ten.
-      this.set = mode === 'test' ? testSet(kind, seed, source) : null;
+      // A Test's questions, made at once: as many as differ, up to its count.
+      this.set = mode === 'test' ? testSet(kind, seed, this.source, count) : null;
       this.length = this.set ? this.set.length : Infinity;
-      this.exercise = this.set ? this.set[0] : make(kind, seed, 0, source);
+      this.exercise = this.set ? this.set[0] : make(kind, seed, 0, this.source);
       this.verdict = null;
     }
 
@@ -339,7 +351,7 @@ const TrisExercises = (() => {
       return {
         position: test ? t.questionOf(shown, this.length) : t.questionNumber(this.k + 1),
         score: !test ? t.score(right, of) : this.over ? t.testOver(right, of) : '',
-        note: test && this.length < questionsInTest ? t.testShorter(this.length) : '',
+        note: test && this.length < this.count ? t.testShorter(this.length) : '',
       };
     }
 
@@ -387,7 +399,7 @@ const TrisExercises = (() => {
     problems.length && canChoose ? t.exerciseNotOpened : t.exerciseNone,
   ];
 
-  return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, freshTable, offered, make, testSet, read, grade, texts, refusalText,
+  return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, tableSizes, freshTable, offered, make, testSet, read, grade, texts, refusalText,
     Round, Linked, kindChoices, unopenedTexts};
 })();
 

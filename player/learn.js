@@ -33,6 +33,8 @@ const TrisLearn = (() => {
     let source = null;
     let t = player.t;
     let serial = 0;
+    // Those told of each answer graded in the exercises, (exercise, right).
+    const followers = [];
 
     // A question's form: its words, what it is asked about, its answer (a
     // text field or a choice), "Check" and where the verdict goes. check is
@@ -192,6 +194,7 @@ const TrisLearn = (() => {
         exercises.linked = true;
         player.keepStep();
         refusal = result.refused ? result : null;
+        if (!result.refused) for (const follower of followers) follower(ex, result.right);
         const frame = exerciseBox.querySelector('.replay-bars input')?.value;
         renderExercise(result.refused ? {answer: given, frame} : round.verdict ? {frame} : null);
         const focus = result.refused ? null : round.verdict ? '.show-step' : 'input';
@@ -237,20 +240,42 @@ const TrisLearn = (() => {
       }));
     }
 
-    // A new set of questions, of the kind and mode chosen, from seed.
-    function newRound(seed) {
+    // A new set of questions, of the kind and mode chosen, from seed, with
+    // the options of the set open (its count and sizes) unless given others.
+    function newRound(seed, options = exercises.round ? {count: exercises.round.count, sizes: exercises.round.sizes} : {}) {
       unopened = [];
       const kind = kindSelect.value;
-      exercises.round = kind ? new Round(kind, modeSelect.value, seed, source) : null;
+      exercises.round = kind ? new Round(kind, modeSelect.value, seed, source, options) : null;
       refusal = null;
       renderExercise();
     }
 
+    // The Kind list; a set of several kinds, not one of the list's, is
+    // offered too while it is chosen, named by its kinds.
     function fillKinds() {
       const kinds = offered(source);
       const chosen = kindSelect.value;
-      kindSelect.replaceChildren(...kindChoices(t, kinds).map(({value, name}) => element('option', {value, text: name})));
+      const choices = kindChoices(t, kinds);
+      if (chosen && !choices.some((c) => c.value === chosen)) {
+        const names = new Map(kindChoices(t, TrisExercises.kinds).map((c) => [c.value, c.name]));
+        choices.push({value: chosen, name: chosen.split(',').map((kind) => names.get(kind)).join(', ')});
+      }
+      kindSelect.replaceChildren(...choices.map(({value, name}) => element('option', {value, text: name})));
       if (chosen) kindSelect.value = chosen;
+    }
+
+    // Opens a set of questions of kind (one kind, 'mixed', or kinds joined
+    // by commas, each offered here), in mode, from seed, with options as
+    // Round takes them; the link keeps it.
+    function open(kind, mode, seed, options = {}) {
+      kindSelect.value = '';
+      kindSelect.append(element('option', {value: kind}));
+      kindSelect.value = kind;
+      fillKinds();
+      modeSelect.value = mode;
+      exercises.linked = true;
+      newRound(seed, options);
+      player.keepStep();
     }
 
     // The lesson.
@@ -344,7 +369,8 @@ const TrisLearn = (() => {
     // run(values, sort), open(values, sort, step), lessonTable}; see
     // exercises.js; with the set of questions that link (the fields read of
     // the page's link) names. Returns the fields of that set that the page
-    // cannot use.
+    // cannot use; tells the document, by the event tris-exercises, that
+    // the kinds offered are known.
     function start(given, link = TrisLink.read(window.location.hash)) {
       source = given;
       for (const option of lessonSort.options) {
@@ -356,6 +382,7 @@ const TrisLearn = (() => {
       // The link may name a set of questions, to hand out.
       const problems = openFromLink(link);
       loadLesson();
+      document.dispatchEvent(new CustomEvent('tris-exercises'));
       return problems;
     }
 
@@ -398,7 +425,8 @@ const TrisLearn = (() => {
         player.keepStep();
       });
     }
-    return {start, follow};
+    return {start, follow, open, offered: () => (source ? offered(source) : []),
+      graded: (follower) => followers.push(follower)};
   }
 
   return {attach};

@@ -413,6 +413,7 @@ const TrisPlayer = (() => {
     }
     const learn = TrisLearn.attach(player, exercises);
     TrisCheck.attach(player);
+    TrisReviewing.attach(player, learn);
     return {player, learn};
   };
 

@@ -266,6 +266,14 @@ const TrisText = (() => {
     reviewGiven: (text) => `Your answer: ${text}.`,
     exerciseNone: 'No exercise can be made on this page’s table.',
     exerciseNotOpened: 'For a set of questions, choose a kind and a mode, or press “New questions”.',
+    // The review, kept on the learner's device.
+    reviewHeading: 'Asked again later',
+    reviewStart: 'Review',
+    reviewForget: 'Forget my answers',
+    reviewOff: 'Review is off: this browser keeps nothing for this page, so the exercises work as ever but no wrong answer is remembered.',
+    reviewNone: 'Nothing to review. The kinds of exercise you get wrong are kept on this device and asked again a day later, then three days later, then a week later.',
+    reviewDue: (n) => `Review: ${n} ${n === 1 ? 'kind' : 'kinds'} due.`,
+    reviewLater: (n, when) => `Nothing to review yet: ${n} ${n === 1 ? 'kind waits' : 'kinds wait'}; the next is due on ${new Intl.DateTimeFormat('en-GB', {dateStyle: 'long', timeStyle: 'short'}).format(when)}.`,
 
     // Check your trace.
     checkHeading: 'Check your trace',
@@ -600,6 +608,13 @@ const TrisText = (() => {
     reviewGiven: (text) => `Votre réponse\u00a0: ${text}.`,
     exerciseNone: 'Aucun exercice ne peut être fait sur le tableau de cette page.',
     exerciseNotOpened: 'Pour une série de questions, choisissez un genre et un mode, ou appuyez sur «\u00a0Nouvelles questions\u00a0».',
+    reviewHeading: 'À revoir plus tard',
+    reviewStart: 'Révision',
+    reviewForget: 'Oublier mes réponses',
+    reviewOff: 'La révision est désactivée\u202f: ce navigateur ne garde rien pour cette page\u202f; les exercices marchent comme d’habitude, mais aucune erreur n’est retenue.',
+    reviewNone: 'Rien à réviser. Les genres d’exercice où vous vous trompez sont gardés sur cet appareil et reviennent un jour plus tard, puis trois jours plus tard, puis une semaine plus tard.',
+    reviewDue: (n) => `Révision\u202f: ${n} ${n === 1 ? 'genre' : 'genres'} à revoir.`,
+    reviewLater: (n, when) => `Rien à réviser pour l’instant\u202f: ${n} ${n === 1 ? 'genre attend' : 'genres attendent'}\u202f; le prochain revient le ${new Intl.DateTimeFormat('fr-FR', {dateStyle: 'long', timeStyle: 'short'}).format(when)}.`,
 
     checkHeading: 'Vérifier votre trace',
     checkLead: (values, merge) => (merge

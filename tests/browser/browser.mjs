@@ -57,11 +57,13 @@ export async function launch(options = {}) {
 }
 
 // Opens url in a new page that records every console error, page error and
-// request other than the page itself, in problems.
+// request other than the page itself, in problems; options.init, [script,
+// arg], runs in the page before its own scripts.
 export async function openPage(context, url, options = {}) {
   const page = await context.newPage();
   if (options.viewport) await page.setViewportSize(options.viewport);
   if (options.media) await page.emulateMedia(options.media);
+  if (options.init) await page.addInitScript(...options.init);
   const problems = [];
   page.on('console', (m) => {
     if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);

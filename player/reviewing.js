@@ -1,0 +1,61 @@
+// The review's part of the Exercises region: how many kinds are due, or
+// that the review is off where the browser keeps nothing; "Review", which
+// opens a set of questions on the kinds due, on fresh tables, graded at
+// once; and "Forget my answers". Each answer the region grades is kept by
+// the review (review.js). Attached by the player's script, beside the
+// region it reads answers from; node can load it too, but it draws into a
+// document.
+'use strict';
+
+const TrisReviewing = (() => {
+  const $ = (id) => document.getElementById(id);
+
+  // Draws the part for player and learn (TrisLearn.attach's), keeping the
+  // review on the page's own storage and clock; returns the review.
+  function attach(player, learn, storage = TrisReview.pageStorage()) {
+    const review = new TrisReview.Review(new TrisReview.Store(storage), TrisExercises.kinds);
+    const status = $('tris-review-status');
+    const start = $('tris-review-start');
+    const forget = $('tris-review-forget');
+    let t = player.t;
+
+    // The kinds due that this page can ask.
+    const dueHere = () => review.due().filter((kind) => learn.offered().includes(kind));
+
+    function render() {
+      status.textContent = TrisReview.statusText(t, review);
+      start.disabled = dueHere().length === 0;
+      forget.disabled = !review.available || review.kept().length === 0;
+    }
+
+    learn.graded((exercise, right) => {
+      review.graded(exercise.kind, right);
+      render();
+    });
+    start.addEventListener('click', () => {
+      const due = dueHere();
+      if (!due.length) return;
+      learn.open(due.join(','), 'training', TrisExercises.newSeed());
+      render();
+      $('tris-exercise').querySelector('input')?.focus();
+    });
+    forget.addEventListener('click', () => {
+      review.forget();
+      render();
+      status.focus();
+    });
+    document.addEventListener('tris-exercises', render);
+    document.addEventListener('tris-language', (event) => {
+      t = event.detail;
+      render();
+    });
+    // The review falls due while the page stays open, too.
+    window.setInterval(render, 60 * 1000);
+    render();
+    return review;
+  }
+
+  return {attach};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisReviewing;
