@@ -9,16 +9,21 @@
 const TrisControls = (() => {
   // The player's keys and what each does, for a key event's key.
   const keys = {ArrowLeft: 'previous', ArrowRight: 'forward', Home: 'first', End: 'last', ' ': 'toggle'};
-  // The keys a button has no use for, which stay the player's there.
+  // The keys a button or a switch has no use for, which stay the player's
+  // there; a list that opens (a select) keeps Home, End and the up and down
+  // arrows, and leaves the player the left and right ones.
   const stepKeys = new Set(['ArrowLeft', 'ArrowRight', 'Home', 'End']);
+  const sideKeys = new Set(['ArrowLeft', 'ArrowRight']);
 
   // The action of a key pressed, or null: none with Alt, Control or Meta
   // held, none where the focus is on a control that handles its keys itself
-  // (ownKeys: a select, a field, a link, a summary...), and on a button only
-  // the arrows, Home and End.
-  const keyAction = (key, {alt = false, ctrl = false, meta = false, ownKeys = false, onButton = false} = {}) => {
+  // (ownKeys: a field, a slider, a link, a summary...); on a button or a
+  // switch only the arrows, Home and End; on a select, the arrows left and
+  // right.
+  const keyAction = (key, {alt = false, ctrl = false, meta = false, ownKeys = false, onButton = false, onSelect = false} = {}) => {
     if (alt || ctrl || meta || ownKeys) return null;
     if (onButton && !stepKeys.has(key)) return null;
+    if (onSelect && !sideKeys.has(key)) return null;
     return keys[key] ?? null;
   };
 

@@ -13,27 +13,47 @@ const TrisLayout = (() => {
   // the columns the step names in sight, centred where there is room: all
   // rows alike when the columns of every row fit together in shown cells,
   // else each row to its own (a row that names none follows the others).
+  // A row whose columns are in sight already keeps its scroll, now (its
+  // scroll in pixels, by row name; none given, 0), so that a row does not
+  // move when what it shows need not.
   // focus: {row name: [columns]}; null when no row names a column.
-  const rowScrolls = (focus, shown, pitch) => {
+  const rowScrolls = (focus, shown, pitch, now = {}) => {
     const all = Object.values(focus).flat();
     if (!all.length) return null;
-    const leftOf = (columns) => {
+    // A scroll read back from the page is in whole pixels, a pitch may not
+    // be: a row stands on a cell when it is less than a pixel off.
+    const inSight = (columns, left) => {
+      const first = Math.round(left / pitch);
+      return Math.abs(left - first * pitch) < 1 && columns.every((c) => c >= first && c < first + shown);
+    };
+    const leftOf = (columns, left) => {
+      if (left !== undefined && inSight(columns, left)) return left;
       const lo = Math.min(...columns);
       const hi = Math.max(...columns);
       const spare = shown - (hi - lo + 1);
       return Math.max(0, lo - Math.max(0, Math.floor(spare / 2))) * pitch;
     };
     const together = Math.max(...all) - Math.min(...all) + 1 <= shown;
-    const common = leftOf(all);
+    // Together, the rows keep A's scroll if it shows every column named.
+    const common = leftOf(all, now.A);
     return Object.fromEntries(Object.entries(focus).map(([name, columns]) =>
-      [name, together || !columns.length ? common : leftOf(columns)]));
+      [name, together || !columns.length ? common : leftOf(columns, now[name])]));
   };
 
   // The first line a box of shown lines, now from line top, shows so that
   // line is in sight: as it is if it already is, else with line a third of
   // the way down.
-  const codeTop = (line, top, shown) => (line >= top && line < top + shown ? top
-    : Math.max(0, line - Math.floor(shown / 3)));
+  const codeTop = (line, top, shown) => codeRowTop(line, line + 1, top, shown);
+
+  // The same for lines that may wrap, in rows of one height: the first row
+  // a box of shown rows, now from row top, shows so that the line on rows
+  // [from, to) is in sight whole; starts, the first row of each line (every
+  // row when not given), so that the box starts on a line and cuts none.
+  const codeRowTop = (from, to, top, shown, starts = null) => {
+    if (from >= top && Math.min(to, from + shown) <= top + shown) return top;
+    const wanted = Math.max(0, from - Math.floor(shown / 3));
+    return starts ? starts.reduce((best, s) => (s <= wanted ? Math.max(best, s) : best), 0) : wanted;
+  };
 
   // The first line a box of shown lines shows so that the last of count
   // lines is at its bottom.
@@ -48,12 +68,20 @@ const TrisLayout = (() => {
   // equal values apart stands in the corner); and a smaller font for
   // many values or long ones, so that what a step names fits a narrow
   // window too.
-  const cells = (values) => {
+  // tags, the letters of the values (null where none): a cell of a table
+  // with letters keeps the room of the longest, tagRoom, on its right, so
+  // that the letter never stands over a digit.
+  const cells = (values, tags = []) => {
     const n = values.length;
     const widest = values.reduce((w, v) => Math.max(w, v.length), 1);
+    const letters = tags.reduce((w, tag) => Math.max(w, tag ? tag.length : 0), 0);
+    // A letter is .65 of a digit wide, .2em (a third of a digit) in from
+    // the right, with a little room before it.
+    const tagRoom = letters ? Math.round((0.65 * letters + 0.5) * 100) / 100 : 0;
     return {
       columns: Math.max(n, 1),
-      width: `${Math.max(widest + 1.2, 2.6)}ch`,
+      width: `${Math.max(Math.round((widest + 1.2 + tagRoom) * 100) / 100, 2.6)}ch`,
+      tagRoom: `${tagRoom}ch`,
       font: widest >= 16 ? '.62rem' : widest >= 12 ? '.7rem' : n > 32 ? '.85rem' : n > 16 ? '1rem' : '1.15rem',
     };
   };
@@ -79,7 +107,7 @@ const TrisLayout = (() => {
   // sort's lines, each {text, keys}.
   const lineOfKey = (listing) => new Map(listing.flatMap(({keys}, line) => keys.map((key) => [key, line])));
 
-  return {cellsShown, rowScrolls, codeTop, traceTop, linesShown, cells, barScale, bar, lineOfKey};
+  return {cellsShown, rowScrolls, codeTop, codeRowTop, traceTop, linesShown, cells, barScale, bar, lineOfKey};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisLayout;

@@ -165,6 +165,7 @@ const TrisLearn = (() => {
         $('tris-exercise-position').textContent = '';
         score.textContent = '';
         review.hidden = true;
+        $('tris-exercises').classList.remove('test-over');
         return;
       }
       const round = exercises.round;
@@ -172,6 +173,8 @@ const TrisLearn = (() => {
       $('tris-exercise-position').textContent = said.position;
       score.textContent = said.score;
       review.hidden = !round.over;
+      // A Test over is printed with the handout: its score and its review.
+      $('tris-exercises').classList.toggle('test-over', round.over);
       const note = said.note ? [element('p', {class: 'note', text: said.note})] : [];
       if (round.over) {
         exerciseBox.replaceChildren(...note);
@@ -288,7 +291,7 @@ const TrisLearn = (() => {
       const replay = source.run(values, lessonSort.value);
       lesson = {replay, values, sort: lessonSort.value,
         stops: TrisLesson.stops(replay, source.fresh ? source.run : null), at: -1};
-      $('tris-lesson-lead').textContent = t.lessonLead(values.join(' '));
+      $('tris-lesson-lead').textContent = t.lessonLead(values.length ? values.join(' ') : t.checkNoValues);
       renderStop();
     }
 
@@ -405,7 +408,7 @@ const TrisLearn = (() => {
       if (!source) return;
       fillKinds();
       renderExercise(keptOf());
-      $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.join(' '));
+      $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.length ? lesson.values.join(' ') : t.checkNoValues);
       renderStop();
     });
 

@@ -12,8 +12,11 @@ const TrisPlayer = (() => {
   const {parseLine, Replay} = TrisReplay;
   const {Views} = TrisView;
 
-  // Controls that handle Space, Enter and the arrows themselves.
-  const ownKeys = 'select, input, textarea, a[href], summary, [contenteditable="true"]';
+  // Controls that handle Space, Enter and the arrows themselves: the fields,
+  // the sliders and the selects; a switch is a button here, and a select of
+  // the player's settings keeps its keys but the arrows left and right.
+  const ownKeys = 'select, input:not([type="checkbox"]), textarea, a[href], summary, [contenteditable="true"]';
+  const barSelect = '#tris-player .settings select';
 
   // link is the page's own link for a step, "Step by" and what the
   // exercises keep, (step, by, kept) => fragment, or null for those alone;
@@ -144,10 +147,11 @@ const TrisPlayer = (() => {
     build() {
       const r = this.replay;
       const merge = r.sort === 'merge';
-      const cells = TrisLayout.cells(r.values);
+      const cells = TrisLayout.cells(r.values, r.states[0].tags);
       const root = $('tris-player');
       root.style.setProperty('--columns', String(cells.columns));
       root.style.setProperty('--cell', cells.width);
+      root.style.setProperty('--tag-room', cells.tagRoom);
       root.style.setProperty('--cell-font', cells.font);
       root.classList.toggle('is-merge', merge);
       root.classList.toggle('is-insertion', !merge);
@@ -355,8 +359,10 @@ const TrisPlayer = (() => {
     // does with its keys what it does on any page, and in a text field.
     key(event) {
       const target = event.target instanceof Element ? event.target : null;
+      const onSelect = Boolean(target && target.closest(barSelect));
       const action = TrisControls.keyAction(event.key, {alt: event.altKey, ctrl: event.ctrlKey, meta: event.metaKey,
-        ownKeys: Boolean(target && target.closest(ownKeys)), onButton: Boolean(target && target.closest('button'))});
+        ownKeys: Boolean(target && target.closest(ownKeys)) && !onSelect,
+        onButton: Boolean(target && target.closest('button, input[type="checkbox"]')), onSelect});
       if (!action || !this.replay) return;
       event.preventDefault();
       const actions = {

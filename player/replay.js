@@ -393,9 +393,9 @@ const TrisReplay = (() => {
       return this.states.flatMap((s, k) => {
         if (s.event === 'mergeDone') {
           const {first, middle, size} = this.states[k - 1].merge;
-          return [{first, middle, size, table: s.table}];
+          return [{first, middle, size, table: s.table, tags: s.tags}];
         }
-        return s.event === 'keyInserted' ? [{i: s.insertion.i, table: s.table}] : [];
+        return s.event === 'keyInserted' ? [{i: s.insertion.i, table: s.table, tags: s.tags}] : [];
       });
     }
 

@@ -47,7 +47,15 @@ const TrisRoom = (() => {
       this.pitch = cells.length > 1 ? cells[1].getBoundingClientRect().left - first.left : 1;
       this.cellWidth = first ? first.width : 0;
       this.rowWidth = cells.length ? cells[0].closest('.row-scroll').getBoundingClientRect().width : 0;
-      rows.codeLineHeight = rows.codeLines.length ? rows.codeLines[0].offsetHeight : 0;
+      // A line of code that does not fit the box's width wraps: the rows
+      // each line starts on, in rows of the height of one that does not.
+      const lines = rows.codeLines;
+      rows.codeLineHeight = lines.length ? Math.min(...lines.map((li) => li.offsetHeight)) : 0;
+      if (lines.length) {
+        const h = rows.codeLineHeight;
+        rows.codeStarts = lines.map((li) => Math.round((li.offsetTop - lines[0].offsetTop) / h));
+        rows.codeRows = Math.round((lines.at(-1).offsetTop + lines.at(-1).offsetHeight - lines[0].offsetTop) / h);
+      }
       rows.codeHeight = $('tris-code-scroller').clientHeight;
       rows.traceHeight = $('tris-trace-scroller').clientHeight;
       this.measureRoom(replay, shown);
@@ -99,7 +107,8 @@ const TrisRoom = (() => {
       const rows = [['A', $('tris-cells').parentElement], ['ag', scratch[0].lastElementChild],
         ['ad', scratch[1].lastElementChild], ['key', scratch[2].lastElementChild]];
       const shown = TrisLayout.cellsShown(this.rowWidth, this.cellWidth, this.pitch);
-      const lefts = TrisLayout.rowScrolls(focus, shown, this.pitch);
+      const now = Object.fromEntries(rows.map(([name, scroller]) => [name, scroller.scrollLeft]));
+      const lefts = TrisLayout.rowScrolls(focus, shown, this.pitch, now);
       if (!lefts) return;
       for (const [name, scroller] of rows) {
         if (scroller.scrollLeft !== lefts[name]) scroller.scrollLeft = lefts[name];

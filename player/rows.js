@@ -20,13 +20,14 @@ const TrisRows = (() => {
   };
 
   // Shows a value in e, with its letter under it where equal values are told
-  // apart, and its marks in words, for a screen reader; only what changed is
-  // written.
-  const showValue = (e, value, tag, words = '') => {
-    const shown = `${value} ${tag ?? ''} ${words}`;
+  // apart, and, for a screen reader, its name before it (A[3] =) and its
+  // marks in words after it; only what changed is written.
+  const showValue = (e, value, tag, words = '', name = '') => {
+    const shown = `${name} ${value} ${tag ?? ''} ${words}`;
     if (e.dataset.shown === shown) return;
     e.dataset.shown = shown;
     e.textContent = value;
+    if (name) e.prepend(span('name-words', `${name} = `));
     if (tag) {
       const sub = document.createElement('sub');
       sub.textContent = tag;
@@ -135,6 +136,10 @@ const buildLegend = (legend) => {
       this.codeKeys = TrisLayout.lineOfKey(listing);
       this.codeLine = -1;
       $('tris-code').replaceChildren(...this.codeLines);
+      // The row each line of code starts on, and the rows in all: a line
+      // too long for the box wraps onto more rows (measured by the room).
+      this.codeStarts = this.codeLines.map((_, k) => k);
+      this.codeRows = this.codeLines.length;
       this.countItems = shown.countNames().map(({name, label}) => {
         const li = document.createElement('li');
         const number = span('number', '0');
@@ -174,7 +179,7 @@ const buildLegend = (legend) => {
     renderTable(cells) {
       cells.forEach(({value, marks, tag}, k) => {
         const cell = this.cells[k];
-        showValue(cell, value, tag, this.shown.markWords(marks));
+        showValue(cell, value, tag, this.shown.markWords(marks), `A[${k}]`);
         const className = marks.join(' ');
         if (cell.className !== className) cell.className = className;
         if (marks.includes('written')) cell.setAttribute('aria-current', 'true');
@@ -236,8 +241,8 @@ const buildLegend = (legend) => {
         const box = holder.pool[k];
         const className = ['box', ...marks].join(' ');
         if (box.className !== className) box.className = className;
-        showValue(box, value, tag, this.shown.markWords(marks));
         const index = label ?? String(k);
+        showValue(box, value, tag, this.shown.markWords(marks), row.id === 'tris-key' ? 'cle' : `${content.name}[${index}]`);
         if (box.dataset.index !== index) box.dataset.index = index;
       });
       const pointer = holder.pointer;
@@ -279,7 +284,9 @@ const buildLegend = (legend) => {
       const box = $('tris-code-scroller');
       const h = this.codeLineHeight;
       const top = Math.round(box.scrollTop / h);
-      const wanted = TrisLayout.codeTop(line, top, TrisLayout.linesShown(this.codeHeight, h));
+      const starts = this.codeStarts;
+      const wanted = TrisLayout.codeRowTop(starts[line], starts[line + 1] ?? this.codeRows, top,
+        TrisLayout.linesShown(this.codeHeight, h), starts);
       if (wanted !== top) box.scrollTop = wanted * h;
     }
 

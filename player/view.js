@@ -89,16 +89,18 @@ const TrisView = (() => {
     // What a printed page shows instead of the player: the values, the
     // heading of the steps listed, the table after each merge or each key,
     // and the work counted, each a line's text.
+    // Equal values carry their letters, as on the screen (5c 5b 5a).
     handoutTexts() {
       const t = this.t;
       const r = this.replay;
       const merge = this.sort === 'merge';
       const totals = this.states[this.states.length - 1].counts;
+      const named = (table, tags) => table.map((v, k) => `${v}${tags[k] ?? ''}`).join(' ');
       return {
-        values: t.handoutValues(this.values.join(' ')),
+        values: t.handoutValues(named(this.values, this.states[0].tags)),
         heading: merge ? t.handoutMerges : t.handoutKeys,
         steps: r.handout().map((h) =>
-          `${merge ? t.handoutAfterMerge(h.first, h.middle, h.size) : t.handoutAfterKey(h.i)} ${h.table.join(' ')}`),
+          `${merge ? t.handoutAfterMerge(h.first, h.middle, h.size) : t.handoutAfterKey(h.i)} ${named(h.table, h.tags)}`),
         counts: this.countNames().map(({name, label}) => t.handoutCount(label, totals[name])),
       };
     }

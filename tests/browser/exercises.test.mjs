@@ -108,7 +108,7 @@ async function give(page, answer) {
 const verdictOf = (page) => exercises(page).locator('.learn-question .verdict').evaluate((v) =>
   [...v.querySelectorAll('p')].map((p) => p.textContent));
 const playerValues = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
-  cells.map((c) => c.firstChild.textContent));
+  cells.map((c) => [...c.childNodes].find((n) => n.nodeType === Node.TEXT_NODE).textContent));
 const count = (page) => page.locator('#tris-count').textContent();
 // The page's link once it says what wanted asks, which it does once the
 // steps come to rest.

@@ -29,6 +29,7 @@ test('each key, wherever the focus is', () => {
   for (const [key, action] of actions) {
     assert.equal(C.keyAction(key), action, `${key} on the page`);
     assert.equal(C.keyAction(key, { onButton: true }), key === ' ' ? null : action, `${key} on a button`);
+    assert.equal(C.keyAction(key, { onSelect: true }), key === 'ArrowLeft' || key === 'ArrowRight' ? action : null, `${key} on a select`);
     for (const held of ['alt', 'ctrl', 'meta', 'ownKeys']) {
       assert.equal(C.keyAction(key, { [held]: true }), null, `${key} with ${held}`);
     }
@@ -141,5 +142,10 @@ test('the sort\'s labels and its handout', () => {
     assert.deepEqual(k.steps, [`${t.handoutAfterKey(1)} 1 2`]);
     assert.deepEqual(k.counts, insertion.countNames().map(({ label, name }) =>
       t.handoutCount(label, { comparisons: 1, writes: 2, moves: 1, traceLines: 0 }[name])));
+    // Equal values keep their letters on paper: on equal heads the right
+    // run's 5 goes first.
+    const equal = new Views(replayOf(['5', '5', '1'], 'merge'), t).handoutTexts();
+    assert.equal(equal.values, t.handoutValues('5a 5b 1'));
+    assert.deepEqual(equal.steps, [`${t.handoutAfterMerge(1, 2, 3)} 5a 1 5b`, `${t.handoutAfterMerge(0, 1, 3)} 1 5b 5a`]);
   }
 });

@@ -473,7 +473,8 @@ for (const [how, program] of programs) {
         // pitch from 220 Hz for the least value to 880 Hz for the greatest.
         const ends = worked.filter((w) => w.event === (sort === 'merge' ? 'mergeDone' : 'keyInserted'));
         assert.deepEqual(replay.handout(), ends.map((w) => (sort === 'merge'
-          ? { first: w.first, middle: w.middle, size: w.size, table: w.table } : { i: w.i, table: w.table })), 'the handout');
+          ? { first: w.first, middle: w.middle, size: w.size, table: w.table, tags: w.tags }
+          : { i: w.i, table: w.table, tags: w.tags })), 'the handout');
         worked.forEach((w, k) => {
           const written = w.event === 'elementMerged' ? w.i : w.written;
           const value = written !== undefined ? w.table[written] : w.event === 'keyCompared' ? w.compared : null;

@@ -150,6 +150,21 @@ test('rows scroll by whole cells to what the step names', () => {
   for (const [focus, shown, pitch, lefts] of cases) {
     assert.deepEqual(TrisLayout.rowScrolls(focus, shown, pitch), lefts, JSON.stringify(focus));
   }
+  // A row whose columns are in sight keeps its scroll; one that is not, or
+  // that stands between two cells (scrolled by hand), is set again.
+  const kept = [
+    // focus, cells shown, pitch, the scrolls now: the scroll of each row
+    [{ A: [11], ag: [] }, 10, 29, { A: 5 * 29, ag: 5 * 29 }, { A: 5 * 29, ag: 5 * 29 }],
+    [{ A: [11, 12], ag: [] }, 10, 29, { A: 3 * 29, ag: 3 * 29 }, { A: 3 * 29, ag: 3 * 29 }],
+    [{ A: [11], ag: [] }, 10, 29, { A: 2 * 29, ag: 2 * 29 }, { A: 2 * 29, ag: 2 * 29 }],
+    [{ A: [12], ag: [] }, 10, 29, { A: 2 * 29, ag: 2 * 29 }, { A: 8 * 29, ag: 8 * 29 }],
+    [{ A: [11] }, 10, 29, { A: 5 * 29 + 7 }, { A: 7 * 29 }],
+    [{ A: [3, 13], ag: [3], ad: [13] }, 10, 30, { A: 0, ag: 0, ad: 10 * 30 }, { A: 3 * 30, ag: 0, ad: 10 * 30 }],
+    [{ A: [3, 13], ag: [3], ad: [13] }, 10, 30, { A: 0, ag: 0, ad: 0 }, { A: 3 * 30, ag: 0, ad: 9 * 30 }],
+  ];
+  for (const [focus, shown, pitch, now, lefts] of kept) {
+    assert.deepEqual(TrisLayout.rowScrolls(focus, shown, pitch, now), lefts, `${JSON.stringify(focus)} from ${JSON.stringify(now)}`);
+  }
   assert.equal(TrisLayout.rowScrolls({ A: [], ag: [] }, 10, 30), null);
   assert.equal(TrisLayout.cellsShown(300, 30, 32), 9);
   assert.equal(TrisLayout.cellsShown(286, 30, 32), 9);
@@ -162,6 +177,14 @@ test('the code and the trace scroll by whole lines', () => {
   for (const [line, top, shown, wanted] of [[0, 0, 10, 0], [9, 0, 10, 0], [10, 0, 10, 7], [4, 5, 10, 1],
     [5, 5, 10, 5], [14, 5, 10, 5], [15, 5, 10, 12], [2, 9, 10, 0], [30, 0, 1, 30]]) {
     assert.equal(TrisLayout.codeTop(line, top, shown), wanted, `line ${line} from ${top} in ${shown}`);
+  }
+  // Lines that wrap: line 3 takes rows 3 and 4, so the lines start at
+  // rows 0 1 2 3 5 6 7...; a line is in sight only whole, and the box
+  // starts on a line's first row.
+  const starts = [0, 1, 2, 3, 5, 6, 7, 8, 9, 10];
+  for (const [from, to, top, shown, wanted] of [[3, 5, 0, 5, 0], [3, 5, 0, 4, 2], [5, 6, 0, 4, 3], [9, 10, 6, 4, 6],
+    [9, 10, 5, 4, 8], [3, 5, 4, 4, 2], [0, 1, 3, 4, 0], [3, 5, 3, 1, 3]]) {
+    assert.equal(TrisLayout.codeRowTop(from, to, top, shown, starts), wanted, `rows [${from}, ${to}) from ${top} in ${shown}`);
   }
   for (const [count, shown, wanted] of [[0, 5, 0], [5, 5, 0], [6, 5, 1], [40, 8, 32]]) {
     assert.equal(TrisLayout.traceTop(count, shown), wanted, `${count} lines in ${shown}`);
@@ -255,20 +278,29 @@ test("the overview's bars stay inside their box, on the zero line", () => {
 
 test("the table's cells and the code's lines", () => {
   const cases = [
-    [[], { columns: 1, width: '2.6ch', font: '1.15rem' }],
-    [['7'], { columns: 1, width: '2.6ch', font: '1.15rem' }],
-    [['-12', '3'], { columns: 2, width: '4.2ch', font: '1.15rem' }],
-    [Array.from({ length: 16 }, (_, k) => String(k % 10)), { columns: 16, width: '2.6ch', font: '1.15rem' }],
-    [Array.from({ length: 17 }, (_, k) => String(k + 10)), { columns: 17, width: '3.2ch', font: '1rem' }],
-    [Array.from({ length: 32 }, (_, k) => String(k + 10)), { columns: 32, width: '3.2ch', font: '1rem' }],
-    [Array.from({ length: 33 }, (_, k) => String(k + 10)), { columns: 33, width: '3.2ch', font: '.85rem' }],
-    [['12', '3', '12'], { columns: 3, width: '3.2ch', font: '1.15rem' }],
-    [['12345678901'], { columns: 1, width: '12.2ch', font: '1.15rem' }],
-    [['123456789012'], { columns: 1, width: '13.2ch', font: '.7rem' }],
-    [['123456789012345'], { columns: 1, width: '16.2ch', font: '.7rem' }],
-    [['1234567890123456'], { columns: 1, width: '17.2ch', font: '.62rem' }],
-    [['-9223372036854775808'], { columns: 1, width: '21.2ch', font: '.62rem' }],
+    [[], { columns: 1, width: '2.6ch', font: '1.15rem', tagRoom: '0ch' }],
+    [['7'], { columns: 1, width: '2.6ch', font: '1.15rem', tagRoom: '0ch' }],
+    [['-12', '3'], { columns: 2, width: '4.2ch', font: '1.15rem', tagRoom: '0ch' }],
+    [Array.from({ length: 16 }, (_, k) => String(k % 10)), { columns: 16, width: '2.6ch', font: '1.15rem', tagRoom: '0ch' }],
+    [Array.from({ length: 17 }, (_, k) => String(k + 10)), { columns: 17, width: '3.2ch', font: '1rem', tagRoom: '0ch' }],
+    [Array.from({ length: 32 }, (_, k) => String(k + 10)), { columns: 32, width: '3.2ch', font: '1rem', tagRoom: '0ch' }],
+    [Array.from({ length: 33 }, (_, k) => String(k + 10)), { columns: 33, width: '3.2ch', font: '.85rem', tagRoom: '0ch' }],
+    [['12', '3', '12'], { columns: 3, width: '3.2ch', font: '1.15rem', tagRoom: '0ch' }],
+    [['12345678901'], { columns: 1, width: '12.2ch', font: '1.15rem', tagRoom: '0ch' }],
+    [['123456789012'], { columns: 1, width: '13.2ch', font: '.7rem', tagRoom: '0ch' }],
+    [['123456789012345'], { columns: 1, width: '16.2ch', font: '.7rem', tagRoom: '0ch' }],
+    [['1234567890123456'], { columns: 1, width: '17.2ch', font: '.62rem', tagRoom: '0ch' }],
+    [['-9223372036854775808'], { columns: 1, width: '21.2ch', font: '.62rem', tagRoom: '0ch' }],
   ];
+  // With letters, the room of the longest kept on the right: .65 of a
+  // digit a letter, and half a digit besides.
+  const tagged = [
+    [['12', '3', '12'], ['a', null, 'b'], { columns: 3, width: '4.35ch', font: '1.15rem', tagRoom: '1.15ch' }],
+    [Array.from({ length: 64 }, (_, k) => String(k % 30)), Array.from({ length: 64 }, (_, k) => (k < 30 ? 'a' : k < 60 ? 'b' : 'c')),
+      { columns: 64, width: '4.35ch', font: '.85rem', tagRoom: '1.15ch' }],
+    [['5', '5'], ['a', 'ab'], { columns: 2, width: '4ch', font: '1.15rem', tagRoom: '1.8ch' }],
+  ];
+  for (const [values, tags, cells] of tagged) assert.deepEqual(TrisLayout.cells(values, tags), cells, `${values} ${tags}`);
   for (const [values, cells] of cases) assert.deepEqual(TrisLayout.cells(values), cells, values.join(' '));
   const lines = TrisLayout.lineOfKey([{ text: 'a', keys: ['x', 'y'] }, { text: 'b', keys: [] }, { text: 'c', keys: ['z'] }]);
   assert.deepEqual([...lines], [['x', 0], ['y', 0], ['z', 2]]);
