@@ -9,7 +9,7 @@
 
 const TrisExercises = (() => {
   const {seeded, newSeed, below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
-  const {problemText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
+  const {problemText, sizesText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
   const shuffled = (items, random) => {
     const a = items.slice();
     for (let k = a.length - 1; k > 0; --k) {
@@ -376,7 +376,10 @@ const TrisExercises = (() => {
     }
 
     fields() {
-      return this.linked && this.round ? {exercise: this.round.kind, mode: this.round.mode, set: this.round.seed} : {};
+      const r = this.round;
+      if (!this.linked || !r) return {};
+      return {exercise: r.kind, mode: r.mode, set: r.seed, ...((r.count ?? questionsInTest) !== questionsInTest && {count: r.count}),
+        ...(r.sizes && {sizes: sizesText(r.sizes)})};
     }
   }
 

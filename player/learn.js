@@ -267,14 +267,18 @@ const TrisLearn = (() => {
       if (chosen) kindSelect.value = chosen;
     }
 
+    // Chooses kind in the Kind list, adding it when it is several kinds.
+    function chooseKind(kind) {
+      kindSelect.append(element('option', {value: kind}));
+      kindSelect.value = kind;
+      fillKinds();
+    }
+
     // Opens a set of questions of kind (one kind, 'mixed', or kinds joined
     // by commas, each offered here), in mode, from seed, with options as
     // Round takes them; the link keeps it.
     function open(kind, mode, seed, options = {}) {
-      kindSelect.value = '';
-      kindSelect.append(element('option', {value: kind}));
-      kindSelect.value = kind;
-      fillKinds();
+      chooseKind(kind);
       modeSelect.value = mode;
       exercises.linked = true;
       newRound(seed, options);
@@ -341,17 +345,19 @@ const TrisLearn = (() => {
     // field the page cannot use. Returns those fields, for the page to say.
     function openFromLink(link) {
       const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
-      if (set.kind !== null) kindSelect.value = set.kind;
+      const options = TrisLink.setOptions(link);
+      const problems = [...set.problems, ...options.problems];
+      if (set.kind !== null) chooseKind(set.kind);
       if (set.mode !== null) modeSelect.value = set.mode;
-      exercises.linked = !set.problems.length && set.seed !== null;
-      if (set.problems.length) {
+      exercises.linked = !problems.length && set.seed !== null;
+      if (problems.length) {
         exercises.round = null;
-        unopened = set.problems;
+        unopened = problems;
         renderExercise();
       } else {
-        newRound(set.seed ?? TrisExercises.newSeed());
+        newRound(set.seed ?? TrisExercises.newSeed(), {count: options.count ?? undefined, sizes: options.sizes});
       }
-      return set.problems;
+      return problems;
     }
 
     // A link followed while the page is open: the set of questions it names
@@ -359,9 +365,13 @@ const TrisLearn = (() => {
     function follow(link) {
       if (!source) return [];
       const set = TrisLink.exerciseSet(link, [...kindSelect.options].map((o) => o.value));
-      if (!set.given) return [];
-      if (exercises.round && !set.problems.length && (set.kind ?? exercises.round.kind) === exercises.round.kind
-        && (set.mode ?? exercises.round.mode) === exercises.round.mode && set.seed === exercises.round.seed) {
+      const options = TrisLink.setOptions(link);
+      if (!set.given && !options.given) return [];
+      const round = exercises.round;
+      if (round && !set.problems.length && !options.problems.length && (set.kind ?? round.kind) === round.kind
+        && (set.mode ?? round.mode) === round.mode && set.seed === round.seed
+        && (options.count ?? TrisExercises.questionsInTest) === round.count
+        && JSON.stringify(options.sizes) === JSON.stringify(round.sizes)) {
         exercises.linked = true;
         return [];
       }

@@ -4,13 +4,22 @@
 // well: "#sort=merge&values=3,2,5&step=4&by=every&example=random&seed=7",
 // the sort and the values sorted, the step, "Step by", and the kind and
 // seed of its plot's table. Either may keep a set of exercises too, by its
-// kind, mode and seed: "&exercise=mixed&mode=test&set=42". The pages load
-// this file as a script; node as a module.
+// kind, mode and seed: "&exercise=mixed&mode=test&set=42", and a set made
+// for a class by its count of questions and its tables' sizes too where
+// they are not the usual ten and 4 to 12: "&count=12&sizes=5-8" (the kind
+// may then be several, "afterMerge,nextCall"). The pages load this file as
+// a script; node as a module.
 'use strict';
 
 const TrisLink = (() => {
-  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set'];
+  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes'];
   const exerciseFields = ['exercise', 'mode', 'set'];
+  // A set's own fields, written when it has them.
+  const setFields = ['count', 'sizes'];
+  // What a set for a class may ask: 5 to 20 questions, tables of 4 to 12
+  // values.
+  const counts = {least: 5, most: 20};
+  const sizeRange = {least: 4, most: 12};
 
   // Every field of a fragment, in any order, as its text, or null where it
   // is absent.
@@ -48,9 +57,50 @@ const TrisLink = (() => {
     };
     return {
       given: exerciseFields.some((name) => link[name] !== null),
-      kind: take('exercise', kinds.includes(link.exercise), link.exercise),
+      kind: take('exercise', kinds.includes(link.exercise) || kindList(link.exercise, kinds) !== null, link.exercise),
       mode: take('mode', link.mode === 'training' || link.mode === 'test', link.mode),
       seed: take('set', seed(link.set) !== null, seed(link.set)),
+      problems,
+    };
+  };
+
+  // The kinds a link's exercise field names, when it names several: each
+  // one of kinds (those the page offers), none twice, else null.
+  const kindList = (text, kinds) => {
+    const list = String(text).split(',');
+    return list.length > 1 && list.every((k) => k !== 'mixed' && kinds.includes(k)) && new Set(list).size === list.length
+      ? list : null;
+  };
+
+  // A count of questions as a link gives it: a whole number of 5 to 20,
+  // else null.
+  const count = (text) => (/^\d{1,2}$/.test(String(text)) && Number(text) >= counts.least && Number(text) <= counts.most
+    ? Number(text) : null);
+
+  // Tables' sizes as a link gives them, "5-8" or "6" for 6 to 6: {least,
+  // most} within 4 to 12, least not above most, else null.
+  const sizes = (text) => {
+    const m = /^(\d{1,2})(?:-(\d{1,2}))?$/.exec(String(text));
+    if (!m) return null;
+    const [least, most] = [Number(m[1]), Number(m[2] ?? m[1])];
+    return least >= sizeRange.least && most <= sizeRange.most && least <= most ? {least, most} : null;
+  };
+  const sizesText = (s) => (s.least === s.most ? String(s.least) : `${s.least}-${s.most}`);
+
+  // What a link read asks of its set beyond its kind, mode and seed:
+  // {given, count, sizes, problems}, as exerciseSet gives its own fields;
+  // count and sizes are null where the link gives none.
+  const setOptions = (link) => {
+    const problems = [];
+    const take = (name, value) => {
+      if (link[name] === null) return null;
+      if (value === null) problems.push({field: name, text: link[name]});
+      return value;
+    };
+    return {
+      given: setFields.some((name) => link[name] !== null),
+      count: take('count', count(link.count)),
+      sizes: take('sizes', sizes(link.sizes)),
       problems,
     };
   };
@@ -70,6 +120,8 @@ const TrisLink = (() => {
       case 'seed': return t.badSeed(p.text, p.used);
       case 'exercise': return t.badExercise(p.text);
       case 'mode': return t.badMode(p.text);
+      case 'count': return t.badCount(p.text, counts.least, counts.most);
+      case 'sizes': return t.badSizes(p.text, sizeRange.least, sizeRange.most);
       default: return t.badSet(p.text);
     }
   };
@@ -88,12 +140,13 @@ const TrisLink = (() => {
   const write = (link) => {
     const field = (name) => `${name}=${encodeURIComponent(String(link[name])).replace(/%2C/g, ',')}`;
     const exercises = exerciseFields.every((name) => link[name] !== undefined)
-      ? `&${exerciseFields.map(field).join('&')}` : '';
+      ? `&${[...exerciseFields, ...setFields.filter((name) => link[name] !== undefined)].map(field).join('&')}` : '';
     if (link.sort === undefined) return `#${field('step')}${link.by === 'every' ? '' : `&${field('by')}`}${exercises}`;
-    return `#${fields.filter((name) => !exerciseFields.includes(name)).map(field).join('&')}${exercises}`;
+    return `#${fields.filter((name) => !exerciseFields.includes(name) && !setFields.includes(name)).map(field).join('&')}${exercises}`;
   };
 
-  return {fields, read, beyondStep, write, step, seed, exerciseSet, problemText, problemsText};
+  return {fields, counts, sizeRange, read, beyondStep, write, step, seed, count, sizes, sizesText, kindList, exerciseSet,
+    setOptions, problemText, problemsText};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisLink;

@@ -58,6 +58,21 @@ const TrisReview = (() => {
       }
     }
 
+    // Removes every record whose key starts with prefix.
+    removeAll(prefix) {
+      if (!this.available) return;
+      try {
+        const keys = [];
+        for (let k = 0; k < this.storage.length; ++k) {
+          const key = this.storage.key(k);
+          if (key !== null && key.startsWith(prefix)) keys.push(key);
+        }
+        for (const key of keys) this.storage.removeItem(key);
+      } catch {
+        // Nothing more can be done.
+      }
+    }
+
     remove(key) {
       if (!this.available) return;
       try {

@@ -10,7 +10,8 @@ const require = createRequire(import.meta.url);
 const TrisLink = require('../../player/link.js');
 const { texts } = require('../../player/text.js');
 
-const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null };
+const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null,
+  count: null, sizes: null };
 
 // The third column: whether the link gives more than the step and "Step
 // by", which the player follows alone.
@@ -156,4 +157,67 @@ test('the fields a page cannot use: what each line says', () => {
   for (const [problem, said] of cases) assert.equal(TrisLink.problemText(texts.en, problem), said);
   assert.equal(TrisLink.problemText(texts.fr, cases[0][0]),
     'étape «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à 16\u202f; la première étape est montrée');
+});
+
+// A set made for a class: several kinds, a count and sizes of its own,
+// written after the set's other fields and read back; each field out of
+// range named, as the link's other fields are, in both languages.
+test("a set's kinds, count of questions and tables' sizes", () => {
+  const kinds = ['mixed', 'afterMerge', 'comparisons', 'nextCall'];
+  const written = TrisLink.write({ step: 0, by: 'every', exercise: 'afterMerge,nextCall', mode: 'test', set: 7, count: 12, sizes: '5-8' });
+  assert.equal(written, '#step=0&exercise=afterMerge,nextCall&mode=test&set=7&count=12&sizes=5-8');
+  const read = TrisLink.read(written);
+  assert.deepEqual(TrisLink.exerciseSet(read, kinds),
+    { given: true, kind: 'afterMerge,nextCall', mode: 'test', seed: 7, problems: [] });
+  assert.deepEqual(TrisLink.setOptions(read), { given: true, count: 12, sizes: { least: 5, most: 8 }, problems: [] });
+  assert.equal(TrisLink.write({ step: 0, by: 'every', exercise: 'mixed', mode: 'test', set: 7 }), '#step=0&exercise=mixed&mode=test&set=7',
+    'the usual count and sizes are not written');
+  assert.deepEqual(TrisLink.setOptions(TrisLink.read('#exercise=mixed&mode=test&set=7')),
+    { given: false, count: null, sizes: null, problems: [] });
+
+  // [fragment, kinds named or null, count, sizes, fields refused]
+  const cases = [
+    ['#exercise=comparisons,afterMerge&count=5&sizes=4-12', 'comparisons,afterMerge', 5, { least: 4, most: 12 }, []],
+    ['#count=20&sizes=6', null, 20, { least: 6, most: 6 }, []],
+    ['#sizes=12-12', null, null, { least: 12, most: 12 }, []],
+    ['#count=05', null, 5, null, []],
+    ['#count=4', null, null, null, ['count']],
+    ['#count=21', null, null, null, ['count']],
+    ['#count=', null, null, null, ['count']],
+    ['#count=1e1', null, null, null, ['count']],
+    ['#count=-5', null, null, null, ['count']],
+    ['#count=10.0', null, null, null, ['count']],
+    ['#sizes=3-8', null, null, null, ['sizes']],
+    ['#sizes=4-13', null, null, null, ['sizes']],
+    ['#sizes=8-5', null, null, null, ['sizes']],
+    ['#sizes=3', null, null, null, ['sizes']],
+    ['#sizes=5-', null, null, null, ['sizes']],
+    ['#sizes=5-8-9', null, null, null, ['sizes']],
+    ['#sizes=', null, null, null, ['sizes']],
+    ['#count=50&sizes=1-99', null, null, null, ['count', 'sizes']],
+    ['#exercise=afterMerge,afterMerge', null, null, null, ['exercise']],
+    ['#exercise=afterMerge,mixed', null, null, null, ['exercise']],
+    ['#exercise=afterMerge,leastMoves', null, null, null, ['exercise']],
+    ['#exercise=afterMerge,', null, null, null, ['exercise']],
+  ];
+  for (const [hash, kind, count, sizes, refused] of cases) {
+    const link = TrisLink.read(hash);
+    const set = TrisLink.exerciseSet(link, kinds);
+    const options = TrisLink.setOptions(link);
+    assert.deepEqual([set.kind, options.count, options.sizes], [kind, count, sizes], hash);
+    const problems = [...set.problems, ...options.problems];
+    assert.deepEqual(problems.map((p) => p.field), refused, hash);
+    for (const t of [texts.en, texts.fr]) {
+      for (const p of problems) {
+        const line = TrisLink.problemText(t, p);
+        assert.ok(line.includes(p.field === 'exercise' ? t.badExercise(p.text) : `${p.text}`), `${t.lang} ${hash}: ${line}`);
+        if (p.field !== 'exercise') assert.match(line, t.lang === 'fr' ? /de 4 à 12|de 5 à 20/ : /from 4 to 12|from 5 to 20/, line);
+      }
+    }
+  }
+  assert.equal(TrisLink.problemsText(texts.en, [{ field: 'sizes', text: '3-8' }, { field: 'count', text: '4' },
+    { field: 'set', text: 'x' }]).split('\n').map((line) => line.split(' ')[0]).join(' '), 'set count sizes',
+  'in the order of the link\'s fields');
+  assert.equal(TrisLink.problemText(texts.fr, { field: 'count', text: '4' }),
+    'nombre «\u202f4\u202f» dans le lien\u202f: un nombre entier de questions de 5 à 20\u202f; aucune série de questions n’est ouverte à partir du lien');
 });
