@@ -303,18 +303,20 @@ const TrisExercises = (() => {
   // A set of questions: Training grades each answer at once; Test keeps
   // them, questionsInTest of them or the count given, and grades them all
   // at the end. A set may ask for tables of other sizes (sizes, {least,
-  // most} within tableSizes) where the page draws fresh ones.
+  // most} within tableSizes) where the page draws fresh ones. Its tables
+  // are made from tables, the set's seed unless each learner's tables are
+  // their own.
   class Round {
-    constructor(kind, mode, seed, source, {count = questionsInTest, sizes = null} = {}) {
-      Object.assign(this, {kind, mode, seed, count, sizes});
+    constructor(kind, mode, seed, source, {count = questionsInTest, sizes = null, tables = seed} = {}) {
+      Object.assign(this, {kind, mode, seed, count, sizes, tables});
       this.source = sizes && source.fresh
         ? {...source, sizes, table: (random, repeats) => source.table(random, repeats, sizes)} : source;
       this.k = 0;
       this.answers = [];
       // A Test's questions, made at once: as many as differ, up to its count.
-      this.set = mode === 'test' ? testSet(kind, seed, this.source, count) : null;
+      this.set = mode === 'test' ? testSet(kind, tables, this.source, count) : null;
       this.length = this.set ? this.set.length : Infinity;
-      this.exercise = this.set ? this.set[0] : make(kind, seed, 0, this.source);
+      this.exercise = this.set ? this.set[0] : make(kind, tables, 0, this.source);
       this.verdict = null;
     }
 
@@ -359,27 +361,28 @@ const TrisExercises = (() => {
     next() {
       if (this.over) return;
       this.k += 1;
-      this.exercise = this.set ? this.set[this.k] : make(this.kind, this.seed, this.k, this.source);
+      this.exercise = this.set ? this.set[this.k] : make(this.kind, this.tables, this.k, this.source);
       this.verdict = null;
     }
   }
 
   // The set of questions open, and whether the page's link keeps it (once
   // the learner used the exercises, or when a link named them): the link
-  // writes it as {exercise, mode, set}, or not at all. Made before the
-  // player, which writes the link, and given to the script that draws the
-  // exercises.
+  // writes it as {exercise, mode, set}, with own when each learner's tables
+  // are their own, or not at all. Made before the player, which writes the
+  // link, and given to the script that draws the exercises.
   class Linked {
     constructor() {
       this.round = null;
       this.linked = false;
+      this.own = false;
     }
 
     fields() {
       const r = this.round;
       if (!this.linked || !r) return {};
       return {exercise: r.kind, mode: r.mode, set: r.seed, ...((r.count ?? questionsInTest) !== questionsInTest && {count: r.count}),
-        ...(r.sizes && {sizes: sizesText(r.sizes)})};
+        ...(r.sizes && {sizes: sizesText(r.sizes)}), ...(this.own && {own: '1'})};
     }
   }
 

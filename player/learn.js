@@ -100,6 +100,13 @@ const TrisLearn = (() => {
     const kindSelect = $('tris-exercise-kind');
     const modeSelect = $('tris-exercise-mode');
     const exerciseBox = $('tris-exercise');
+    // The learner's name, which an answer code carries, and from which their
+    // tables are made when the set gives each learner their own.
+    const nameField = $('tris-exercise-name');
+    const ownSwitch = $('tris-own');
+    const learnerName = () => TrisAnswerCode.normalName(nameField.value);
+    // Tells the page's other scripts of the set of questions as it stands.
+    const told = () => document.dispatchEvent(new CustomEvent('tris-round', {detail: {exercises, source}}));
     // The fields of the link's set of questions that the page could not use,
     // when no set was opened for them.
     let unopened = [];
@@ -160,12 +167,14 @@ const TrisLearn = (() => {
       const review = $('tris-exercise-review');
       if (!exercises.round) {
         // The set the link named and why it was not opened, and what to do.
-        const said = unopenedTexts(t, unopened, kindSelect.options.length > 0);
+        const said = exercises.own && !unopened.length && kindSelect.value ? [t.ownNameFirst]
+          : unopenedTexts(t, unopened, kindSelect.options.length > 0);
         exerciseBox.replaceChildren(...said.map((text) => element('p', {text})));
         $('tris-exercise-position').textContent = '';
         score.textContent = '';
         review.hidden = true;
         $('tris-exercises').classList.remove('test-over');
+        told();
         return;
       }
       const round = exercises.round;
@@ -179,6 +188,7 @@ const TrisLearn = (() => {
       if (round.over) {
         exerciseBox.replaceChildren(...note);
         renderReview(review.querySelector('ol'));
+        told();
         return;
       }
       const ex = round.exercise;
@@ -204,6 +214,7 @@ const TrisLearn = (() => {
         if (focus) exerciseBox.querySelector(focus)?.focus();
       });
       exerciseBox.replaceChildren(...note, form);
+      told();
       if (refusal && !answered) form.querySelector('.alert').textContent = `${refusalText(t, refusal)} ${t.notCounted}`;
       if (!answered) return;
       const verdict = form.querySelector('.verdict');
@@ -244,11 +255,18 @@ const TrisLearn = (() => {
     }
 
     // A new set of questions, of the kind and mode chosen, from seed, with
-    // the options of the set open (its count and sizes) unless given others.
-    function newRound(seed, options = exercises.round ? {count: exercises.round.count, sizes: exercises.round.sizes} : {}) {
+    // the options of the set open (its count and sizes) unless given others;
+    // none while a set of each learner's own tables waits for the name. Its
+    // seed and options are kept while it waits.
+    let waiting = null;
+    function newRound(seed, options = exercises.round ? {count: exercises.round.count, sizes: exercises.round.sizes}
+      : waiting?.options ?? {}) {
       unopened = [];
       const kind = kindSelect.value;
-      exercises.round = kind ? new Round(kind, modeSelect.value, seed, source, options) : null;
+      const name = learnerName();
+      waiting = exercises.own && !name ? {seed, options} : null;
+      exercises.round = kind && waiting === null ? new Round(kind, modeSelect.value, seed, source,
+        {...options, tables: exercises.own ? TrisAnswerCode.ownSeed(seed, name) : seed}) : null;
       refusal = null;
       renderExercise();
     }
@@ -350,6 +368,8 @@ const TrisLearn = (() => {
       if (set.kind !== null) chooseKind(set.kind);
       if (set.mode !== null) modeSelect.value = set.mode;
       exercises.linked = !problems.length && set.seed !== null;
+      exercises.own = !problems.length && options.own;
+      ownSwitch.checked = exercises.own;
       if (problems.length) {
         exercises.round = null;
         unopened = problems;
@@ -371,7 +391,7 @@ const TrisLearn = (() => {
       if (round && !set.problems.length && !options.problems.length && (set.kind ?? round.kind) === round.kind
         && (set.mode ?? round.mode) === round.mode && set.seed === round.seed
         && (options.count ?? TrisExercises.questionsInTest) === round.count
-        && JSON.stringify(options.sizes) === JSON.stringify(round.sizes)) {
+        && JSON.stringify(options.sizes) === JSON.stringify(round.sizes) && options.own === exercises.own) {
         exercises.linked = true;
         return [];
       }
@@ -406,10 +426,24 @@ const TrisLearn = (() => {
       newRound(seed);
       player.keepStep();
     };
-    const seedKept = () => (exercises.round ? exercises.round.seed : TrisExercises.newSeed());
+    const seedKept = () => (exercises.round ? exercises.round.seed : waiting?.seed ?? TrisExercises.newSeed());
     kindSelect.addEventListener('change', () => restart(seedKept()));
     modeSelect.addEventListener('change', () => restart(seedKept()));
     $('tris-exercise-new').addEventListener('click', () => restart(TrisExercises.newSeed()));
+    // A set of each learner's own tables starts again on another name, which
+    // makes other tables.
+    nameField.addEventListener('change', () => {
+      if (exercises.own && source) restart(seedKept());
+    });
+    nameField.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter') return;
+      event.preventDefault();
+      if (exercises.own && source && !exercises.round) restart(seedKept());
+    });
+    ownSwitch.addEventListener('change', () => {
+      exercises.own = ownSwitch.checked;
+      if (source) restart(seedKept());
+    });
     lessonSort.addEventListener('change', loadLesson);
     $('tris-lesson-next').addEventListener('click', () => goStop(1));
     $('tris-lesson-previous').addEventListener('click', () => goStop(-1));

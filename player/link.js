@@ -7,15 +7,16 @@
 // kind, mode and seed: "&exercise=mixed&mode=test&set=42", and a set made
 // for a class by its count of questions and its tables' sizes too where
 // they are not the usual ten and 4 to 12: "&count=12&sizes=5-8" (the kind
-// may then be several, "afterMerge,nextCall"). The pages load this file as
-// a script; node as a module.
+// may then be several, "afterMerge,nextCall"); and "&own=1" when each
+// learner's tables are made from the seed and their name. The pages load
+// this file as a script; node as a module.
 'use strict';
 
 const TrisLink = (() => {
-  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes'];
+  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes', 'own'];
   const exerciseFields = ['exercise', 'mode', 'set'];
   // A set's own fields, written when it has them.
-  const setFields = ['count', 'sizes'];
+  const setFields = ['count', 'sizes', 'own'];
   // What a set for a class may ask: 5 to 20 questions, tables of 4 to 12
   // values.
   const counts = {least: 5, most: 20};
@@ -88,8 +89,9 @@ const TrisLink = (() => {
   const sizesText = (s) => (s.least === s.most ? String(s.least) : `${s.least}-${s.most}`);
 
   // What a link read asks of its set beyond its kind, mode and seed:
-  // {given, count, sizes, problems}, as exerciseSet gives its own fields;
-  // count and sizes are null where the link gives none.
+  // {given, count, sizes, own, problems}, as exerciseSet gives its own
+  // fields; count and sizes are null where the link gives none; own, whether
+  // it gives own=1 (own=0 is the same as none).
   const setOptions = (link) => {
     const problems = [];
     const take = (name, value) => {
@@ -101,6 +103,7 @@ const TrisLink = (() => {
       given: setFields.some((name) => link[name] !== null),
       count: take('count', count(link.count)),
       sizes: take('sizes', sizes(link.sizes)),
+      own: take('own', link.own === '1' ? true : link.own === '0' ? false : null) ?? false,
       problems,
     };
   };
@@ -122,6 +125,7 @@ const TrisLink = (() => {
       case 'mode': return t.badMode(p.text);
       case 'count': return t.badCount(p.text, counts.least, counts.most);
       case 'sizes': return t.badSizes(p.text, sizeRange.least, sizeRange.most);
+      case 'own': return t.badOwn(p.text);
       default: return t.badSet(p.text);
     }
   };

@@ -417,6 +417,9 @@ const TrisPlayer = (() => {
         console.error(error);
       }
     }
+    // The answer code and the class's results first, to hear of the set
+    // the exercises open.
+    TrisResults.attach(player, exercises);
     const learn = TrisLearn.attach(player, exercises);
     TrisCheck.attach(player);
     TrisReviewing.attach(player, learn);

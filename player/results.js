@@ -1,0 +1,226 @@
+// The answer code, in the region Exercises, and the region "Class results"
+// below the others. A learner's code is shown at the end of a Test, and on
+// demand in Training, once they typed their name; "Copy" copies it. A
+// teacher pastes many codes, or opens a file of them, and the region grades
+// them again (classresults.js), on the page's own source of tables, and
+// draws the table of the class, which "Download CSV" saves. Codes and names
+// are only ever put in the page as text; nothing is kept or sent. Attached
+// by the player's script; node can load it too, but it draws into a
+// document.
+'use strict';
+
+const TrisResults = (() => {
+  const $ = (id) => document.getElementById(id);
+  const R = TrisClassResults;
+
+  // Draws both for player and exercises (a TrisExercises.Linked), on the
+  // source of tables that the exercises announce with each set.
+  function attach(player, exercises) {
+    let t = player.t;
+    let source = null;
+    const cell = (tag, text, attributes = {}) => {
+      const e = document.createElement(tag);
+      e.textContent = text;
+      for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
+      return e;
+    };
+
+    // The learner's code.
+    const nameField = $('tris-exercise-name');
+    const show = $('tris-answer-code-show');
+    const box = $('tris-answer-code');
+    const note = $('tris-answer-code-note');
+    const codeText = $('tris-answer-code-text');
+    const copy = $('tris-answer-code-copy');
+    const said = $('tris-answer-code-said');
+    const reviewCode = $('tris-review-code');
+    let asked = false;
+    let shownRound = null;
+
+    // The code of the set as it stands, or '' without a name or a set.
+    const currentCode = () => {
+      const name = TrisAnswerCode.normalName(nameField.value);
+      const round = exercises.round;
+      return name && round && source ? R.codeOfRound(round, source, exercises.own, name) : '';
+    };
+
+    function renderCode() {
+      const round = exercises.round;
+      if (round !== shownRound) {
+        shownRound = round;
+        asked = false;
+        said.textContent = '';
+      }
+      const training = Boolean(round) && round.mode === 'training';
+      const over = Boolean(round) && round.over;
+      show.hidden = !training;
+      show.setAttribute('aria-expanded', String(training && asked));
+      box.hidden = !(over || (training && asked));
+      const code = box.hidden && !over ? '' : currentCode();
+      note.textContent = code ? t.answerCodeNote : t.answerCodeNeedsName;
+      codeText.textContent = code;
+      codeText.hidden = !code;
+      copy.hidden = !code;
+      reviewCode.textContent = over ? (code ? t.reviewCode(code) : t.answerCodeNeedsName) : '';
+    }
+
+    show.addEventListener('click', () => {
+      asked = !asked;
+      said.textContent = '';
+      renderCode();
+      if (asked && !currentCode()) nameField.focus();
+    });
+    nameField.addEventListener('input', () => {
+      said.textContent = '';
+      renderCode();
+    });
+    copy.addEventListener('click', async () => {
+      const code = codeText.textContent;
+      try {
+        await navigator.clipboard.writeText(code);
+        said.textContent = t.copied;
+      } catch {
+        // No clipboard for the page: the code selected, for the learner to
+        // copy.
+        const range = document.createRange();
+        range.selectNodeContents(codeText);
+        window.getSelection().removeAllRanges();
+        window.getSelection().addRange(range);
+        said.textContent = t.copyFailed;
+      }
+    });
+
+    // The class's results.
+    const open = $('tris-results-open');
+    const body = $('tris-results-body');
+    const form = $('tris-results-form');
+    const paste = $('tris-results-paste');
+    const file = $('tris-results-file');
+    const message = $('tris-results-message');
+    const progress = $('tris-results-progress');
+    const out = $('tris-results-out');
+    // The most a file of codes may weigh, in MB: a class's codes weigh a few
+    // kB.
+    const fileMost = 4;
+    // What was graded last, to draw again in another language.
+    let graded = null;
+    // Each grading's number: one started makes those before it stop.
+    let grading = 0;
+
+    open.addEventListener('click', () => {
+      body.hidden = !body.hidden;
+      open.setAttribute('aria-expanded', String(!body.hidden));
+      if (!body.hidden) paste.focus();
+    });
+
+    // Reads and grades text, the codes, a time-slice at a time so that the
+    // page answers while thousands are graded, saying how far it got.
+    async function grade(text) {
+      const mine = ++grading;
+      message.textContent = '';
+      progress.textContent = '';
+      if (!source) return;
+      const {codes, cut} = R.linesOf(text);
+      if (!codes.length) {
+        out.hidden = true;
+        message.textContent = t.resultsEmpty;
+        return;
+      }
+      const read = R.readAll(codes, source);
+      const set = R.commonestSet(read);
+      const exercises = set ? R.exercisesOf(set, source) : null;
+      const done = [];
+      let slice = performance.now();
+      for (const entry of read) {
+        done.push(set ? R.gradeOne(entry, set, exercises) : entry);
+        if (performance.now() - slice > 50) {
+          progress.textContent = t.resultsProgress(done.length, read.length);
+          await new Promise((resume) => setTimeout(resume));
+          if (mine !== grading) return;
+          slice = performance.now();
+        }
+      }
+      graded = {done, set, cut};
+      progress.textContent = '';
+      renderResults();
+    }
+
+    function renderResults() {
+      if (!graded) return;
+      const table = R.tabulate(graded.done, graded.set, t.lang);
+      graded.table = table;
+      out.hidden = false;
+      const counted = t.resultsCounted(table.learners.length, table.refused.length);
+      $('tris-results-set').textContent = table.set ? `${t.resultsSet(R.setText(t, table.set))} ${counted}` : t.resultsNone;
+      message.textContent = graded.cut ? t.resultsCut(graded.cut) : '';
+      const rows = R.rowsOf(t, table);
+      const head = document.createElement('tr');
+      head.append(...rows[0].map((text) => cell('th', text, {scope: 'col'})));
+      const learnersTable = $('tris-results-table');
+      learnersTable.tHead.replaceChildren(head);
+      learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, k) => {
+        const tr = document.createElement('tr');
+        const answers = table.learners[k].answers;
+        tr.append(cell('th', row[0], {scope: 'row'}), ...row.slice(1, -1).map((text, q) =>
+          cell('td', text, answers[q] ? {class: answers[q].right ? 'right' : 'wrong'} : {})), cell('td', row.at(-1)));
+        return tr;
+      }));
+      $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {
+        const tr = document.createElement('tr');
+        const wrong = q.wrong ? t.resultsCommonest(R.answerText(t, q.wrong.exercise, q.wrong.given), q.wrong.count)
+          : t.resultsNoWrong;
+        tr.append(cell('th', t.questionNumber(k + 1), {scope: 'row'}), cell('td', t.resultsShare(q.right, q.answered)),
+          cell('td', wrong));
+        return tr;
+      }));
+      $('tris-results-csv').hidden = !table.learners.length;
+      $('tris-results-refused-box').hidden = !table.refused.length;
+      $('tris-results-refused').replaceChildren(...table.refused.map((r) =>
+        cell('li', t.resultsLine(r.line, R.refusalText(t, r)))));
+    }
+
+    form.addEventListener('submit', (event) => {
+      event.preventDefault();
+      grade(paste.value);
+    });
+    paste.addEventListener('keydown', (event) => {
+      if (event.key !== 'Enter' || !(event.ctrlKey || event.metaKey)) return;
+      event.preventDefault();
+      grade(paste.value);
+    });
+    file.addEventListener('change', async () => {
+      const chosen = file.files[0];
+      if (!chosen) return;
+      if (chosen.size > fileMost * 1024 * 1024) {
+        message.textContent = t.resultsFileTooBig(fileMost);
+        return;
+      }
+      paste.value = await chosen.text();
+      grade(paste.value);
+    });
+    $('tris-results-csv').addEventListener('click', () => {
+      if (!graded?.table) return;
+      const url = URL.createObjectURL(new Blob([R.csv(t, graded.table)], {type: 'text/csv;charset=utf-8'}));
+      const a = cell('a', '', {href: url, download: t.resultsCsvFile});
+      document.body.append(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 1000);
+    });
+
+    document.addEventListener('tris-round', (event) => {
+      source = event.detail.source;
+      renderCode();
+    });
+    document.addEventListener('tris-language', (event) => {
+      t = event.detail;
+      renderCode();
+      renderResults();
+    });
+    return {grade};
+  }
+
+  return {attach};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisResults;

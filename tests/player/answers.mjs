@@ -1,0 +1,76 @@
+// The answers to the exercises, worked out from the native tris-explain's
+// JSON steps alone (working.mjs), for the tests of the answer codes and
+// the class's results, in node and in the browser: the exercises' own
+// tables, made from a seed by exercises.js with a source that runs the
+// native program, and for each exercise the right answer as one gives it,
+// whether an answer given is right, and a wrong one of the right form.
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import { workingOf } from './working.mjs';
+
+const require = createRequire(import.meta.url);
+const { parseLine, Replay } = require('../../player/replay.js');
+const X = require('../../player/exercises.js');
+
+export function native(explain) {
+  const outputs = new Map();
+  const stepsOf = (values, sort) => {
+    const key = `${sort} ${values.join(' ')}`;
+    if (!outputs.has(key)) {
+      outputs.set(key, execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' })
+        .trim().split('\n'));
+    }
+    return outputs.get(key);
+  };
+  const runs = new Map();
+  const run = (values, sort) => {
+    const key = `${sort} ${values.join(' ')}`;
+    if (!runs.has(key)) runs.set(key, new Replay(stepsOf(values, sort).map(parseLine)));
+    return runs.get(key);
+  };
+  const working = (values, sort) => workingOf(values, stepsOf(values, sort).map((line) => JSON.parse(line)));
+
+  // The right answer to ex, as typed or chosen (the first of the tables
+  // with the fewest moves, where several have them).
+  const answerOf = (ex) => {
+    switch (ex.kind) {
+      case 'afterMerge':
+        return working(ex.values, 'merge').afterMerges[ex.k - 1].join(' ');
+      case 'comparisons':
+        return String(working(ex.values, ex.sort).counts.comparisons);
+      case 'nextCall':
+        return working(ex.values, 'merge').calls[ex.calls.length];
+      case 'whichSort':
+        return ['merge', 'insertion'].find((sort) =>
+          JSON.stringify(working(ex.values, sort).frames) === JSON.stringify(ex.frames.map((f) => f.table)));
+      case 'equalEnd':
+        return working(ex.values, ex.sort).final.filter(([v]) => v === ex.value).map(([, tag]) => tag).join(' ');
+      case 'leastMoves': {
+        const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
+        return String(moves.indexOf(Math.min(...moves)) + 1);
+      }
+      default:
+        throw new Error(`no working for ${ex.kind}`);
+    }
+  };
+
+  // Whether given, an answer as read, is right for ex.
+  const isRight = (ex, given) => {
+    if (ex.kind !== 'leastMoves') return given === answerOf(ex);
+    const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
+    return moves[Number(given) - 1] === Math.min(...moves);
+  };
+
+  // An answer of the right form that is not right, the k-th of a few.
+  const wrongOf = (ex, k = 0) => {
+    const right = answerOf(ex);
+    if (ex.choices) return ex.choices.filter((c) => !isRight(ex, c))[k % ex.choices.filter((c) => !isRight(ex, c)).length];
+    if (ex.kind === 'comparisons') return String(Number(right) + 1 + k);
+    const words = right.split(' ');
+    const turned = [...words.slice(1 + (k % (words.length - 1))), ...words.slice(0, 1 + (k % (words.length - 1)))];
+    if (turned.join(' ') !== right) return turned.join(' ');
+    return ex.kind === 'afterMerge' ? [String(Number(words[0]) + 1 + k), ...words.slice(1)].join(' ') : null;
+  };
+
+  return { source: { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run }, working, answerOf, isRight, wrongOf };
+}
