@@ -10,6 +10,7 @@
 const TrisExercises = (() => {
   const {seeded, newSeed, below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
   const {problemText, sizesText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
+  const M = typeof TrisMistakes === 'object' ? TrisMistakes : require('./mistakes.js');
   const shuffled = (items, random) => {
     const a = items.slice();
     for (let k = a.length - 1; k > 0; --k) {
@@ -28,6 +29,7 @@ const TrisExercises = (() => {
     whichSort: ['merge', 'insertion'],
     equalEnd: ['any'],
     leastMoves: ['insertion'],
+    findMistake: ['mistakes'],
   };
   const questionsInTest = 10;
 
@@ -51,6 +53,8 @@ const TrisExercises = (() => {
   // The kinds that source, the page's, can make: those whose sorts it runs,
   // and whose table it holds for one (equal values, merges, calls).
   const offered = (source) => Object.keys(kinds).filter((kind) => {
+    // The mistakes' runs, which only a page that runs them has.
+    if (kind === 'findMistake') return source.fresh && (source.mistakes ?? []).length > 0 && Boolean(source.mistakeRun);
     const needs = kinds[kind];
     if (!needs.every((s) => s === 'any' || source.sorts.includes(s))) return false;
     if (source.fresh) return true;
@@ -73,7 +77,9 @@ const TrisExercises = (() => {
   //   right, the answer read from the run; step: the step of the run that
   //   shows it; and what the kind needs besides.
   // source: {fresh, sorts, table(random, repeats), run(values, sort)}, run
-  // giving the replay of the library's steps.
+  // giving the replay of the library's steps; and, where the page runs the
+  // mistakes learners make, mistakes (mistakes.js's catalogue) and
+  // mistakeRun(values, name), the replay of a mistake's run or null.
   const makers = {
     afterMerge(random, source) {
       const values = source.table(random);
@@ -172,6 +178,7 @@ const TrisExercises = (() => {
         answer: {type: 'choice', also: moves.flatMap((m, k) => (m === least && k !== best ? [String(k + 1)] : []))},
         right: String(best + 1)};
     },
+    findMistake: (random, source) => M.makeFind(random, source),
   };
 
   // Question k of the set made from seed, of kind ('mixed' goes through
@@ -182,7 +189,12 @@ const TrisExercises = (() => {
     const list = kind === 'mixed' ? kindsHere : kind.split(',');
     const chosen = list[k % list.length];
     if (!kindsHere.includes(chosen)) throw new Error(`no exercise of kind ${chosen} here`);
-    const exercise = {kind: chosen, ...makers[chosen](drawsOf(seed, k), source)};
+    const random = drawsOf(seed, k);
+    const exercise = {kind: chosen, ...makers[chosen](random, source)};
+    // What the mistakes learners make answer on this table, which the
+    // verdict names, and which are the wrong choices where they differ.
+    exercise.mistaken = M.mistakenAnswers(exercise, source);
+    if (exercise.kind === 'nextCall') exercise.choices = M.withMistakes(exercise, random);
     // Each value's letter, where equal values are told apart.
     exercise.tags = source.run(exercise.values, exercise.sort).states[0].tags;
     return exercise;
@@ -219,6 +231,7 @@ const TrisExercises = (() => {
   const read = (exercise, text) => {
     const trimmed = String(text ?? '').trim();
     const type = exercise.answer.type;
+    if (type === 'step and line') return M.readFind(exercise, trimmed);
     if (type === 'choice') {
       return exercise.choices.includes(trimmed) ? {given: trimmed} : {refused: 'noChoice'};
     }
@@ -252,13 +265,20 @@ const TrisExercises = (() => {
     return {given: letters.join(' ')};
   };
 
-  // The verdict on text, the answer given: {right, given} or {refused, ...}.
+  // The verdict on text, the answer given: {right, given}, with mistake,
+  // the name of the mistake whose run gives that answer where one does, and
+  // parts, which of a step and a line are right, for "Find the mistake"; or
+  // {refused, ...}.
   const grade = (exercise, text) => {
     const answer = read(exercise, text);
     if (answer.refused) return answer;
     const given = Array.isArray(answer.given) ? answer.given.join(' ') : answer.given;
     const right = Array.isArray(exercise.right) ? exercise.right.join(' ') : exercise.right;
-    return {right: given === right || (exercise.answer.also ?? []).includes(given), given};
+    const verdict = {right: given === right || (exercise.answer.also ?? []).includes(given), given};
+    const mistake = verdict.right ? null : M.named(exercise.mistaken, given);
+    if (mistake) verdict.mistake = mistake;
+    if (exercise.answer.type === 'step and line') verdict.parts = M.findParts(exercise, given);
+    return verdict;
   };
 
   // What an exercise shows, in the texts t: {question, choices, right, why},
@@ -283,8 +303,15 @@ const TrisExercises = (() => {
         why: t.whyEqualEnd(merge, ex.stable)}),
       leastMoves: () => ({question: t.askLeastMoves,
         why: t.whyLeastMoves(ex.right, ex.moves.map((m, k) => t.tableMoves(k + 1, m)).join('; '))}),
+      findMistake: () => {
+        const m = M.textsOf(t);
+        const line = Number(ex.lines[0]);
+        const does = t.lang === 'fr' ? ex.does.fr : ex.does.en;
+        return {question: m.askFindMistake(merge), why: m.whyFindMistake(ex.departs, line, ex.code[line - 1].text.trim(), does)};
+      },
     }[ex.kind]();
     const right = Array.isArray(ex.right) ? ex.right.join(' ')
+      : ex.kind === 'findMistake' ? M.textsOf(t).findRight(ex.departs, Number(ex.lines[0]))
       : ex.kind === 'equalEnd' ? ex.right.split(' ').map((l) => `${ex.value}${l}`).join(' ')
         : ex.answer.type === 'choice' ? choice(ex.right) : ex.right;
     return {...shown, choices: (ex.choices ?? []).map((value) => ({value, label: choice(value)})), right};
@@ -298,6 +325,7 @@ const TrisExercises = (() => {
     notInteger: () => t.answerNotInteger(r.word),
     count: () => t.answerCount(r.count, r.wanted),
     letters: () => t.answerLetters(r.letters.join(' ')),
+    stepAndLine: () => M.textsOf(t).answerStepAndLine,
   })[r.refused]();
 
   // A set of questions: Training grades each answer at once; Test keeps
@@ -391,11 +419,12 @@ const TrisExercises = (() => {
     mixed: 'kindMixed', afterMerge: 'kindAfterMerge', comparisons: 'kindComparisons', nextCall: 'kindNextCall',
     whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
   };
+  const kindName = (t, kind) => (kind === 'findMistake' ? M.textsOf(t).kindFindMistake : t[kindKeys[kind]]);
 
   // The Kind list of a page that offers kinds, named in t: "every kind, in
   // turn" first when there are several.
   const kindChoices = (t, offeredKinds) => (offeredKinds.length > 1 ? ['mixed', ...offeredKinds] : offeredKinds)
-    .map((kind) => ({value: kind, name: t[kindKeys[kind]]}));
+    .map((kind) => ({value: kind, name: kindName(t, kind)}));
 
   // What the Exercises region says when no set is open: each field of the
   // link that kept one from opening, then what to do, which is to choose a

@@ -7,12 +7,13 @@ set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After limits.js and listing.js, which the build makes from the limit in
 # explain/limits.hpp and from listing.cpp.
-set(TRIS_PLAYER_MODULES numbers.js text.js link.js answercode.js marks.js replay.js view.js session.js exercises.js classresults.js lesson.js tracecheck.js layout.js controls.js prediction.js rows.js room.js review.js reviewing.js classset.js learn.js check.js results.js
+set(TRIS_PLAYER_MODULES numbers.js text.js link.js answercode.js marks.js replay.js view.js session.js mistakes.js exercises.js classresults.js lesson.js tracecheck.js layout.js controls.js prediction.js rows.js room.js review.js reviewing.js classset.js mistakeview.js learn.js check.js results.js
                         player.js)
 
-# Adds the rules that make limits.js and listing.js in the current binary
-# folder, and sets TRIS_PLAYER_SCRIPTS to every script of the player's in
-# order, those two first, and TRIS_PLAYER_PARTS to the PARTS that
+# Adds the rules that make limits.js and listing.js (which holds the
+# mistakes of mistakes/mistakes.txt too) in the current binary folder, and
+# sets TRIS_PLAYER_SCRIPTS to every script of the player's in order, those
+# two first, and TRIS_PLAYER_PARTS to the PARTS that
 # cmake/page.cmake takes for them.
 function(tris_player_files)
   set(limits ${CMAKE_CURRENT_BINARY_DIR}/limits.js)
@@ -24,9 +25,11 @@ function(tris_player_files)
     COMMENT "Writing the pages' limit" VERBATIM)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/listing.js)
   add_custom_command(OUTPUT ${listing}
-    COMMAND ${CMAKE_COMMAND} -DLISTING=${TRIS_PLAYER_DIR}/listing.cpp -DOUTPUT=${listing}
+    COMMAND ${CMAKE_COMMAND} -DLISTING=${TRIS_PLAYER_DIR}/listing.cpp
+            -DMISTAKES=${PROJECT_SOURCE_DIR}/mistakes/mistakes.txt -DOUTPUT=${listing}
             -P ${TRIS_PLAYER_DIR}/listing.cmake
     DEPENDS ${TRIS_PLAYER_DIR}/listing.cpp ${TRIS_PLAYER_DIR}/listing.cmake
+            ${PROJECT_SOURCE_DIR}/mistakes/mistakes.txt
             ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "Making the player's listing" VERBATIM)
   set(scripts ${limits} ${listing})

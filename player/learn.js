@@ -50,7 +50,9 @@ const TrisLearn = (() => {
       }
       if (q.extra) form.append(q.extra);
       let answer;
-      if (q.choices.length) {
+      if (q.answer) {
+        answer = q.answer;
+      } else if (q.choices.length) {
         const set = element('fieldset', {class: 'choices'}, element('legend', {class: 'visually-hidden', text: q.ask}));
         q.choices.forEach(({value, label}, k) => {
           const input = element('input', {type: 'radio', name: id, id: `${id}-${k}`, value});
@@ -80,12 +82,28 @@ const TrisLearn = (() => {
       return form;
     }
 
-    // The verdict's words and the button that shows its step.
-    function showVerdict(box, right, rightText, why, show) {
+    // The verdict's words and the button that shows its step; said, what
+    // the verdict says of the answer given (the mistake it is, the parts
+    // right), and shown, what it shows besides, if any.
+    function showVerdict(box, right, rightText, why, show, {said = [], shown = []} = {}) {
       const button = element('button', {type: 'button', class: 'show-step', text: t.showStep});
       button.addEventListener('click', show);
       box.replaceChildren(element('p', {class: right ? 'right' : 'wrong', text: right ? t.predictRight : t.predictWrong}),
-        element('p', {text: t.rightAnswer(rightText)}), element('p', {text: why}), button);
+        ...said.map((text) => element('p', {class: 'named', text})),
+        element('p', {text: t.rightAnswer(rightText)}), element('p', {text: why}), ...shown, button);
+    }
+
+    // What a verdict says of the answer given, and shows: the mistake whose
+    // run gives it, and, for "Find the mistake", which parts are right and
+    // both runs at the step where they part.
+    function verdictExtras(ex, verdict) {
+      const said = verdict.mistake ? [TrisMistakes.namedText(t, verdict.mistake)] : [];
+      if (verdict.parts) said.push(TrisMistakes.textsOf(t).findParts(verdict.parts.step, verdict.parts.line));
+      const shown = ex.kind === 'findMistake'
+        ? [TrisMistakeView.compare(t, source.run(ex.values, ex.sort), ex.run,
+          source.mistakes.find((m) => m.name === ex.mistake), ex.departs)]
+        : [];
+      return {said, shown};
     }
 
     // Sets the player at step of the run of values by sort, and takes the
@@ -110,14 +128,17 @@ const TrisLearn = (() => {
     // The fields of the link's set of questions that the page could not use,
     // when no set was opened for them.
     let unopened = [];
+    // The run that "Find the mistake" shows, while one is asked.
+    let running = null;
 
     // What the learner did on the question shown, kept while it is drawn
     // again in another language: the refusal of the answer last given.
     let refusal = null;
 
-    // The extra parts an exercise shows: the calls so far, or the bars, at
-    // the write frame (the first if not given).
-    function extraOf(ex, frame = 0) {
+    // The extra parts an exercise shows: the calls so far, the bars, at the
+    // write frame (the first if not given), or the run to check, at the step
+    // and line of the answer given, if any.
+    function extraOf(ex, frame = 0, given = null) {
       const id = `tris-extra-${++serial}`;
       if (ex.kind === 'nextCall') {
         // Room for the numbers of the longest list a page may show.
@@ -125,6 +146,10 @@ const TrisLearn = (() => {
         const list = element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c})));
         list.style.setProperty('--digits', String(digits));
         return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}), list);
+      }
+      if (ex.kind === 'findMistake') {
+        running = TrisMistakeView.runView(t, ex.run, ex.code, given);
+        return running.element;
       }
       if (ex.kind !== 'whichSort') return null;
       const most = Math.max(...ex.values.map(Number), 1);
@@ -196,20 +221,23 @@ const TrisLearn = (() => {
       // A question of Training answered already is drawn with its answer
       // and its verdict.
       const answered = round.verdict ? round.answers.at(-1) : null;
+      const given = answered ? answered.text : kept?.answer;
+      running = null;
+      const extra = extraOf(ex, Number(kept?.frame ?? 0), given);
       const form = questionForm({
-        ask: shown.question, choices: shown.choices, extra: extraOf(ex, Number(kept?.frame ?? 0)),
+        ask: shown.question, choices: shown.choices, extra,
         code: ex.kind === 'nextCall' || ex.kind === 'leastMoves',
         table: ex.kind === 'leastMoves' ? null : {values: ex.values, tags: ex.tags},
-        given: answered ? answered.text : kept?.answer,
-      }, (given) => {
-        const result = round.check(given);
+        given, answer: running ? running.answer : null,
+      }, (text) => {
+        const result = round.check(text);
         if (!result) return;
         exercises.linked = true;
         player.keepStep();
         refusal = result.refused ? result : null;
         if (!result.refused) for (const follower of followers) follower(ex, result.right);
         const frame = exerciseBox.querySelector('.replay-bars input')?.value;
-        renderExercise(result.refused ? {answer: given, frame} : round.verdict ? {frame} : null);
+        renderExercise(result.refused ? {answer: text, frame} : round.verdict ? {frame} : null);
         const focus = result.refused ? null : round.verdict ? '.show-step' : 'input';
         if (focus) exerciseBox.querySelector(focus)?.focus();
       });
@@ -218,7 +246,9 @@ const TrisLearn = (() => {
       if (refusal && !answered) form.querySelector('.alert').textContent = `${refusalText(t, refusal)} ${t.notCounted}`;
       if (!answered) return;
       const verdict = form.querySelector('.verdict');
-      showVerdict(verdict, answered.verdict.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step));
+      showVerdict(verdict, answered.verdict.right, shown.right, shown.why, () => openAt(ex.values, ex.sort, ex.step),
+        verdictExtras(ex, answered.verdict));
+      if (running) running.reveal(ex.lines.map((l) => Number(l) - 1));
       const next = element('button', {type: 'button', class: 'next-question', text: t.nextQuestion});
       next.addEventListener('click', () => {
         refusal = null;
@@ -245,10 +275,11 @@ const TrisLearn = (() => {
         const given = shown.choices.find((c) => c.value === verdict.given)?.label ?? verdict.given;
         const box = element('div', {class: 'verdict'});
         showVerdict(box, verdict.right, shown.right, shown.why,
-          () => openAt(exercise.values, exercise.sort, exercise.step));
+          () => openAt(exercise.values, exercise.sort, exercise.step), verdictExtras(exercise, verdict));
         const choices = shown.choices.length
           ? element('ul', {class: 'review-choices'}, ...shown.choices.map(({label}) => element('li', {text: label}))) : null;
-        const parts = [tableOf(exercise), extraOf(exercise), choices].filter(Boolean);
+        const parts = [tableOf(exercise), extraOf(exercise, 0, verdict.given), choices].filter(Boolean);
+        if (exercise.kind === 'findMistake') running.reveal(exercise.lines.map((l) => Number(l) - 1));
         return element('li', {}, element('p', {class: 'ask', text: shown.question}), ...parts,
           element('p', {text: t.reviewGiven(given)}), box);
       }));
@@ -312,7 +343,8 @@ const TrisLearn = (() => {
       const values = source.lessonTable;
       const replay = source.run(values, lessonSort.value);
       lesson = {replay, values, sort: lessonSort.value,
-        stops: TrisLesson.stops(replay, source.fresh ? source.run : null), at: -1};
+        stops: TrisLesson.stops(replay, source.fresh ? source.run : null,
+          TrisMistakes.runsOf(source, values, lessonSort.value)), at: -1};
       $('tris-lesson-lead').textContent = t.lessonLead(values.length ? values.join(' ') : t.checkNoValues);
       renderStop();
     }
@@ -329,6 +361,7 @@ const TrisLearn = (() => {
       const said = TrisLesson.text(t, stop, lesson.replay);
       $('tris-stop-title').textContent = said.title;
       $('tris-stop-body').textContent = said.body;
+      showMistakeButton(stop);
       const holder = $('tris-stop-question');
       if (!stop.question) {
         holder.replaceChildren();
@@ -343,10 +376,31 @@ const TrisLearn = (() => {
           return;
         }
         const right = choices.find((c) => c.value === q.right)?.label ?? q.right;
-        showVerdict(verdict, result.right, right, said.why, () => openAt(lesson.values, lesson.sort, q.show));
+        showVerdict(verdict, result.right, right, said.why, () => openAt(lesson.values, lesson.sort, q.show),
+          {said: result.mistake ? [TrisMistakes.namedText(t, result.mistake)] : []});
         for (const control of form.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
         verdict.querySelector('.show-step').focus();
       }));
+    }
+
+    // "See the mistake", at a stop that shows one: the mistake's run beside
+    // the sort's at the step where it first departs, shown and hidden.
+    function showMistakeButton(stop) {
+      $('tris-stop-body').parentElement.querySelector('.see-mistake')?.remove();
+      if (!stop.mistake) return;
+      const m = TrisMistakes.textsOf(t);
+      const mistake = source.mistakes.find((entry) => entry.name === stop.mistake.name);
+      const id = `tris-see-mistake-${++serial}`;
+      const button = element('button', {type: 'button', class: 'see-mistake-button', 'aria-expanded': 'false',
+        'aria-controls': id, text: m.seeMistake});
+      const box = element('div', {id, hidden: ''});
+      button.addEventListener('click', () => {
+        const open = box.hidden;
+        box.hidden = !open;
+        button.setAttribute('aria-expanded', String(open));
+        if (open && !box.firstChild) box.append(TrisMistakeView.compare(t, lesson.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h4'));
+      });
+      $('tris-stop-body').after(element('div', {class: 'see-mistake'}, button, box));
     }
 
     function goStop(direction) {

@@ -8,6 +8,7 @@
 'use strict';
 
 const TrisLesson = (() => {
+  const M = typeof TrisMistakes === 'object' ? TrisMistakes : require('./mistakes.js');
   const firstStep = (replay, test) => replay.states.findIndex((s, k) => test(s, k));
   const last = (replay) => replay.states.length - 1;
 
@@ -60,13 +61,46 @@ const TrisLesson = (() => {
     {id: 'worst', at: (r) => last(r)},
   ];
 
+  // The stops that show a mistake's run beside the sort's, and the mistake
+  // that breaks the idea each stop says, by sort.
+  const showsMistake = {
+    merge: {rule: 'concatenated', equal: 'stable-merge'},
+    insertion: {equal: 'past-equal-values'},
+  };
+
   // The stops of replay's sort, those this table has, each {id, step,
-  // question}, in the order of their steps; run as above.
-  const stops = (replay, run = null) => (replay.sort === 'merge' ? merge : insertion).flatMap((stop) => {
+  // question, mistake}, in the order of their steps; run as above. mistakes,
+  // the runs of the mistakes learners make on this table ([{name, replay}],
+  // mistakes.js), give each question's mistaken answers, those of the runs
+  // that agree with the sort up to its step, which the verdict names; and
+  // mistake, where the stop shows one and it departs from the sort, its run
+  // and the step where it first departs, {name, step, replay}, or null.
+  const stops = (replay, run = null, mistakes = []) => (replay.sort === 'merge' ? merge : insertion).flatMap((stop) => {
     const step = stop.at(replay);
     if (step < 0) return [];
     const question = stop.question ? stop.question(replay, step, run) : null;
-    return [{id: stop.id, step, question}];
+    if (question) {
+      const seen = new Set([question.right]);
+      question.mistaken = mistakes.flatMap(({name, replay: theirs}) => {
+        const d = M.departure(replay, theirs);
+        if (d === null || d <= step || step + 1 >= theirs.states.length) return [];
+        // A run that departs at the step asked about may make no choice
+        // there at all: then it gives no answer.
+        let answer;
+        try {
+          answer = stop.question(theirs, step, run)?.right;
+        } catch {
+          return [];
+        }
+        if (answer === undefined || seen.has(answer)) return [];
+        seen.add(answer);
+        return [{name, answer}];
+      });
+    }
+    const shown = mistakes.find((m) => m.name === showsMistake[replay.sort][stop.id]);
+    const d = shown ? M.departure(replay, shown.replay) : null;
+    const mistake = d !== null && d < shown.replay.states.length ? {name: shown.name, step: d, replay: shown.replay} : null;
+    return [{id: stop.id, step, question, mistake}];
   }).sort((a, b) => a.step - b.step);
 
   // What the stop says, in the texts t, over replay: {title, body, ask,

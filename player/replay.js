@@ -282,6 +282,9 @@ const TrisReplay = (() => {
       }
       this.sort = start.sort;
       this.values = start.values;
+      // The name of the mistake learners make whose run this is, or null
+      // for the library's own sort.
+      this.mistake = start.mistake ?? null;
       const n = this.values.length;
       let state = {
         event: 'start',
@@ -303,12 +306,27 @@ const TrisReplay = (() => {
       // The trace lines, in the order written.
       this.traceLines = [];
       const steps = events.slice(1, -1);
+      // The steps as reported, one for each state after the first, and how
+      // many of them gave a table other than the one worked out from them.
+      this.steps = steps;
+      this.unfollowed = 0;
       steps.forEach((e, k) => {
         const change = changes[e.event];
         if (!change) throw new Error(t.unknownEvent(e.event));
         const before = state;
         state = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
         change(state, before, e, steps[k + 1], n);
+        // A mistake's run gives the table after each step (but a merge in
+        // place, whose values are the range's): where it is not the one
+        // worked out here, it is the run's that is shown, a value the key's
+        // carrying its letter, another none.
+        if (this.mistake && e.event !== 'mergedInPlace' && e.values && e.values.join(' ') !== state.table.join(' ')) {
+          const ins = state.insertion;
+          state.tags = state.table.map((v, j) => (v === e.values[j] ? state.tags[j]
+            : ins && e.values[j] === ins.cle ? ins.tag : null));
+          state.table = e.values.slice();
+          this.unfollowed += 1;
+        }
         if (e.event === 'traceLine') this.traceLines.push(e.line);
         this.states.push(state);
       });

@@ -127,7 +127,9 @@ const buildLegend = (legend) => {
         holder.replaceChildren();
         holder.pool = null;
       }
-      const listing = TrisListing[r.sort];
+      // A mistake's run beside its own code: the listing with its line changed.
+      const listing = (r.mistake && TrisMistakes.catalogue(TrisListing).find((m) => m.name === r.mistake)?.code)
+        || TrisListing[r.sort];
       this.codeLines = listing.map(({text}) => {
         const li = document.createElement('li');
         li.textContent = text;

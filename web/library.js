@@ -9,20 +9,26 @@ const TrisLibrary = (() => {
   //   steps(text, sort): the steps of sorting text's values, as JSON Lines,
   //     {steps, values} (the values as the library read them, as text), or
   //     {refusal}, the library's reason for refusing the text;
-  //   counts(text, sort): the work the sort counted, its end line's counts.
+  //   counts(text, sort): the work the sort counted, its end line's counts;
+  //   mistakeSteps(text, name): the steps of the run of the mistake
+  //     learners make named name, as steps() gives them.
   // Memory that runs out is thrown as an Error.
   const wrap = (module) => {
-    const call = (fn, text, sort) => {
+    // A string in the library's memory, given to use(pointer) and freed.
+    const withString = (text, use) => {
       const size = module.lengthBytesUTF8(text) + 1;
       const input = module._malloc(size);
       if (!input) throw new Error('out of memory');
-      let output = 0;
       try {
         module.stringToUTF8(text, input, size);
-        output = fn(input, sort === 'insertion' ? 1 : 0);
+        return use(input);
       } finally {
         module._free(input);
       }
+    };
+    const call = (fn, text, second) => {
+      const output = withString(text, (input) => (typeof second === 'string'
+        ? withString(second, (name) => fn(input, name)) : fn(input, second)));
       if (!output) throw new Error('out of memory');
       try {
         return module.UTF8ToString(output);
@@ -30,16 +36,16 @@ const TrisLibrary = (() => {
         module._free(output);
       }
     };
+    const stepsOf = (result) => {
+      const end = result.indexOf('\n');
+      const first = JSON.parse(end < 0 ? result : result.slice(0, end));
+      return 'refused' in first ? {refusal: first} : {steps: result, values: first.values.map(String)};
+    };
+    const sortFlag = (sort) => (sort === 'insertion' ? 1 : 0);
     return {
-      steps(text, sort) {
-        const result = call(module._trisSteps, text, sort);
-        const end = result.indexOf('\n');
-        const first = JSON.parse(end < 0 ? result : result.slice(0, end));
-        return 'refused' in first ? {refusal: first} : {steps: result, values: first.values.map(String)};
-      },
-      counts(text, sort) {
-        return JSON.parse(call(module._trisCounts, text, sort)).counts;
-      },
+      steps: (text, sort) => stepsOf(call(module._trisSteps, text, sortFlag(sort))),
+      counts: (text, sort) => JSON.parse(call(module._trisCounts, text, sortFlag(sort))).counts,
+      mistakeSteps: (text, name) => stepsOf(call(module._trisMistakeSteps, text, String(name))),
     };
   };
   return {wrap};

@@ -191,6 +191,17 @@
       player.go(step);
     },
     lessonTable: TrisPage.lessonTable,
+    // The mistakes learners make, run by the library's module; a run the
+    // replay cannot follow is none.
+    mistakes: TrisMistakes.catalogue(TrisListing),
+    mistakeRun(values, name) {
+      const key = `${name} ${values.join(' ')}`;
+      if (!runs.has(key)) {
+        const {steps} = library.mistakeSteps(values.join(' '), name);
+        runs.set(key, TrisMistakes.replayOf(steps.split('\n').filter(Boolean).map(TrisReplay.parseLine)));
+      }
+      return runs.get(key);
+    },
   }, opened));
   performance.mark('tris-first-step');
   drawPlot();

@@ -13,6 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { lettersOf, tracedCalls, workingOf } from '../player/working.mjs';
+import { findAnswer, giveByPointer, stepsFor } from './mistaken.mjs';
 
 const [pagePath, explain, workdir] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
@@ -21,6 +22,7 @@ const url = pathToFileURL(pagePath).href;
 const jsonOf = (values, sort) => execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' })
   .trim().split('\n').map((line) => JSON.parse(line));
 const working = (values, sort) => workingOf(values, jsonOf(values, sort));
+const nativeSteps = stepsFor(explain);
 
 async function open(context, hash = '', target = url) {
   const opened = await openPage(context, target + hash, { media: { reducedMotion: 'reduce' } });
@@ -84,6 +86,7 @@ async function answerTo(page, shown) {
     const above = Math.min(...moves.filter((m) => m > least));
     return { choice: shown.choices[moves.indexOf(least)], least, near: shown.choices[moves.indexOf(above)], nearMoves: above };
   }
+  if (/a line of its code is changed/.test(ask)) return { find: await findAnswer(exercises(page), nativeSteps, values, sort) };
   throw new Error(`no answer worked out for: ${ask}`);
 }
 
@@ -91,6 +94,7 @@ async function answerTo(page, shown) {
 // the table nearest to the fewest, chosen from the moves worked out here.
 function wrongTo(shown, answer) {
   if (answer.near) return { choice: answer.near };
+  if (answer.find) return { find: { ...answer.find, step: answer.find.step - 1 } };
   if (answer.choice) return { choice: shown.choices.find((c) => c !== answer.choice) };
   const words = answer.text.split(' ');
   if (words.length === 1 && /^\d+$/.test(words[0])) return { text: String(Number(words[0]) + 1) };
@@ -100,13 +104,15 @@ function wrongTo(shown, answer) {
 
 async function give(page, answer) {
   const region = exercises(page);
+  if (answer.find) return giveByPointer(region, answer.find.step, answer.find.line);
   if (answer.choice) await region.getByRole('radio', { name: answer.choice, exact: true }).check();
   else await region.getByRole('textbox', { name: /^(Your answer|Votre réponse)$/ }).fill(answer.text);
   await region.getByRole('button', { name: /^(Check|Vérifier)$/ }).click();
 }
 
+// The verdict's words, but the mistake it names, which browser.mistakes checks.
 const verdictOf = (page) => exercises(page).locator('.learn-question .verdict').evaluate((v) =>
-  [...v.querySelectorAll('p')].map((p) => p.textContent));
+  [...v.querySelectorAll(':scope > p:not(.named)')].map((p) => p.textContent));
 const playerValues = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
   cells.map((c) => [...c.childNodes].find((n) => n.nodeType === Node.TEXT_NODE).textContent));
 const count = (page) => page.locator('#tris-count').textContent();
@@ -126,7 +132,7 @@ const track = (p) => {
   return p;
 };
 const frenchKinds = ['chaque genre, tour à tour', 'le tableau après une fusion', 'combien de comparaisons', 'l’appel suivant', 'quel tri est-ce',
-  'où finissent les valeurs égales', 'le moins de déplacements'];
+  'où finissent les valeurs égales', 'le moins de déplacements', 'trouver l’erreur'];
 const kinds = [['afterMerge', 'the table after a merge'], ['comparisons', 'how many comparisons'],
   ['nextCall', 'the next call'], ['whichSort', 'which sort is this'], ['equalEnd', 'where equal values end up'],
   ['leastMoves', 'the fewest moves']];
@@ -236,8 +242,8 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
   });
   assert.deepEqual(await checkAccessibility(page), [], 'the review');
   // Each review's "Show it in the player" opens its own question's table:
-  // the seventh's, then the first's, both of the merge sort.
-  for (const k of [6, 0]) {
+  // the eighth's, then the first's, both of the merge sort.
+  for (const k of [7, 0]) {
     await region.locator('.review > ol > li').nth(k).getByRole('button', { name: 'Show it in the player' }).click();
     await linkOf(page, (l) => l.get('values') === asked[k].values.join(',') && l.get('sort') === 'merge', `review ${k + 1}`);
   }

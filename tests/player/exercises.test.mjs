@@ -80,7 +80,7 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
   let withEqual = 0;
   let made = 0;
   const sorts = new Map();
-  for (const kind of X.kinds) {
+  for (const kind of X.offered(fresh)) {
     for (let seed = 1; seed <= 12; ++seed) {
       const ex = X.make(kind, seed * 7919, seed % 3, fresh);
       made += 1;
@@ -129,7 +129,7 @@ test('the same seed gives the same questions; another, others', () => {
     .map((ex) => ({ kind: ex.kind, values: ex.values, right: ex.right }));
   assert.deepEqual(set(42), set(42));
   assert.notDeepEqual(set(42), set(43));
-  assert.deepEqual(set(42).map((q) => q.kind), X.kinds);
+  assert.deepEqual(set(42).map((q) => q.kind), X.offered(fresh));
 });
 
 test('answers that cannot be graded are refused, in words, and not counted', () => {
@@ -485,7 +485,7 @@ test('what the link keeps of a set, the Kind list and the words of a set not ope
   ]);
   assert.deepEqual(X.kindChoices(fr, ['comparisons']), [{ value: 'comparisons', name: fr.kindComparisons }],
     'one kind alone, with no "every kind" before it');
-  for (const kind of X.kinds) {
+  for (const kind of X.offered(fresh)) {
     for (const t of [en, fr]) assert.ok(X.kindChoices(t, [kind])[0].name, `${kind} named`);
   }
 

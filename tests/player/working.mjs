@@ -173,3 +173,34 @@ export function tracedCalls(events, n) {
   });
   return traced;
 }
+
+// The mistakes of mistakes/mistakes.txt, its text: each {name, sort, en,
+// fr, old, new}, old and new the lines it replaces and puts in their
+// place, their markers taken off as the page shows them.
+export function readMistakes(text) {
+  const unmarked = (line) => line.replace(/( +(STEP|MARK)\([A-Za-z]+[^)]*\);)+$/, '');
+  return text.split('\n\n').slice(1).map((block) => {
+    const lines = block.trim().split('\n');
+    const field = (name) => lines.find((l) => l.startsWith(`${name}: `)).slice(name.length + 2);
+    return { name: field('name'), sort: field('sort'), en: field('en'), fr: field('fr'),
+      old: lines.filter((l) => l.startsWith('- ')).map((l) => unmarked(l.slice(2))),
+      new: lines.filter((l) => l.startsWith('+ ')).map((l) => unmarked(l.slice(2))) };
+  });
+}
+
+// The first step, from 1 after the start line, where a mistake's steps
+// (theirs, parsed by parseSteps) depart from the library's (ours) on the
+// table values: the event and its indexes, or the table after it (the
+// library's worked out here, the mistake's as its steps give it); null if
+// they never do.
+export function departureOf(ours, theirs, values) {
+  const tables = statesOf(ours, values).map((s) => s.table.join(' '));
+  const lib = ours.slice(1, -1);
+  const their = theirs.slice(1, -1);
+  const bare = (e) => JSON.stringify(Object.fromEntries(Object.entries(e).filter(([k]) => k !== 'mistake' && k !== 'values')));
+  for (let k = 0; k < Math.max(lib.length, their.length); ++k) {
+    if (k >= lib.length || k >= their.length) return k + 1;
+    if (bare(lib[k]) !== bare(their[k]) || tables[k + 1] !== their[k].values.join(' ')) return k + 1;
+  }
+  return null;
+}

@@ -38,6 +38,10 @@ function standIn(output, failAt = 0) {
     },
     _trisSteps: sorted,
     _trisCounts: sorted,
+    _trisMistakeSteps: (input, name) => {
+      const text = output(blocks.get(input), blocks.get(name));
+      return text === null ? 0 : malloc(text);
+    },
   };
 }
 
@@ -57,6 +61,18 @@ test('the counts', () => {
   assert.deepEqual(TrisLibrary.wrap(m).counts('2 1', 'merge'), { comparisons: 1 });
   assert.deepEqual(TrisLibrary.wrap(m).counts('2 1', 'insertion'), { comparisons: 2 });
   assert.equal(m.blocks.size, 0);
+});
+
+test("a mistake's steps, its name handed over as a string", () => {
+  const m = standIn((text, name) => `{"event":"start","mistake":"${name}","sort":"merge","values":[${text}]}\n`);
+  assert.deepEqual(TrisLibrary.wrap(m).mistakeSteps('4', 'stable-merge'),
+    { steps: '{"event":"start","mistake":"stable-merge","sort":"merge","values":[4]}\n', values: ['4'] });
+  assert.equal(m.blocks.size, 0);
+  for (const failAt of [1, 2, 3]) {
+    const failing = standIn((text, name) => `{"event":"start","mistake":"${name}","values":[]}`, failAt);
+    assert.throws(() => TrisLibrary.wrap(failing).mistakeSteps('', 'swap-down'), /out of memory/, `malloc ${failAt} fails`);
+    assert.equal(failing.blocks.size, 0, `malloc ${failAt} fails: nothing kept`);
+  }
 });
 
 test('memory that runs out is an error, and every block is given back', () => {

@@ -1,0 +1,296 @@
+// The mistakes learners make in the sorts, each the listing with a line or
+// a few changed (listing.js holds them, from mistakes/mistakes.txt), and
+// their runs, observed step by step as the library's are: where a run
+// first departs from the library's, what a mistake's run answers to an
+// exercise or to a question of the lesson, the exercise "Find the
+// mistake", and their texts in English and in French. Where the runs come
+// from is the page's: the web page runs the mistakes compiled to
+// WebAssembly; a page of tris-explain's holds no run of them. No page is
+// needed: node loads this file as a module, and the pages as a script.
+'use strict';
+
+const TrisMistakes = (() => {
+  const {below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
+  const {Replay} = typeof TrisReplay === 'object' ? TrisReplay : require('./replay.js');
+
+  // The mistakes of listing (TrisListing, or the same read in node), each
+  // {name, sort, en, fr, code, changed}: code, the sort's listing with the
+  // mistake's lines in place, each {text, keys}, a changed line keeping the
+  // keys of the line it replaces; changed, the indexes in code of the lines
+  // that differ from the listing's.
+  const catalogue = (listing) => (listing.mistakes ?? []).map((m) => {
+    const lines = listing[m.sort];
+    const at = lines.findIndex((_, k) => m.old.every((old, d) => lines[k + d] && lines[k + d].text === old.text));
+    if (at < 0) throw new Error(`the mistake ${m.name} replaces lines that are not in the listing`);
+    const kept = m.new.length === m.old.length;
+    const added = m.new.map((line, d) => ({text: line.text,
+      keys: kept ? [...new Set([...lines[at + d].keys, ...line.keys])] : line.keys}));
+    const changed = added.flatMap((line, d) => (m.old[d] && m.old[d].text === line.text ? [] : [at + d]));
+    return {name: m.name, sort: m.sort, en: m.en, fr: m.fr,
+      code: [...lines.slice(0, at), ...added, ...lines.slice(at + m.old.length)], changed};
+  });
+
+  // A step as the library reports it, without what only a mistake's run
+  // adds: its name, and the table after the step.
+  const labels = new Set(['mistake', 'values']);
+  const sameStep = (a, b) => {
+    const keys = (e) => Object.keys(e).filter((k) => !labels.has(k));
+    const ka = keys(a);
+    const kb = keys(b);
+    return ka.length === kb.length && ka.every((k) => JSON.stringify(a[k]) === JSON.stringify(b[k]));
+  };
+  // The table after step k of a replay: the one a mistake's run gave,
+  // where it gives it (a merge in place gives its range's alone).
+  const tableAt = (r, k) => {
+    const e = k > 0 ? r.steps[k - 1] : null;
+    return r.mistake && e && e.values && e.event !== 'mergedInPlace' ? e.values : r.states[k].table;
+  };
+
+  // The first step, from 1, where the run of mistaken departs from the
+  // library's, library: the step (its event or indexes) or the table after
+  // it differs, or one run has ended; null if they never do.
+  const departure = (library, mistaken) => {
+    const a = library.steps;
+    const b = mistaken.steps;
+    for (let k = 1; k <= Math.max(a.length, b.length); ++k) {
+      if (k > a.length || k > b.length) return k;
+      if (!sameStep(a[k - 1], b[k - 1]) || tableAt(library, k).join(' ') !== tableAt(mistaken, k).join(' ')) return k;
+    }
+    return null;
+  };
+
+  // The replay of a mistake's run, events its steps parsed, or null where
+  // it cannot be followed: a merge whose table after a step is not the one
+  // worked out from the steps (one that copies from outside the runs it
+  // merges), whose ag and ad the steps do not give, so that no page shows
+  // scratch tables the run never had. An insertion sort's state is A and
+  // the key, which the steps do give.
+  const replayOf = (events) => {
+    let replay;
+    try {
+      replay = new Replay(events);
+    } catch {
+      return null;
+    }
+    return replay.sort === 'merge' && replay.unfollowed > 0 ? null : replay;
+  };
+
+  // The runs of the mistakes of sort on values, where source runs them:
+  // [{name, replay}], in the order of the catalogue.
+  const runsOf = (source, values, sort) => (source.mistakes ?? []).flatMap((m) => {
+    if (m.sort !== sort || !source.mistakeRun) return [];
+    const replay = source.mistakeRun(values, m.name);
+    return replay ? [{name: m.name, replay}] : [];
+  });
+
+  const eventsOf = (r, event) => r.states.flatMap((s, k) => (s.event === event ? [k] : []));
+  const callText = (c) => `sousTriFusion(A, ${c.first}, ${c.size})`;
+
+  // What a run answers to an exercise of each kind, in the form grade()
+  // compares: runOf(values) gives the mistake's run on another table.
+  const answerIn = {
+    afterMerge: (ex, r) => {
+      const k = eventsOf(r, 'mergeDone')[ex.k - 1];
+      return k === undefined ? null : tableAt(r, k).join(' ');
+    },
+    comparisons: (ex, r) => (r.totals ? String(r.totals.comparisons) : null),
+    nextCall: (ex, r) => {
+      const k = eventsOf(r, 'rangeStarted')[ex.calls.length];
+      return k === undefined ? null : callText(r.states[k].calls.at(-1));
+    },
+    equalEnd: (ex, r) => {
+      const s = r.states.at(-1);
+      return s.table.flatMap((v, k) => (v === ex.value ? [s.tags[k]] : [])).join(' ');
+    },
+    leastMoves: (ex, r, runOf) => {
+      const moves = ex.tables.map((t) => runOf(t)?.totals?.moves);
+      if (moves.some((m) => m === undefined)) return null;
+      const least = Math.min(...moves);
+      return moves.filter((m) => m === least).length === 1 ? String(moves.indexOf(least) + 1) : null;
+    },
+  };
+
+  // What the mistakes of the exercise's sort answer on its table, where
+  // that is not the right answer: [{name, answer}], the first mistake kept
+  // for an answer two give.
+  const mistakenAnswers = (ex, source) => {
+    const of = answerIn[ex.kind];
+    if (!of) return [];
+    const right = Array.isArray(ex.right) ? ex.right.join(' ') : ex.right;
+    const seen = new Set([right]);
+    return runsOf(source, ex.values, ex.sort).flatMap(({name, replay}) => {
+      const answer = of(ex, replay, (values) => source.mistakeRun(values, name));
+      if (answer === null || seen.has(answer) || (ex.answer.also ?? []).includes(answer)) return [];
+      seen.add(answer);
+      return [{name, answer}];
+    });
+  };
+
+  // The choices of an exercise of choices, its wrong ones those that its
+  // mistakes answer first, then those it drew: as many as it had, in an
+  // order drawn by random. Unchanged where no mistake answers.
+  const withMistakes = (ex, random) => {
+    const fromMistakes = ex.mistaken.map((m) => m.answer).filter((a) => ex.choices.includes(a) || ex.kind === 'nextCall');
+    if (!fromMistakes.length) return ex.choices;
+    const drawn = ex.choices.filter((c) => c !== ex.right && !fromMistakes.includes(c));
+    const wrong = [...fromMistakes, ...drawn].slice(0, ex.choices.length - 1);
+    const all = [ex.right, ...wrong];
+    for (let k = all.length - 1; k > 0; --k) {
+      const j = below(k + 1, random);
+      [all[k], all[j]] = [all[j], all[k]];
+    }
+    return all;
+  };
+
+  // The mistake, of those given, whose answer the learner gave: its name,
+  // or null.
+  const named = (mistaken, given) => (mistaken ?? []).find((m) => m.answer === given)?.name ?? null;
+
+  // "Find the mistake": a fresh table, and a mistake whose run departs from
+  // the library's on it at a step the run has (a run that only ends early
+  // is not asked), drawn again a few times, with equal values the second
+  // time, before another mistake is tried. source as exercises.js's, with
+  // mistakes (the catalogue) and mistakeRun(values, name), a replay or
+  // null. The answer is "STEP LINE": the step of the run, from 0, and the
+  // line of its code, from 1.
+  const makeFind = (random, source) => {
+    const order = (source.mistakes ?? []).slice();
+    for (let k = order.length - 1; k > 0; --k) {
+      const j = below(k + 1, random);
+      [order[k], order[j]] = [order[j], order[k]];
+    }
+    for (const mistake of order) {
+      for (let attempt = 0; attempt < 4; ++attempt) {
+        const values = source.table(random, attempt % 2 === 1);
+        const replay = source.mistakeRun(values, mistake.name);
+        if (!replay) continue;
+        const step = departure(source.run(values, mistake.sort), replay);
+        if (step === null || step >= replay.states.length) continue;
+        const lines = mistake.changed.map((k) => String(k + 1));
+        return {sort: mistake.sort, values, mistake: mistake.name, step, departs: step, lines, code: mistake.code,
+          does: {en: mistake.en, fr: mistake.fr}, run: replay,
+          answer: {type: 'step and line', last: replay.states.length - 1, count: mistake.code.length,
+            also: lines.slice(1).map((l) => `${step} ${l}`)},
+          right: `${step} ${lines[0]}`};
+      }
+    }
+    throw new Error('no mistake departs from the sort on the tables drawn');
+  };
+
+  // The answer to "Find the mistake" as typed, "STEP LINE": {given} or
+  // {refused}, as exercises.js's read().
+  const readFind = (ex, text) => {
+    const words = String(text ?? '').trim().split(/[\s,]+/).filter(Boolean);
+    if (words.length !== 2 || !words.every((w) => /^\d{1,6}$/.test(w))) return {refused: 'stepAndLine'};
+    const [step, line] = words.map(Number);
+    if (step > ex.answer.last || line < 1 || line > ex.answer.count) return {refused: 'stepAndLine'};
+    return {given: `${step} ${line}`};
+  };
+
+  // Which parts of a given "STEP LINE" are right: {step, line}.
+  const findParts = (ex, given) => {
+    const [step, line] = given.split(' ');
+    return {step: Number(step) === ex.departs, line: ex.lines.includes(line)};
+  };
+
+  // The texts of the mistakes, in English and in French: each mistake as
+  // a verdict names it (what ... gives) and what the sort does instead.
+  const en = {
+    named: (what, instead) => `That is what ${what} gives. ${instead}.`,
+    mistakes: {
+      'stable-merge': ['a merge that takes the left head on equal values', 'This one takes the right head first'],
+      'rest-dropped': ['a merge that stops as soon as one run is used up', 'This one copies the rest of the other run back too'],
+      'merged-before-sorted': ['a merge sort that merges the two halves before sorting them',
+        'This one sorts both halves first, then merges them'],
+      concatenated: ['a merge that copies the left run, then the right one, without comparing them',
+        'This one compares the heads and writes the smaller first'],
+      'split-one-off': ['a split that gives the middle value to the left half',
+        'This one splits at first + (size − first) / 2, so the middle value goes right'],
+      'right-copied-early': ['a merge that copies the right run from one place too early', 'This one copies ad from A[middle]'],
+      'swap-down': ['an insertion sort that swaps the key down', 'This one keeps the key aside while the larger values move up'],
+      'past-equal-values': ['an insertion sort that moves the key past values equal to it',
+        'This one stops at a value equal to the key'],
+      'last-key-skipped': ['an insertion sort that never takes the last value as a key',
+        'This one takes every value from A[1] to the last as a key'],
+      'compared-with-next': ['an insertion sort that compares each value with the one above it, not with the key',
+        'This one compares each value with the key, cle'],
+    },
+    kindFindMistake: 'find the mistake',
+    askFindMistake: (merge) => `This run of the ${merge ? 'merge' : 'insertion'} sort on the table is not the library’s: a line of its code is changed. Step through it, and choose the first step where it departs from the sort you know, and the line that is wrong.`,
+    mistakeRun: 'The run to check',
+    runStep: 'Step of the run',
+    runStepOf: (k, of) => `${k} of ${of}`,
+    previousRunStep: 'Previous step of the run',
+    nextRunStep: 'Next step of the run',
+    wrongLine: 'The wrong line',
+    answerStepAndLine: 'Choose a step and a line of the code first.',
+    findRight: (step, line) => `step ${step}, line ${line}`,
+    findParts: (step, line) => `The step: ${step ? 'right' : 'wrong'}. The line: ${line ? 'right' : 'wrong'}.`,
+    whyFindMistake: (step, line, text, does) => `The run first departs from the sort at step ${step}. Line ${line}, “${text}”, is the one changed. ${does}`,
+    changedLine: 'changed line',
+    librarySide: 'The library’s sort',
+    mistakeSide: (name) => `The mistake ${name}`,
+    atStep: (k) => `At step ${k}`,
+    lineRun: (text) => `Line run: ${text}`,
+    seeMistake: 'See the mistake',
+    hideMistake: 'Hide the mistake',
+    mistakeHeading: (name) => `Not the library’s sort: the mistake ${name}`,
+    mistakeLead: 'Each step below is one that this code took, the library’s with a line changed, replayed; the trace is what it wrote.',
+  };
+  const fr = {
+    named: (what, instead) => `Voilà ce que donne ${what}. ${instead}.`,
+    mistakes: {
+      'stable-merge': ['une fusion qui prend la tête gauche à valeurs égales', 'Celle-ci prend d’abord la tête droite'],
+      'rest-dropped': ['une fusion qui s’arrête dès qu’une suite est épuisée', 'Celle-ci recopie aussi le reste de l’autre suite'],
+      'merged-before-sorted': ['un tri qui fusionne les deux moitiés avant de les trier',
+        'Celui-ci trie d’abord les deux moitiés, puis les fusionne'],
+      concatenated: ['une fusion qui recopie la suite de gauche puis celle de droite, sans les comparer',
+        'Celle-ci compare les têtes et écrit d’abord la plus petite'],
+      'split-one-off': ['un découpage qui donne la valeur du milieu à la moitié gauche',
+        'Celui-ci coupe en first + (size − first) / 2\u202f: la valeur du milieu va à droite'],
+      'right-copied-early': ['une fusion qui copie la suite de droite une place trop tôt', 'Celle-ci copie ad à partir de A[middle]'],
+      'swap-down': ['un tri par insertion qui échange la clé vers le bas',
+        'Celui-ci met la clé de côté pendant que les valeurs plus grandes montent'],
+      'past-equal-values': ['un tri par insertion qui fait passer la clé devant les valeurs qui lui sont égales',
+        'Celui-ci s’arrête sur une valeur égale à la clé'],
+      'last-key-skipped': ['un tri par insertion qui ne prend jamais la dernière valeur comme clé',
+        'Celui-ci prend comme clé chaque valeur, de A[1] à la dernière'],
+      'compared-with-next': ['un tri par insertion qui compare chaque valeur à celle du dessus, et non à la clé',
+        'Celui-ci compare chaque valeur à la clé, cle'],
+    },
+    kindFindMistake: 'trouver l’erreur',
+    askFindMistake: (merge) => `Ce déroulement du tri ${merge ? 'fusion' : 'par insertion'} sur le tableau n’est pas celui de la bibliothèque\u202f: une ligne de son code est changée. Parcourez-le, puis choisissez la première étape où il s’écarte du tri que vous connaissez, et la ligne fautive.`,
+    mistakeRun: 'Le déroulement à vérifier',
+    runStep: 'Étape du déroulement',
+    runStepOf: (k, of) => `${k} sur ${of}`,
+    previousRunStep: 'Étape précédente du déroulement',
+    nextRunStep: 'Étape suivante du déroulement',
+    wrongLine: 'La ligne fautive',
+    answerStepAndLine: 'Choisissez d’abord une étape et une ligne du code.',
+    findRight: (step, line) => `étape ${step}, ligne ${line}`,
+    findParts: (step, line) => `L’étape\u202f: ${step ? 'juste' : 'fausse'}. La ligne\u202f: ${line ? 'juste' : 'fausse'}.`,
+    whyFindMistake: (step, line, text, does) => `Le déroulement s’écarte du tri pour la première fois à l’étape ${step}. C’est la ligne ${line}, «\u202f${text}\u202f», qui est changée. ${does}`,
+    changedLine: 'ligne changée',
+    librarySide: 'Le tri de la bibliothèque',
+    mistakeSide: (name) => `L’erreur ${name}`,
+    atStep: (k) => `À l’étape ${k}`,
+    lineRun: (text) => `Ligne exécutée\u202f: ${text}`,
+    seeMistake: 'Voir l’erreur',
+    hideMistake: 'Masquer l’erreur',
+    mistakeHeading: (name) => `Pas le tri de la bibliothèque\u202f: l’erreur ${name}`,
+    mistakeLead: 'Chaque étape ci-dessous est un pas de ce code, celui de la bibliothèque avec une ligne changée, rejoué\u202f; la trace est ce qu’il a écrit.',
+  };
+  // The mistakes' texts of the page's texts t.
+  const textsOf = (t) => (t.lang === 'fr' ? fr : en);
+
+  // What a verdict says of an answer that is mistake's, in the texts t.
+  const namedText = (t, mistake) => {
+    const m = textsOf(t);
+    return m.named(...m.mistakes[mistake]);
+  };
+
+  return {catalogue, replayOf, departure, tableAt, runsOf, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
+    texts: {en, fr}, textsOf, namedText};
+})();
+
+if (typeof module === 'object' && module.exports) module.exports = TrisMistakes;
