@@ -39,7 +39,7 @@ const TrisAnswerCode = (() => {
 
   // Each kind's id is its place here; a kind added later is added at the
   // end, and codes of the kinds before it stay as they are.
-  const kindIds = ['mixed', 'afterMerge', 'comparisons', 'nextCall', 'whichSort', 'equalEnd', 'leastMoves'];
+  const kindIds = ['mixed', 'afterMerge', 'comparisons', 'nextCall', 'whichSort', 'equalEnd', 'leastMoves', 'findMistake'];
   const modes = ['training', 'test'];
 
   // The settings a code may carry, by tag. own: each learner's tables made

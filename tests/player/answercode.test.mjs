@@ -42,7 +42,7 @@ function answered(kind, mode, seed) {
 }
 
 test('every kind and mode, written and read back, grades as it was graded', () => {
-  for (const kind of ['mixed', ...X.kinds]) {
+  for (const kind of ['mixed', ...X.offered(source)]) {
     for (const mode of ['training', 'test']) {
       const seed = 1000 + X.kinds.indexOf(kind) * 7 + mode.length;
       const round = answered(kind, mode, seed);
