@@ -51,7 +51,7 @@ const TrisMistakeView = (() => {
   function side(t, views, code, k, heading, level, changed = [], description = '') {
     const {view, rows} = rowsAt(views, k);
     const m = TrisMistakes.textsOf(t);
-    const box = element('section', {class: 'mistake-side', 'aria-label': heading}, element(level, {text: heading}));
+    const box = element('div', {class: 'mistake-side', role: 'group', 'aria-label': heading}, element(level, {text: heading}));
     if (description) box.append(element('p', {class: 'mistake-does', text: description}));
     for (const [name, cells] of rows) {
       box.append(element('div', {class: 'mistake-row'}, element('span', {class: 'name', text: name}),
@@ -137,7 +137,7 @@ const TrisMistakeView = (() => {
     slider.addEventListener('input', draw);
     previous.addEventListener('click', () => go(Number(slider.value) - 1));
     next.addEventListener('click', () => go(Number(slider.value) + 1));
-    const box = element('section', {class: 'mistake-run', 'aria-labelledby': `${id}-heading`},
+    const box = element('div', {class: 'mistake-run', role: 'group', 'aria-labelledby': `${id}-heading`},
       element('div', {class: 'run-steps'}, element('h3', {id: `${id}-heading`, text: m.mistakeRun}),
         element('div', {class: 'field run-position'}, element('label', {for: slider.id, text: m.runStep}), slider, count),
         element('div', {class: 'run-buttons'}, previous, next), rows),
