@@ -9,7 +9,10 @@
 // docs/en-francais.png: the page in French, asking for a prediction;
 // docs/lesson.png: the region "Lesson" at its stop on equal heads, answered;
 // docs/exercises.png: the region "Exercises" with a question on the table
-// after a merge, answered, from the set of seed 2718.
+// after a merge, answered, from the set of seed 2718; docs/find-the-mistake.png:
+// the region "Exercises" with a question "Find the mistake" answered, both
+// runs side by side at the step where they part. Names given after the
+// page (find-the-mistake, ...) make those pictures alone.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,9 +20,17 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launch, openPage } from '../tests/browser/browser.mjs';
 import { parseSteps } from '../tests/browser/checks.mjs';
+import { findAnswer, giveByPointer, stepsFor } from '../tests/browser/mistaken.mjs';
 
 const docs = path.dirname(fileURLToPath(import.meta.url));
-const [explain, webPage] = process.argv.slice(2);
+const [explain, webPage, ...only] = process.argv.slice(2);
+// Writes the picture of what (a page or a locator) as docs/NAME.png, unless
+// other pictures alone were asked for.
+const shoot = async (what, name, options = {}) => {
+  if (only.length && !only.includes(name)) return;
+  await what.screenshot({ path: path.join(docs, `${name}.png`), ...options });
+  console.log(`docs/${name}.png`);
+};
 const values = ['3', '2', '5', '1', '4'];
 
 const events = parseSteps(execFileSync(explain, ['-f', 'json', ...values], { encoding: 'utf8' }));
@@ -34,7 +45,7 @@ execFileSync(explain, ['-f', 'html', '-o', page, ...values]);
 const browser = await launch();
 const opened = await openPage(browser.context, `${pathToFileURL(page).href}#step=${step}`,
   { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
-await opened.page.screenshot({ path: path.join(docs, 'step-through.png'), fullPage: true });
+await shoot(opened.page, 'step-through', { fullPage: true });
 if (opened.problems.length) throw new Error(opened.problems.join('\n'));
 if (webPage) {
   const web = await openPage(browser.context, pathToFileURL(webPage).href,
@@ -45,7 +56,7 @@ if (webPage) {
   await web.page.getByRole('button', { name: 'Sort' }).click();
   await web.page.getByRole('slider', { name: 'Step' }).fill(String(step));
   await web.page.mouse.move(0, 0);
-  await web.page.screenshot({ path: path.join(docs, 'in-the-browser.png'), fullPage: true });
+  await shoot(web.page, 'in-the-browser', { fullPage: true });
   if (web.problems.length) throw new Error(web.problems.join('\n'));
   console.log(`docs/in-the-browser.png: step ${step}`);
 
@@ -53,9 +64,8 @@ if (webPage) {
   const both = await openPage(browser.context, pathToFileURL(webPage).href + example,
     { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
   await both.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
-  await both.page.getByRole('region', { name: 'Both sorts' }).screenshot({ path: path.join(docs, 'both-sorts.png') });
+  await shoot(both.page.getByRole('region', { name: 'Both sorts' }), 'both-sorts');
   if (both.problems.length) throw new Error(both.problems.join('\n'));
-  console.log('docs/both-sorts.png');
 
   const french = await launch({ locale: 'fr-FR' });
   const fr = await openPage(french.context, `${pathToFileURL(webPage).href}${example}`,
@@ -71,10 +81,9 @@ if (webPage) {
   });
   await fr.page.getByRole('button', { name: 'Étape suivante' }).click();
   await fr.page.mouse.move(0, 0);
-  await fr.page.screenshot({ path: path.join(docs, 'en-francais.png') });
+  await shoot(fr.page, 'en-francais');
   if (fr.problems.length) throw new Error(fr.problems.join('\n'));
   await french.close();
-  console.log('docs/en-francais.png');
 
   const learn = await openPage(browser.context, `${pathToFileURL(webPage).href}#exercise=afterMerge&mode=training&set=2718`,
     { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
@@ -83,8 +92,7 @@ if (webPage) {
   for (let k = 0; k < 6; ++k) await lesson.getByRole('button', { name: 'Next stop' }).click();
   await lesson.getByRole('radio').last().check();
   await lesson.getByRole('button', { name: 'Check' }).click();
-  await lesson.screenshot({ path: path.join(docs, 'lesson.png') });
-  console.log('docs/lesson.png');
+  await shoot(lesson, 'lesson');
   const exercises = learn.page.getByRole('region', { name: 'Exercises' });
   // The answer typed is the table as it was before the merge: a learner's
   // slip, graded.
@@ -92,9 +100,23 @@ if (webPage) {
   await exercises.getByRole('textbox', { name: 'Your answer' }).fill(before.join(' '));
   await exercises.getByRole('button', { name: 'Check' }).click();
   await learn.page.mouse.move(0, 0);
-  await exercises.screenshot({ path: path.join(docs, 'exercises.png') });
+  await shoot(exercises, 'exercises');
   if (learn.problems.length) throw new Error(learn.problems.join('\n'));
-  console.log('docs/exercises.png');
+
+  // Find the mistake, answered right from the native runs, by the pointer.
+  // A window as tall as the region, so that the run's controls, which stay
+  // in sight as the code scrolls by, stand at its top.
+  const find = await openPage(browser.context, `${pathToFileURL(webPage).href}#exercise=findMistake&mode=training&set=11`,
+    { viewport: { width: 1100, height: 2600 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+  await find.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  const region = find.page.getByRole('region', { name: 'Exercises' });
+  const shown = await region.locator('.exercise-table li').evaluateAll((li) => li.map((e) => e.firstChild.textContent));
+  const sort = /merge sort/.test(await region.locator('.learn-question .ask').textContent()) ? 'merge' : 'insertion';
+  const answer = await findAnswer(region, stepsFor(explain), shown, sort);
+  await giveByPointer(region, answer.step, answer.line);
+  await find.page.mouse.move(0, 0);
+  await shoot(region, 'find-the-mistake');
+  if (find.problems.length) throw new Error(find.problems.join('\n'));
 }
 await browser.close();
 rmSync(work, { recursive: true, force: true });
