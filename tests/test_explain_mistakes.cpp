@@ -94,11 +94,17 @@ TEST(ExplainMistake, EveryFormatSaysItIsNotTheLibrarysSort) {
     EXPECT_NE(html.out.find("<title>" + heading + "</title>"), std::string::npos);
     EXPECT_NE(html.out.find(field), std::string::npos);
   }
-  // The library's own runs say nothing of mistakes.
-  for (const char* format : {"tree", "trace", "svg", "json", "html"}) {
+  // The library's own runs say nothing of mistakes; a page's script knows
+  // of them (it offers "Find the mistake"), but its steps and heading do not.
+  for (const char* format : {"tree", "trace", "svg", "json"}) {
     const process::Result own = explain(with({"-f", format}));
     EXPECT_EQ(own.out.find("mistake"), std::string::npos) << format;
   }
+  const process::Result page = explain(with({"-f", "html"}));
+  EXPECT_EQ(page.out.find("\"mistake\":\""), std::string::npos);
+  EXPECT_EQ(page.out.find("(mistake "), std::string::npos);
+  EXPECT_NE(page.out.find("<title>Merge sort of 7 values, step by step</title>"),
+            std::string::npos);
 }
 
 TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
