@@ -33,8 +33,11 @@ const TrisLearn = (() => {
     let source = null;
     let t = player.t;
     let serial = 0;
-    // Those told of each answer graded in the exercises, (exercise, right).
+    // Those told of each answer graded in the exercises, (exercise, right,
+    // round), and of each set of questions made, (round), before it is
+    // drawn.
     const followers = [];
+    const openers = [];
 
     // A question's form: its words, what it is asked about, its answer (a
     // text field or a choice), "Check" and where the verdict goes. check is
@@ -235,7 +238,7 @@ const TrisLearn = (() => {
         exercises.linked = true;
         player.keepStep();
         refusal = result.refused ? result : null;
-        if (!result.refused) for (const follower of followers) follower(ex, result.right);
+        if (!result.refused) for (const follower of followers) follower(ex, result.right, round);
         const frame = exerciseBox.querySelector('.replay-bars input')?.value;
         renderExercise(result.refused ? {answer: text, frame} : round.verdict ? {frame} : null);
         const focus = result.refused ? null : round.verdict ? '.show-step' : 'input';
@@ -299,6 +302,7 @@ const TrisLearn = (() => {
       exercises.round = kind && waiting === null ? new Round(kind, modeSelect.value, seed, source,
         {...options, tables: exercises.own ? TrisAnswerCode.ownSeed(seed, name) : seed}) : null;
       refusal = null;
+      if (exercises.round) for (const opener of openers) opener(exercises.round);
       renderExercise();
     }
 
@@ -527,7 +531,13 @@ const TrisLearn = (() => {
       });
     }
     return {start, follow, open, offered: () => (source ? offered(source) : []),
-      graded: (follower) => followers.push(follower)};
+      graded: (follower) => followers.push(follower), opened: (opener) => openers.push(opener),
+      // Whether the page draws fresh tables, and what tells its tables
+      // apart from another page's: a page of tris-explain's holds one.
+      fresh: () => Boolean(source && source.fresh),
+      place: () => (source.fresh ? 'fresh' : `${source.sorts[0]} ${source.lessonTable.join(',')}`),
+      // A set of questions made as the region makes them, not opened.
+      round: (kind, mode, seed, options) => new Round(kind, mode, seed, source, options)};
   }
 
   return {attach};

@@ -423,6 +423,7 @@ const TrisPlayer = (() => {
     const learn = TrisLearn.attach(player, exercises);
     TrisCheck.attach(player);
     TrisReviewing.attach(player, learn);
+    TrisSetMaker.attach(player, learn);
     return {player, learn};
   };
 

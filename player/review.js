@@ -58,6 +58,20 @@ const TrisReview = (() => {
       }
     }
 
+    // Whether a record is kept whose key starts with one of prefixes.
+    anyKey(prefixes) {
+      if (!this.available) return false;
+      try {
+        for (let k = 0; k < this.storage.length; ++k) {
+          const key = this.storage.key(k);
+          if (key !== null && prefixes.some((p) => key.startsWith(p))) return true;
+        }
+      } catch {
+        // None that can be read.
+      }
+      return false;
+    }
+
     // Removes every record whose key starts with prefix.
     removeAll(prefix) {
       if (!this.available) return;

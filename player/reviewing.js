@@ -1,8 +1,9 @@
 // The review's part of the Exercises region: how many kinds are due, or
 // that the review is off where the browser keeps nothing; "Review", which
 // opens a set of questions on the kinds due, on fresh tables, graded at
-// once; and "Forget my answers". Each answer the region grades is kept by
-// the review (review.js). Attached by the player's script, beside the
+// once; and "Forget my answers", which also forgets the Tests' answers.
+// Each answer the region grades is kept by the review (review.js), and a
+// Test's answers as they are given (classset.js). Attached by the player's script, beside the
 // region it reads answers from; node can load it too, but it draws into a
 // document.
 'use strict';
@@ -13,7 +14,14 @@ const TrisReviewing = (() => {
   // Draws the part for player and learn (TrisLearn.attach's), keeping the
   // review on the page's own storage and clock; returns the review.
   function attach(player, learn, storage = TrisReview.pageStorage()) {
-    const review = new TrisReview.Review(new TrisReview.Store(storage), TrisExercises.kinds);
+    const store = new TrisReview.Store(storage);
+    const review = new TrisReview.Review(store, TrisExercises.kinds);
+    // A Test's answers, kept as they are given, so that a reload comes
+    // back to the question the learner was on.
+    const progress = new TrisClassSet.Progress(store);
+    learn.opened((round) => {
+      if (round.mode === 'test') progress.open(round, learn.place());
+    });
     const status = $('tris-review-status');
     const start = $('tris-review-start');
     const forget = $('tris-review-forget');
@@ -21,15 +29,18 @@ const TrisReviewing = (() => {
 
     // The kinds due that this page can ask.
     const dueHere = () => review.due().filter((kind) => learn.offered().includes(kind));
+    // Anything kept: a kind in review or a Test's answers.
+    const keptAny = () => review.kept().length > 0 || store.anyKey(['tris-review', 'tris-test:']);
 
     function render() {
       status.textContent = TrisReview.statusText(t, review);
       start.disabled = dueHere().length === 0;
-      forget.disabled = !review.available || review.kept().length === 0;
+      forget.disabled = !review.available || !keptAny();
     }
 
-    learn.graded((exercise, right) => {
+    learn.graded((exercise, right, round) => {
       review.graded(exercise.kind, right);
+      if (round.mode === 'test') progress.save(round, learn.place());
       render();
     });
     start.addEventListener('click', () => {
@@ -41,6 +52,7 @@ const TrisReviewing = (() => {
     });
     forget.addEventListener('click', () => {
       review.forget();
+      progress.forget();
       render();
       status.focus();
     });

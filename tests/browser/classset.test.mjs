@@ -1,0 +1,221 @@
+// A set for a class on the web page, in headless Chromium: a teacher
+// chooses kinds, a count and sizes by the keyboard alone and makes the
+// link; its question sheet and answer key, printed (print media), list
+// each question with its table, the key the right answer as worked out
+// here from the native tris-explain's JSON steps; the link opened gives
+// that Test, question by question, and a reload in the middle comes back
+// to the question the learner was on, the answers before it kept. Refusals
+// of the form named; French; axe-core.
+//   node classset.test.mjs PAGE NATIVE_TRIS_EXPLAIN
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { pathToFileURL } from 'node:url';
+import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
+import { createRequire } from 'node:module';
+import { workingOf } from '../player/working.mjs';
+
+const { texts } = createRequire(import.meta.url)('../../player/text.js');
+
+const [pagePath, explain] = process.argv.slice(2);
+if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
+const url = pathToFileURL(pagePath).href;
+
+const working = (values, sort) => workingOf(values, execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values],
+  { encoding: 'utf8' }).trim().split('\n').map((line) => JSON.parse(line)));
+
+// The print dialog, which a test cannot answer, stood in for: the page
+// calls it, and the test looks at what print media shows.
+function quietPrint() {
+  window.printed = 0;
+  window.print = () => {
+    window.printed += 1;
+  };
+}
+
+async function open(context, hash = '') {
+  const opened = await openPage(context, url + hash, { media: { reducedMotion: 'reduce' }, init: [quietPrint] });
+  await opened.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  return opened;
+}
+
+// What a label focused says.
+const focused = (page) => page.evaluate(() => {
+  const e = document.activeElement;
+  return e.labels?.[0]?.textContent ?? e.textContent;
+});
+
+// The answer to a question, worked out here from its words, its table
+// (values without their letters) and the calls it lists.
+function answerOf(ask, values, calls) {
+  const merge = /merge sort/.test(ask);
+  const after = /just after merge (\d+)\./.exec(ask);
+  if (after) return working(values, 'merge').afterMerges[Number(after[1]) - 1].join(' ');
+  if (/How many comparisons/.test(ask)) return String(working(values, merge ? 'merge' : 'insertion').counts.comparisons);
+  if (/Which call comes next/.test(ask)) return working(values, 'merge').calls[calls.length];
+  throw new Error(`no answer worked out for: ${ask}`);
+}
+const plain = (cell) => cell.replace(/[a-z]+$/, '');
+
+const { context, close } = await launch();
+const { check, failed } = checker();
+const opened = [];
+const kinds = ['the table after a merge', 'how many comparisons', 'the next call'];
+let link = null;
+let sheet = null;
+
+await check('the set maker, by the keyboard alone: kinds, count, sizes, then its link', async () => {
+  const maker = await open(context);
+  opened.push(maker);
+  const { page } = maker;
+  const region = page.getByRole('region', { name: 'A set for a class' });
+  const boxes = region.getByRole('group', { name: 'Kinds of question, in turn' }).getByRole('checkbox');
+  assert.ok(await boxes.count() >= 6);
+  await boxes.first().focus();
+  for (let k = 0, n = await boxes.count(); k < n; ++k) {
+    const name = await focused(page);
+    const wanted = kinds.includes(name);
+    if (await page.evaluate(() => document.activeElement.checked) !== wanted) await page.keyboard.press('Space');
+    await page.keyboard.press('Tab');
+  }
+  // Past the kinds: the count and the sizes, by the keys that pick an
+  // option of a list.
+  const pick = async (label, keys) => {
+    assert.equal(await focused(page), label);
+    for (const key of keys) await page.keyboard.press(key);
+    await page.keyboard.press('Tab');
+  };
+  await pick('Number of questions', ['Home', 'ArrowDown', 'ArrowDown']);
+  await pick('Fewest values in a table', ['ArrowDown']);
+  await pick('Most values in a table', ['Home', 'ArrowDown', 'ArrowDown', 'ArrowDown']);
+  assert.equal(await focused(page), 'Make the link');
+  await page.keyboard.press('Enter');
+  assert.equal(await focused(page), 'The set’s link');
+  link = await region.getByRole('textbox', { name: 'The set’s link' }).inputValue();
+  const fields = new URLSearchParams(new URL(link).hash.slice(1));
+  assert.deepEqual([...fields.keys()], ['exercise', 'mode', 'set', 'count', 'sizes']);
+  assert.deepEqual([fields.get('exercise'), fields.get('mode'), fields.get('count'), fields.get('sizes')],
+    ['afterMerge,comparisons,nextCall', 'test', '7', '5-7']);
+  assert.deepEqual(await checkAccessibility(page), []);
+
+  // The sheet, printed: the questions alone, each with its table.
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(page), 'Print the question sheet');
+  await page.keyboard.press('Enter');
+  await page.emulateMedia({ media: 'print' });
+  assert.equal(await page.evaluate(() => window.printed), 1);
+  assert.equal(await page.locator('main').isVisible(), false, 'the page itself is not printed');
+  const read = () => page.locator('#tris-set-print').evaluate((box) => ({
+    title: box.querySelector('h1').textContent,
+    visible: box.getClientRects().length > 0,
+    questions: [...box.querySelectorAll('.sheet > li')].map((li) => ({
+      ask: li.querySelector('.ask').textContent,
+      table: li.querySelector('.sheet-table')?.textContent ?? '',
+      lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
+      choices: [...li.querySelectorAll('.sheet-choices li')].map((l) => l.textContent),
+      right: li.querySelector('.sheet-right')?.textContent ?? null,
+      blank: li.querySelector('.sheet-answer') !== null,
+    })),
+  }));
+  const questions = await read();
+  assert.equal(questions.visible, true);
+  assert.equal(questions.title, 'Test: 7 questions');
+  assert.equal(questions.questions.length, 7);
+  for (const q of questions.questions) assert.deepEqual([q.right, q.blank], [null, true], 'no answer on the sheet');
+
+  // The key, apart: each question again with its right answer, worked out
+  // here.
+  await page.emulateMedia({ media: 'screen' });
+  await region.getByRole('button', { name: 'Print the answer key' }).focus();
+  await page.keyboard.press('Enter');
+  await page.emulateMedia({ media: 'print' });
+  const key = await read();
+  assert.equal(key.title, 'Answer key: 7 questions');
+  sheet = key.questions.map((q, k) => {
+    assert.deepEqual([q.ask, q.table, q.lines, q.choices], ['ask', 'table', 'lines', 'choices'].map((f) => questions.questions[k][f]),
+      `question ${k + 1}: the key asks what the sheet asks`);
+    const values = q.table.replace(/^Table: /, '').split(' ');
+    assert.ok(values.length >= 5 && values.length <= 7, `question ${k + 1}: ${values.length} values`);
+    const right = answerOf(q.ask, values.map(plain), q.lines.slice(1));
+    assert.equal(q.right, `The right answer: ${right}.`, `question ${k + 1}`);
+    if (q.choices.length) assert.ok(q.choices.includes(right));
+    return { ...q, values, answer: right };
+  });
+  // The kinds in turn.
+  assert.deepEqual(sheet.map((q) => /just after merge/.test(q.ask) ? 0 : /comparisons/.test(q.ask) ? 1 : 2), [0, 1, 2, 0, 1, 2, 0]);
+
+  // In French, the key says the same answers in French words.
+  await page.emulateMedia({ media: 'screen' });
+  await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+  await page.getByRole('button', { name: 'Imprimer le corrigé' }).click();
+  await page.emulateMedia({ media: 'print' });
+  const french = await read();
+  assert.equal(french.title, 'Corrigé\u202f: 7 questions');
+  french.questions.forEach((q, k) => assert.equal(q.right, texts.fr.rightAnswer(sheet[k].answer), `question ${k + 1}`));
+  await page.emulateMedia({ media: 'screen' });
+  assert.deepEqual(await checkAccessibility(page), []);
+});
+
+await check('the set maker refuses a set it cannot make, naming each field', async () => {
+  const { page } = opened[0];
+  await page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+  const region = page.getByRole('region', { name: 'A set for a class' });
+  for (const box of await region.getByRole('checkbox').all()) await box.uncheck();
+  await region.getByRole('combobox', { name: 'Fewest values in a table' }).selectOption('9');
+  await region.getByRole('combobox', { name: 'Most values in a table' }).selectOption('6');
+  await region.getByRole('button', { name: 'Make the link' }).click();
+  assert.equal(await region.getByRole('alert').textContent(),
+    'Choose at least one kind of question. The fewest values in a table cannot be more than the most.');
+  assert.equal(await region.getByRole('group', { name: 'Kinds of question, in turn' }).getAttribute('aria-invalid'), 'true');
+  for (const name of ['Fewest values in a table', 'Most values in a table']) {
+    assert.equal(await region.getByRole('combobox', { name }).getAttribute('aria-invalid'), 'true', name);
+  }
+  assert.equal(await region.getByRole('combobox', { name: 'Number of questions' }).getAttribute('aria-invalid'), null);
+  assert.equal(await region.getByRole('textbox', { name: 'The set’s link' }).isVisible(), false);
+});
+
+// The Exercises region: the question shown, its table as a value and its
+// letter each, its calls so far.
+const exercises = (page) => page.getByRole('region', { name: 'Exercises' });
+const shown = (page) => exercises(page).evaluate((region) => ({
+  ask: region.querySelector('.learn-question .ask').textContent,
+  table: [...region.querySelectorAll('.exercise-table li')].map((li) => li.firstChild.textContent
+    + (li.querySelector('sub')?.textContent ?? '')),
+  position: document.getElementById('tris-exercise-position').textContent,
+}));
+async function give(page, q) {
+  const region = exercises(page);
+  if (q.choices.length) await region.getByRole('radio', { name: q.answer, exact: true }).check();
+  else await region.getByRole('textbox', { name: 'Your answer' }).fill(q.answer);
+  await region.getByRole('button', { name: 'Check' }).click();
+}
+
+await check("the link gives the set's Test; a reload in the middle comes back to its question", async () => {
+  const learner = await open(context, new URL(link).hash);
+  opened.push(learner);
+  const { page } = learner;
+  assert.equal(await exercises(page).getByRole('combobox', { name: 'Kind' }).evaluate((s) => s.selectedOptions[0].textContent),
+    kinds.join(', '));
+  for (let k = 0; k < 3; ++k) {
+    const now = await shown(page);
+    assert.deepEqual([now.ask, now.table.join(' '), now.position], [sheet[k].ask, sheet[k].values.join(' '), `Question ${k + 1} of 7`]);
+    await give(page, sheet[k]);
+  }
+  await page.reload();
+  await page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+  for (let k = 3; k < 7; ++k) {
+    const now = await shown(page);
+    assert.deepEqual([now.ask, now.table.join(' '), now.position], [sheet[k].ask, sheet[k].values.join(' '), `Question ${k + 1} of 7`],
+      k === 3 ? 'back at the question the learner was on' : `question ${k + 1}`);
+    await give(page, sheet[k]);
+  }
+  assert.equal(await page.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 7.',
+    'the answers given before the reload are kept');
+  assert.deepEqual(await checkAccessibility(page), []);
+});
+
+for (const { page, problems } of opened) {
+  await check(`no console error or request: ${page.url().slice(-50)}`, async () => assert.deepEqual(problems, []));
+}
+await close();
+process.exit(failed() ? 1 : 0);
