@@ -50,7 +50,10 @@ const TrisClassResults = (() => {
     const {page} = pageOf(source);
     return {kind: round.kind, mode: round.mode, seed: round.seed, ...(own && {own: true}), ...(page !== null && {page}),
       ...(round.count !== X.questionsInTest && {questions: round.count}),
-      ...(round.sizes && {sizes: [round.sizes.least, round.sizes.most]})};
+      ...(round.sizes && {sizes: [round.sizes.least, round.sizes.most]}),
+      // How many times the learner started this Test on their device, where
+      // it keeps that.
+      ...(Number.isSafeInteger(round.starts) && round.starts > 0 && {started: round.starts})};
   };
 
   // The code of the answers given so far in round, by name.

@@ -88,7 +88,7 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
   await pick('Number of questions', ['Home', 'ArrowDown', 'ArrowDown']);
   await pick('Fewest values in a table', ['ArrowDown']);
   await pick('Most values in a table', ['Home', 'ArrowDown', 'ArrowDown', 'ArrowDown']);
-  assert.equal(await focused(page), 'Make the link');
+  assert.equal(await focused(page), 'Create the link');
   await page.keyboard.press('Enter');
   assert.equal(await focused(page), 'The set’s link');
   link = await region.getByRole('textbox', { name: 'The set’s link' }).inputValue();
@@ -163,7 +163,7 @@ await check('the set maker refuses a set it cannot make, naming each field', asy
   for (const box of await region.getByRole('checkbox').all()) await box.uncheck();
   await region.getByRole('combobox', { name: 'Fewest values in a table' }).selectOption('9');
   await region.getByRole('combobox', { name: 'Most values in a table' }).selectOption('6');
-  await region.getByRole('button', { name: 'Make the link' }).click();
+  await region.getByRole('button', { name: 'Create the link' }).click();
   assert.equal(await region.getByRole('alert').textContent(),
     'Choose at least one kind of question. The fewest values in a table cannot be more than the most.');
   assert.equal(await region.getByRole('group', { name: 'Kinds of question, in turn' }).getAttribute('aria-invalid'), 'true');
