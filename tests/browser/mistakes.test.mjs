@@ -19,16 +19,29 @@ if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is neede
 const url = pathToFileURL(pagePath).href;
 const steps = stepsFor(explain);
 
-// The table of the library's run at step k, worked out here, and of a
-// mistake's, as its steps give it.
-const libraryTable = (values, sort, k) => statesOf(steps(['-s', sort, '--', ...values]), values)[k].table;
-const mistakeTable = (values, name, k) => (k === 0 ? values : steps(['--mistake', name, '--', ...values])[k].values);
+// A at step k, each value with its letter, of the library's run, worked out
+// here, and of a mistake's, as its steps give it, the letters followed as
+// the library's are where the tables worked out are the run's.
+const named = (table, tags) => table.map((v, j) => (tags[j] ? `${v}${tags[j]}` : v));
+const libraryTable = (values, sort, k) => {
+  const state = statesOf(steps(['-s', sort, '--', ...values]), values)[k];
+  return named(state.table, state.tags);
+};
+const mistakeTable = (values, name, k) => {
+  const run = steps(['--mistake', name, '--', ...values]);
+  const table = k === 0 ? values : run[k].values;
+  const state = statesOf(run, values)[k];
+  return state.table.join(' ') === table.join(' ') ? named(table, state.tags) : table;
+};
 
 const exercises = (page) => page.getByRole('region', { name: /^(Exercises|Exercices)$/ });
 const lessonOf = (page) => page.getByRole('region', { name: /^(Lesson|Leçon)$/ });
 const shownValues = (region) => region.locator('.exercise-table li').evaluateAll((cells) => cells.map((c) => c.firstChild.textContent));
 const verdictWords = (region) => region.locator('.learn-question .verdict > p').allTextContents();
-const rowValues = (side) => side.locator('.mistake-row').first().locator('li').evaluateAll((cells) => cells.map((c) => c.firstChild.textContent));
+// A as a side shows it: each value with its letter, or without where the
+// run's letters are not followed here.
+const rowValues = async (side, withLetters) => side.locator('.mistake-row').first().locator('li')
+  .evaluateAll((cells, letters) => cells.map((c) => (letters ? c.textContent : c.firstChild.textContent)), withLetters);
 
 // The two runs side by side in holder: at step k, the library's table and
 // the mistake's, as worked out here, each under its heading.
@@ -38,8 +51,9 @@ async function checkCompare(holder, values, sort, name, k, lang = 'en') {
   await group.waitFor();
   const library = group.getByRole('group', { name: lang === 'en' ? 'The library’s sort' : 'Le tri de la bibliothèque' });
   const theirs = group.getByRole('group', { name: lang === 'en' ? `The mistake ${name}` : `L’erreur ${name}` });
-  assert.deepEqual(await rowValues(library), libraryTable(values, sort, k), `${name}: the library's A at step ${k}`);
-  assert.deepEqual(await rowValues(theirs), mistakeTable(values, name, k), `${name}: its A at step ${k}`);
+  assert.deepEqual(await rowValues(library, true), libraryTable(values, sort, k), `${name}: the library's A at step ${k}`);
+  const expected = mistakeTable(values, name, k);
+  assert.deepEqual(await rowValues(theirs, expected.some((v) => /[a-z]/.test(v))), expected, `${name}: its A at step ${k}`);
   const m = described.find((d) => d.name === name);
   assert.ok((await theirs.textContent()).includes(lang === 'en' ? m.en : m.fr), `${name}: what it does`);
   return group;
@@ -86,6 +100,16 @@ const next = async () => {
 };
 
 await check('"Find the mistake": right by the keyboard, each part wrong by the pointer and the keyboard', async () => {
+  // The run's keys are its own: an arrow on its buttons leaves the player
+  // above where it is, and Enter steps the run.
+  const playerStep = () => page.locator('#tris-step').inputValue();
+  const before = await playerStep();
+  const nextStep = region.getByRole('button', { name: 'Next step of the run' });
+  await nextStep.focus();
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Enter');
+  assert.equal(await playerStep(), before, 'the player kept its step');
+  assert.equal(await region.getByRole('slider', { name: 'Step of the run' }).inputValue(), '1');
   const seen = new Set();
   seen.add((await answerFind({ keyboard: true })).name);
   assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Show it in the player', 'the focus after Check');

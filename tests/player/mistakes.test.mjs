@@ -238,6 +238,15 @@ test('the lesson names the mistakes, and shows each where it first departs', () 
   const written = statesOf(events, values)[equal.step + 1].tags[Number(i)];
   assert.notEqual(written, equal.question.right);
   assert.deepEqual(X.grade(equal.question, written), { right: false, given: written, mistake: 'stable-merge' });
+  // Where every mistake first departs on this table, and on one without
+  // equal values, as worked out here, the run that stops early too.
+  for (const table of [values, ['4', '1', '3', '2', '6', '5']]) {
+    for (const m of catalogue) {
+      const theirs = source.mistakeRun(table, m.name);
+      if (theirs) assert.equal(M.departure(source.run(table, m.sort), theirs), departureOf(table, m.sort, m.name), `${m.name} ${table}`);
+    }
+  }
+  assert.equal(M.departure(source.run(values, 'insertion'), source.mistakeRun(values, 'last-key-skipped')), 31);
   // On a page without the mistakes' runs, none.
   assert.ok(L.stops(source.run(values, 'merge'), source.run).every((s) => s.mistake === null));
 });
