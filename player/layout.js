@@ -13,9 +13,10 @@ const TrisLayout = (() => {
   // the columns the step names in sight, centred where there is room: all
   // rows alike when the columns of every row fit together in shown cells,
   // else each row to its own (a row that names none follows the others).
-  // A row whose columns are in sight already keeps its scroll, now (its
-  // scroll in pixels, by row name; none given, 0), so that a row does not
-  // move when what it shows need not.
+  // When every row shows its columns already, at now (each row's scroll in
+  // pixels, by name), none moves; else a row whose columns are in sight
+  // keeps its scroll, so that a row does not move when what it shows need
+  // not.
   // focus: {row name: [columns]}; null when no row names a column.
   const rowScrolls = (focus, shown, pitch, now = {}) => {
     const all = Object.values(focus).flat();
@@ -33,6 +34,11 @@ const TrisLayout = (() => {
       const spare = shown - (hi - lo + 1);
       return Math.max(0, lo - Math.max(0, Math.floor(spare / 2))) * pitch;
     };
+    // Every row that names columns shows them already: no row moves.
+    const names = Object.keys(focus);
+    if (names.every((name) => now[name] !== undefined && (!focus[name].length || inSight(focus[name], now[name])))) {
+      return Object.fromEntries(names.map((name) => [name, now[name]]));
+    }
     const together = Math.max(...all) - Math.min(...all) + 1 <= shown;
     // Together, the rows keep A's scroll if it shows every column named.
     const common = leftOf(all, now.A);

@@ -20,25 +20,26 @@ const TrisRows = (() => {
   };
 
   // Shows a value in e, with its letter under it where equal values are told
-  // apart, and, for a screen reader, its name before it (A[3] =) and its
-  // marks in words after it; only what changed is written.
+  // apart; a screen reader is given it in one piece instead, its name, its
+  // value and letter, and its marks in words ("A[3] = 5a, the range at
+  // work"), which a letter of its own would split. Only what changed is
+  // written.
   const showValue = (e, value, tag, words = '', name = '') => {
     const shown = `${name} ${value} ${tag ?? ''} ${words}`;
     if (e.dataset.shown === shown) return;
     e.dataset.shown = shown;
-    e.textContent = value;
-    if (name) e.prepend(span('name-words', `${name} = `));
+    const seen = span('', value);
+    seen.setAttribute('aria-hidden', 'true');
+    e.replaceChildren(seen);
     if (tag) {
       const sub = document.createElement('sub');
       sub.textContent = tag;
+      sub.setAttribute('aria-hidden', 'true');
       e.append(sub);
     }
-    if (words) {
-      const said = document.createElement('span');
-      said.className = 'words';
-      said.textContent = `, ${words}`;
-      e.append(said);
-    }
+    const said = span('said', `${name ? `${name} = ` : ''}${value}${tag ?? ''}`);
+    if (words) said.append(span('words', `, ${words}`));
+    e.append(said);
   };
 
 

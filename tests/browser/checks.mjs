@@ -25,10 +25,9 @@ export function playerRegions(page) {
 // and the sentence, read in one go.
 export async function playerState(page, regions) {
   return page.evaluate(([table, trace, calls, code, counts, status]) => {
-    // A cell's value, without its letter, the name a screen reader hears
-    // before it and the words of its marks.
-    const value = (e) => [...e.childNodes].filter((c) => c.nodeName !== 'SUB'
-      && !c.classList?.contains('words') && !c.classList?.contains('name-words'))
+    // A cell's value, without its letter and what a screen reader is told.
+    const value = (e) => [...e.childNodes].filter((c) => c.nodeName !== 'SUB' && !c.classList?.contains('words')
+      && !c.classList?.contains('said'))
       .map((c) => c.textContent).join('');
     const items = (region) => [...region.querySelectorAll('li')].map(value);
     const boxes = (name) => {

@@ -114,7 +114,7 @@ async function give(page, answer) {
 const verdictOf = (page) => exercises(page).locator('.learn-question .verdict').evaluate((v) =>
   [...v.querySelectorAll(':scope > p:not(.named)')].map((p) => p.textContent));
 const playerValues = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
-  cells.map((c) => [...c.childNodes].find((n) => n.nodeType === Node.TEXT_NODE).textContent));
+  cells.map((c) => c.firstChild.textContent));
 const count = (page) => page.locator('#tris-count').textContent();
 // The page's link once it says what wanted asks, which it does once the
 // steps come to rest.
@@ -131,7 +131,7 @@ const track = (p) => {
   opened.push(p);
   return p;
 };
-const frenchKinds = ['chaque genre, tour à tour', 'le tableau après une fusion', 'combien de comparaisons', 'l’appel suivant', 'quel tri est-ce',
+const frenchKinds = ['chaque type, tour à tour', 'le tableau après une fusion', 'combien de comparaisons', 'l’appel suivant', 'quel tri est-ce',
   'où finissent les valeurs égales', 'le moins de déplacements', 'trouver l’erreur'];
 const kinds = [['afterMerge', 'the table after a merge'], ['comparisons', 'how many comparisons'],
   ['nextCall', 'the next call'], ['whichSort', 'which sort is this'], ['equalEnd', 'where equal values end up'],
@@ -269,7 +269,7 @@ await check('a set of questions from a link, field by field', async () => {
     '#sort=insertion&values=4,1,3&step=2&by=every&example=few&seed=5&exercise=afterMerge&mode=test&set=42'));
   const region = exercises(page);
   const alert = page.getByRole('form', { name: /^(Your table|Votre tableau)$/ }).getByRole('alert');
-  const kind = () => region.getByRole('combobox', { name: /^(Kind|Genre)$/ }).inputValue();
+  const kind = () => region.getByRole('combobox', { name: /^(Kind|Type d’exercice)$/ }).inputValue();
   const mode = () => region.getByRole('combobox', { name: /^(Mode|Mode d’exercice)$/ }).inputValue();
   const follow = async (hash) => {
     await page.evaluate((h) => { window.location.hash = h; }, hash);
@@ -318,14 +318,14 @@ await check('a set of questions from a link, field by field', async () => {
 
   // In French, beside a field of the table's; "New questions" opens a set.
   await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
-  assert.deepEqual(await region.getByRole('combobox', { name: 'Genre' }).locator('option').allTextContents(), frenchKinds,
+  assert.deepEqual(await region.getByRole('combobox', { name: 'Type d’exercice' }).locator('option').allTextContents(), frenchKinds,
     'the kinds in French');
   await follow('#seed=x&exercise=afterMerge&mode=exam&set=42');
-  const line = 'mode «\u00a0exam\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien';
+  const line = 'mode «\u202fexam\u202f» dans le lien\u202f: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien';
   assert.equal(await alert.textContent(),
-    `graine «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; la graine 0 la remplace\n${line}`);
+    `graine «\u202fx\u202f» dans le lien\u202f: un entier de 0 à 4294967295\u202f; la graine 0 la remplace\n${line}`);
   assert.deepEqual(await region.locator('#tris-exercise p').allTextContents(), [line,
-    'Pour une série de questions, choisissez un genre et un mode, ou appuyez sur «\u00a0Nouvelles questions\u00a0».']);
+    'Pour une série de questions, choisissez un type d’exercice et un mode, ou appuyez sur «\u202fNouvelles questions\u202f».']);
   await region.getByRole('button', { name: 'Nouvelles questions' }).click();
   assert.equal(await region.locator('.learn-question').count(), 1);
   assert.equal((await shownExercise(page)).position, 'Question 1 sur 10');
@@ -460,7 +460,7 @@ await check('in French, and axe-core clean in every state, in both schemes', asy
     const p = track(await open(french.context));
     const { page } = p;
     const region = page.getByRole('region', { name: 'Exercices' });
-    assert.equal(await region.getByRole('combobox', { name: 'Genre' }).count(), 1);
+    assert.equal(await region.getByRole('combobox', { name: 'Type d’exercice' }).count(), 1);
     assert.equal(await region.getByRole('button', { name: 'Vérifier' }).count(), 1);
     const lesson = page.getByRole('region', { name: 'Leçon' });
     await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
@@ -469,11 +469,11 @@ await check('in French, and axe-core clean in every state, in both schemes', asy
     await lesson.getByRole('combobox', { name: 'Leçon sur' }).selectOption('insertion');
     await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
     assert.equal(await lesson.getByRole('article', { name: 'La clé' }).count(), 1);
-    await region.getByRole('combobox', { name: 'Genre' }).selectOption('comparisons');
+    await region.getByRole('combobox', { name: 'Type d’exercice' }).selectOption('comparisons');
     await region.getByRole('textbox', { name: 'Votre réponse' }).fill('douze');
     await region.getByRole('button', { name: 'Vérifier' }).click();
     assert.equal(await region.getByRole('alert').textContent(),
-      'Un nombre entier, s’il vous plaît, pas «\u00a0douze\u00a0». Cette réponse n’est pas comptée.');
+      'Un nombre entier, s’il vous plaît, pas «\u202fdouze\u202f». Cette réponse n’est pas comptée.');
     await region.getByRole('textbox', { name: 'Votre réponse' }).fill('1000');
     await region.getByRole('button', { name: 'Vérifier' }).click();
     assert.equal((await verdictOf(page))[0], 'Pas cette fois.');
@@ -585,7 +585,7 @@ function faulty(output, fault, k, changed) {
     en: [`Line ${line} of your output is the first that differs from the library’s, ${where[0]}.`,
       `The library wrote: “${expected}”.`, `Your program wrote: “${given}”.`],
     fr: [`La ligne ${line} de votre sortie est la première qui diffère de celle de la bibliothèque, ${where[1]}.`,
-      `La bibliothèque a écrit\u00a0: «\u00a0${expected}\u00a0».`, `Votre programme a écrit\u00a0: «\u00a0${given}\u00a0».`],
+      `La bibliothèque a écrit\u202f: «\u202f${expected}\u202f».`, `Votre programme a écrit\u202f: «\u202f${given}\u202f».`],
   };
 }
 
@@ -676,7 +676,7 @@ await check('check your trace: the library\'s output passes, a line changed, dro
   await page.getByRole('combobox', { name: 'Algorithm' }).selectOption('merge');
   await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
   assert.deepEqual((await compare(page, transcript, 'fr')).said,
-    ['Votre trace est celle de la bibliothèque, ligne pour ligne\u00a0: 29 lignes.']);
+    ['Votre trace est celle de la bibliothèque, ligne pour ligne\u202f: 29 lignes.']);
   await checkFaults(page, output, [['doubled', 15], ['dropped', 24]], 'fr');
   assert.equal((await compare(page, ' \n', 'fr')).alert, 'Collez d’abord la sortie de votre programme.');
   assert.deepEqual(await checkAccessibility(page), [], 'fr');

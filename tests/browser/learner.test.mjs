@@ -428,14 +428,14 @@ await check('a link read field by field', async () => {
   }), 'a line a field');
   await p.page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
   assert.equal(await p.alert.textContent(), [
-    'tri inconnu «\u00a0quick\u00a0» dans le lien (merge ou insertion)\u00a0: le tri fusion le remplace',
-    `étape «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à ${last}\u202f; la première étape est montrée`,
-    'Avancer par «\u00a0fast\u00a0» dans le lien\u00a0: pas un choix du tri fusion\u202f; on avance par chaque étape',
-    'exemple inconnu «\u00a0weird\u00a0» dans le lien (random, ascending, descending, few ou nearly)\u00a0: la courbe est celle d’un tableau au hasard',
-    'graine «\u00a04294967296\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; la graine 0 la remplace',
-    'exercice «\u00a0bogus\u00a0» dans le lien\u00a0: pas un genre d’exercice de cette page\u202f; aucune série de questions n’est ouverte à partir du lien',
-    'mode «\u00a0exam\u00a0» dans le lien\u00a0: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien',
-    'série «\u00a0abc\u00a0» dans le lien\u00a0: un entier de 0 à 4294967295\u202f; aucune série de questions n’est ouverte à partir du lien',
+    'tri inconnu «\u202fquick\u202f» dans le lien (merge ou insertion)\u202f: le tri fusion le remplace',
+    `étape «\u202fx\u202f» dans le lien\u202f: un entier de 0 à ${last}\u202f; la première étape est montrée`,
+    'Avancer par «\u202ffast\u202f» dans le lien\u202f: pas un choix du tri fusion\u202f; on avance par chaque étape',
+    'exemple inconnu «\u202fweird\u202f» dans le lien (random, ascending, descending, few ou nearly)\u202f: la courbe est celle d’un tableau au hasard',
+    'graine «\u202f4294967296\u202f» dans le lien\u202f: un entier de 0 à 4294967295\u202f; la graine 0 la remplace',
+    'exercice «\u202fbogus\u202f» dans le lien\u202f: pas un type d’exercice de cette page\u202f; aucune série de questions n’est ouverte à partir du lien',
+    'mode «\u202fexam\u202f» dans le lien\u202f: training ou test\u202f; aucune série de questions n’est ouverte à partir du lien',
+    'série «\u202fabc\u202f» dans le lien\u202f: un entier de 0 à 4294967295\u202f; aucune série de questions n’est ouverte à partir du lien',
   ].join('\n'));
   await p.page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
 
@@ -774,7 +774,7 @@ await check('in French', async () => {
   await page.getByRole('switch', { name: 'Prédire' }).uncheck();
   await page.getByRole('textbox', { name: 'Valeurs' }).fill('3 x');
   await page.getByRole('button', { name: 'Trier' }).click();
-  assert.equal(await p.alert.textContent(), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
+  assert.equal(await p.alert.textContent(), "valeur 2\u202f: pas un entier\u202f: 'x'");
 
   // No text of the English page is left in the French one.
   const again = track(await open(french.context));

@@ -122,7 +122,7 @@ await check('a kind missed is due after a day, asked again, then waits three day
   assert.deepEqual(await checkAccessibility(p), []);
 
   await p.getByRole('combobox', { name: 'Language' }).selectOption('fr');
-  assert.match(await status(p), /^Rien à réviser pour l’instant\u202f: 1 genre attend\u202f; le prochain revient le /);
+  assert.match(await status(p), /^Rien à réviser pour l’instant\u202f: 1 type d’exercice attend\u202f; le prochain revient le /);
   await buttons(p).forget.focus();
   await p.keyboard.press('Enter');
   assert.match(await status(p), /^Rien à réviser\. /);

@@ -198,7 +198,7 @@ await check('the Overview is A at every step; each cell says its marks', async (
         const [left, right] = await Promise.all(['left', 'right'].map((a) =>
           page.locator(`[data-answer="${a}"] .value`).textContent()));
         const heads = await page.locator('.box.head').evaluateAll((b) => b.map((x) =>
-          [...x.childNodes].filter((c) => c.nodeType === Node.TEXT_NODE || c.nodeName === 'SUB').map((c) => c.textContent).join('')));
+          [...x.children].filter((c) => !c.classList.contains('said')).map((c) => c.textContent).join('')));
         assert.deepEqual(heads, [left, right], 'the heads asked about');
         const i = Number((await page.locator('#tris-question').textContent()).match(/A\[(\d+)\]/)[1]);
         assert.match(await page.locator(`#tris-cells li[data-index="${i}"] .words`).textContent(), /next to be written/);

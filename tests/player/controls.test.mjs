@@ -47,7 +47,7 @@ test('the buttons, Play and what is said', () => {
   for (const [step, last, from] of [[0, 9, 0], [4, 9, 4], [8, 9, 8], [9, 9, 0], [0, 0, 0]]) {
     assert.equal(C.playFrom(step, last), from, `Play at step ${step} of ${last}`);
   }
-  for (const [lang, play, pause] of [['en', 'Play', 'Pause'], ['fr', 'Lancer', 'Arrêter']]) {
+  for (const [lang, play, pause] of [['en', 'Play', 'Pause'], ['fr', 'Lancer', 'Pause']]) {
     const t = texts[lang];
     assert.deepEqual(C.playLook(false, t), { label: t.play, icon: '▶', pressed: false });
     assert.deepEqual(C.playLook(true, t), { label: t.pause, icon: '❚❚', pressed: true });

@@ -121,7 +121,7 @@ test('the fields a page cannot use, in words', () => {
     const lines = TrisLink.problemsText(t, problems).split('\n');
     assert.deepEqual(lines, [t.badSort('quick'), t.refused(refusal), t.badStep('x', 16), t.badBy('key', true),
       t.badExample('weird'), t.badSeed('4294967296', 0), t.badExercise('bogus'), t.badMode('exam'), t.badSet('abc')]);
-    const [open, close] = t.lang === 'fr' ? ['«\u00a0', '\u00a0»'] : ['“', '”'];
+    const [open, close] = t.lang === 'fr' ? ['«\u202f', '\u202f»'] : ['“', '”'];
     for (const p of problems.filter((q) => q.text !== undefined)) {
       assert.ok(TrisLink.problemText(t, p).includes(`${open}${p.text}${close}`), `${t.lang} ${p.field}`);
     }
@@ -135,7 +135,7 @@ test('the fields a page cannot use, in words', () => {
   for (const p of [...problems, { field: 'step', text: '40', last: 16, past: true }]) {
     const line = TrisLink.problemText(texts.fr, p);
     assert.doesNotMatch(line, / [:;?!»]|« /, `${p.field}: a plain space in French: ${line}`);
-    assert.doesNotMatch(line, /[^\u00a0\u202f][:;](?!\d)|[^\u202f][;?!]/, `${p.field}: no no-break space: ${line}`);
+    assert.doesNotMatch(line, /[^\u202f][:;](?!\d)|[^\u202f][;?!]/, `${p.field}: no no-break space: ${line}`);
   }
 });
 
@@ -156,7 +156,7 @@ test('the fields a page cannot use: what each line says', () => {
   ];
   for (const [problem, said] of cases) assert.equal(TrisLink.problemText(texts.en, problem), said);
   assert.equal(TrisLink.problemText(texts.fr, cases[0][0]),
-    'étape «\u00a0x\u00a0» dans le lien\u00a0: un entier de 0 à 16\u202f; la première étape est montrée');
+    'étape «\u202fx\u202f» dans le lien\u202f: un entier de 0 à 16\u202f; la première étape est montrée');
 });
 
 // A set made for a class: several kinds, a count and sizes of its own,

@@ -145,10 +145,10 @@ test('what the review says: off, nothing kept, how many due, or when the next is
   review.graded('comparisons', false);
   const [en, fr] = said();
   assert.match(en, /^Nothing to review yet: 1 kind waits; the next is due on .*2026/);
-  assert.match(fr, /^Rien à réviser pour l’instant\u202f: 1 genre attend\u202f; le prochain revient le .*2026/);
+  assert.match(fr, /^Rien à réviser pour l’instant\u202f: 1 type d’exercice attend\u202f; le prochain revient le .*2026/);
   review.graded('afterMerge', false);
   c.pass(day);
-  assert.deepEqual(said(), ['Review: 2 kinds due.', 'Révision\u202f: 2 genres à revoir.']);
+  assert.deepEqual(said(), ['Review: 2 kinds due.', 'Révision\u202f: 2 types d’exercice à revoir.']);
   review.graded('afterMerge', true);
-  assert.deepEqual(said(), ['Review: 1 kind due.', 'Révision\u202f: 1 genre à revoir.']);
+  assert.deepEqual(said(), ['Review: 1 kind due.', 'Révision\u202f: 1 type d’exercice à revoir.']);
 });

@@ -161,6 +161,10 @@ test('rows scroll by whole cells to what the step names', () => {
     [{ A: [11] }, 10, 29, { A: 5 * 29 + 7 }, { A: 7 * 29 }],
     [{ A: [3, 13], ag: [3], ad: [13] }, 10, 30, { A: 0, ag: 0, ad: 10 * 30 }, { A: 3 * 30, ag: 0, ad: 10 * 30 }],
     [{ A: [3, 13], ag: [3], ad: [13] }, 10, 30, { A: 0, ag: 0, ad: 0 }, { A: 3 * 30, ag: 0, ad: 9 * 30 }],
+    // Each row shows its own columns, as it was left apart: none moves,
+    // though all would fit together.
+    [{ A: [3, 5], ag: [3], ad: [5] }, 10, 30, { A: 0, ag: 0, ad: 4 * 30 }, { A: 0, ag: 0, ad: 4 * 30 }],
+    [{ A: [3, 5], ag: [3], ad: [5], key: [] }, 10, 30, { A: 0, ag: 0, ad: 4 * 30, key: 7 }, { A: 0, ag: 0, ad: 4 * 30, key: 7 }],
   ];
   for (const [focus, shown, pitch, now, lefts] of kept) {
     assert.deepEqual(TrisLayout.rowScrolls(focus, shown, pitch, now), lefts, `${JSON.stringify(focus)} from ${JSON.stringify(now)}`);

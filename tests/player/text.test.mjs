@@ -22,7 +22,8 @@ test('both languages have the same texts', () => {
     if (key === 'lang' || key === 'countNames') continue;
     const [e, f] = [sample(en), sample(fr)];
     assert.equal(typeof f, 'string', key);
-    assert.notEqual(f, e, `${key} is the same in both: ${f}`);
+    // Pause is French too.
+    if (key !== 'pause') assert.notEqual(f, e, `${key} is the same in both: ${f}`);
     assert.ok(f.trim() !== '' || key === 'keyWrapped', key);
   }
   for (const name of Object.keys(texts.en.countNames)) assert.notEqual(texts.fr.countNames[name], texts.en.countNames[name]);
@@ -48,9 +49,9 @@ test('the refusals read as the library words them', () => {
   assert.equal(texts.en.refused({ refused: 'tooMany', value: 65, most: 64 }),
     'value 65: too many values for a page (more than 64)');
   assert.equal(texts.fr.refused({ refused: 'tooMany', value: 65, most: 64 }),
-    'valeur 65\u00a0: trop de valeurs pour une page (plus de 64)');
+    'valeur 65\u202f: trop de valeurs pour une page (plus de 64)');
   assert.equal(texts.en.refused({ refused: 'notInteger', value: 1, word: "'\u0663'" }), "value 1: not an integer: '\u0663'");
-  assert.equal(texts.fr.refused({ refused: 'notInteger', value: 2, word }), "valeur 2\u00a0: pas un entier\u00a0: 'x'");
+  assert.equal(texts.fr.refused({ refused: 'notInteger', value: 2, word }), "valeur 2\u202f: pas un entier\u202f: 'x'");
 });
 
 test('the language follows the browser', () => {
@@ -91,4 +92,32 @@ test('what became of equal values, and why', () => {
     assert.doesNotMatch(t.whyEqualEnd(true), /may change|peuvent changer|kept it|l’ont gardé/);
     assert.match(t.whyEqualEnd(true), reversed[1]);
   }
+});
+// French typography, in every French text, each function called on both
+// sides of its choices: a narrow no-break space before ; : ? ! and inside
+// « », never a plain space or none; no line break inside k − 1.
+test('French typography in every French text', () => {
+  const variants = (value) => {
+    if (typeof value !== 'function') return [value];
+    const args = [[3, 5, 7, 9], [true, 1, 7, 9], [false, 0, 2, 9], [1, true, 1, 1], [0, false, 0, 0]];
+    return args.map((a) => {
+      try {
+        return value(...a.slice(0, value.length));
+      } catch {
+        return '';
+      }
+    }).filter((v) => typeof v === 'string');
+  };
+  const faults = [];
+  for (const [key, value] of Object.entries(texts.fr)) {
+    if (key === 'lang' || key === 'countNames') continue;
+    for (const text of variants(value)) {
+      // The code quoted keeps its own colons: sousTriFusion(A, 0, 7) has none.
+      if (/(^|[^\u202f])[;?!]|[^\u202f]:(?!\d)|« | »|«(?!\u202f)|(?<!\u202f)»/.test(text.replace(/https?:\/\/\S+/g, ''))) {
+        faults.push(`${key}: ${text}`);
+      }
+      if (/[\w)] − | − [\w(]/.test(text)) faults.push(`${key}, a break may part k − 1: ${text}`);
+    }
+  }
+  assert.deepEqual(faults, []);
 });

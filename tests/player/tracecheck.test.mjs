@@ -209,39 +209,39 @@ test('what the page says, in both languages', () => {
   const doubled = [...lines.slice(0, 15), 'Malloc', ...lines.slice(15)].join('\n');
   const cases = [
     [transcript, { alert: '', said: ['Your trace is the library’s, line for line: 29 lines.'], step: null },
-      { alert: '', said: ['Votre trace est celle de la bibliothèque, ligne pour ligne\u00a0: 29 lignes.'], step: null }],
+      { alert: '', said: ['Votre trace est celle de la bibliothèque, ligne pour ligne\u202f: 29 lignes.'], step: null }],
     [doubled, {
       alert: '', step: known[15].step, said: ['Line 16 of your output is the first that differs from the library’s, in fusion(A, 3, 4, 5).',
         'The library wrote: “CopySousTable”.', 'Your program wrote: “Malloc”.'],
     }, {
       alert: '', step: known[15].step, said: ['La ligne 16 de votre sortie est la première qui diffère de celle de la bibliothèque, dans fusion(A, 3, 4, 5).',
-        'La bibliothèque a écrit\u00a0: «\u00a0CopySousTable\u00a0».', 'Votre programme a écrit\u00a0: «\u00a0Malloc\u00a0».'],
+        'La bibliothèque a écrit\u202f: «\u202fCopySousTable\u202f».', 'Votre programme a écrit\u202f: «\u202fMalloc\u202f».'],
     }],
     [lines.slice(0, 28).join('\n'), {
       alert: '', step: last, said: ['Your output ends at line 28, where the library’s goes on, in the table printed after the sort.',
         'The library wrote: “5”.', 'Your program wrote nothing more.'],
     }, {
       alert: '', step: last, said: ['Votre sortie s’arrête à la ligne 28, là où celle de la bibliothèque continue, dans le tableau affiché après le tri.',
-        'La bibliothèque a écrit\u00a0: «\u00a05\u00a0».', 'Votre programme n’a rien écrit de plus.'],
+        'La bibliothèque a écrit\u202f: «\u202f5\u202f».', 'Votre programme n’a rien écrit de plus.'],
     }],
     [`${transcript}Tri fusion\n`, {
       alert: '', step: last, said: ['Line 30 of your output is the first that differs from the library’s, past the library’s last line.',
         'The library wrote nothing more.', 'Your program wrote: “Tri fusion”.'],
     }, {
       alert: '', step: last, said: ['La ligne 30 de votre sortie est la première qui diffère de celle de la bibliothèque, après la dernière ligne de la bibliothèque.',
-        'La bibliothèque n’a rien écrit de plus.', 'Votre programme a écrit\u00a0: «\u00a0Tri fusion\u00a0».'],
+        'La bibliothèque n’a rien écrit de plus.', 'Votre programme a écrit\u202f: «\u202fTri fusion\u202f».'],
     }],
     ['', { alert: 'Paste your program’s output first.', said: [], step: null },
       { alert: 'Collez d’abord la sortie de votre programme.', said: [], step: null }],
     ['1\n2\n3', {
       alert: 'Your output starts with the table 1 2 3, not the one shown, 3 2 5 1 4: run your program on the table shown. It is not compared.', said: [], step: null,
     }, {
-      alert: 'Votre sortie commence par le tableau 1 2 3, et non par celui qui est affiché, 3 2 5 1 4\u00a0: lancez votre programme sur le tableau affiché. Elle n’est pas comparée.', said: [], step: null,
+      alert: 'Votre sortie commence par le tableau 1 2 3, et non par celui qui est affiché, 3 2 5 1 4\u202f: lancez votre programme sur le tableau affiché. Elle n’est pas comparée.', said: [], step: null,
     }],
     ['3\n2\n5', {
       alert: 'Your program sorted a table of 3 values, and the one shown has 5: run it on the table shown. Its output is not compared.', said: [], step: null,
     }, {
-      alert: 'Votre programme a trié un tableau de 3 valeurs, et celui qui est affiché en a 5\u00a0: lancez-le sur le tableau affiché. Sa sortie n’est pas comparée.', said: [], step: null,
+      alert: 'Votre programme a trié un tableau de 3 valeurs, et celui qui est affiché en a 5\u202f: lancez-le sur le tableau affiché. Sa sortie n’est pas comparée.', said: [], step: null,
     }],
   ];
   for (const [paste, en, fr] of cases) {
@@ -252,7 +252,7 @@ test('what the page says, in both languages', () => {
   const insertion = replayOf(['2', '1'], 'insertion');
   assert.deepEqual(C.said(texts.en, verdict('2\n1\n\n1\n2\n', insertion)).said, ['Your tables are the library’s, line for line: 5 lines.']);
   assert.deepEqual(C.said(texts.fr, verdict('Tri fusion', insertion)).alert,
-    'Le tableau affiché est trié par le tri par insertion, et triInsertion n’écrit pas de trace\u202f; votre sortie contient des lignes de trace, dès la ligne 1\u00a0: ne collez que les tableaux affichés par votre programme. Elle n’est pas comparée.');
+    'Le tableau affiché est trié par le tri par insertion, et triInsertion n’écrit pas de trace\u202f; votre sortie contient des lignes de trace, dès la ligne 1\u202f: ne collez que les tableaux affichés par votre programme. Elle n’est pas comparée.');
   assert.deepEqual(C.said(texts.en, verdict('x'.repeat(500), replay)).said[2], `Your program wrote: “${'x'.repeat(119)}…”.`);
   // A line is quoted whole up to 120 characters, and cut past them.
   for (const [length, quoted] of [[119, 'x'.repeat(119)], [120, 'x'.repeat(120)], [121, `${'x'.repeat(119)}…`]]) {
