@@ -97,9 +97,16 @@ async function choose(page, kind, mode = 'training') {
   await page.locator('#tris-exercise-kind').selectOption(kind);
   await page.locator('#tris-exercise-mode').selectOption(mode);
 }
+// given: {choice} or {text}; or null for a question of a kind not worked
+// out here, answered anyhow: the first of each choice, 1 in each field.
 async function answer(page, given) {
   const form = region(page).locator('#tris-exercise form');
-  if (given.choice !== undefined) await form.getByRole('radio', { name: given.choice, exact: true }).check();
+  if (given === null) {
+    await form.evaluate((f) => {
+      for (const set of f.querySelectorAll('fieldset')) set.querySelector('input[type="radio"]')?.click();
+      for (const input of f.querySelectorAll('input[type="text"]')) input.value = '1';
+    });
+  } else if (given.choice !== undefined) await form.getByRole('radio', { name: given.choice, exact: true }).check();
   else await form.getByRole('textbox').fill(given.text);
   await form.getByRole('button', { name: /^(Check|Vérifier)$/ }).click();
 }
@@ -118,7 +125,7 @@ function rightTo(shown) {
     const value = shown.ask.match(/copies of (\S+) stand/)[1];
     return { text: working(shown.values, sort).final.filter(([v]) => v === value).map(([v, tag]) => `${v}${tag}`).join(' ') };
   }
-  if (/fewest/.test(shown.ask)) {
+  if (/fewest times/.test(shown.ask)) {
     const moves = shown.choices.map((c) => working(c.replace(/^Table \d+: /, '').split(' '), 'insertion').counts.moves);
     return { choice: shown.choices[moves.indexOf(Math.min(...moves))] };
   }
@@ -202,7 +209,7 @@ await check('another language keeps the question, its answer and its verdict; th
   assert.equal(shown.answer, right.text);
   assert.deepEqual(shown.verdict.slice(0, 2), ['Bonne réponse.', `La bonne réponse\u202f: ${right.text.slice(1)}.`]);
   assert.match(shown.position, /^Question n°\s1$/);
-  assert.ok(await region(page).getByRole('textbox').isDisabled(), 'answered once');
+  assert.ok(await region(page).getByRole('textbox', { name: 'Votre réponse' }).isDisabled(), 'answered once');
   assert.equal(await page.locator('#tris-exercise-score').textContent(), '1 bonne réponse sur 1');
   await region(page).getByRole('button', { name: 'Question suivante' }).click();
   shown = await shownOf(page);
@@ -226,7 +233,7 @@ await check("a Test: questions that differ, as many as the table gives, said; th
       if (length < 10) assert.match(shown.note, new RegExp(`^This page’s table gives only ${length === 1 ? 'one question' : `${length} questions that differ`}, so the Test has ${length === 1 ? 'one' : length}\\.$`));
       else assert.equal(shown.note, '');
       const frames = shown.ask.startsWith('The bars') ? await framesOf(region(page).locator('#tris-exercise')) : null;
-      const given = rightTo(shown) ?? { choice: shown.choices[0] };
+      const given = rightTo(shown);
       asked.push({ ...shown, frames, given });
       await answer(page, given);
     }
