@@ -36,11 +36,15 @@ const TrisClassSet = (() => {
   // t: each {number, question, values, tags, lines, choices, right, why}:
   // lines, what the question shows besides its table (the calls so far,
   // the table after each write of the bars); choices, the labels of an
-  // exercise of choices.
+  // exercise of choices. A mistake's run to step through is the page's:
+  // on paper, its code, each line numbered, for the line to be named.
   const sheetOf = (t, round) => round.set.map((ex, k) => {
     const shown = X.texts(t, ex);
-    const lines = ex.kind === 'nextCall' ? [t.callsSoFar, ...ex.calls]
-      : ex.kind === 'whichSort' ? ex.frames.map((frame, w) => t.sheetFrame(w, frame.join(' '))) : [];
+    const lines = {
+      nextCall: () => [t.callsSoFar, ...ex.calls],
+      whichSort: () => ex.frames.map((frame, w) => t.sheetFrame(w, frame.join(' '))),
+      findMistake: () => [t.sheetRunOnPage, ...ex.code.map((line, n) => `${n + 1}  ${line.text}`)],
+    }[ex.kind]?.() ?? [];
     return {number: k + 1, question: shown.question, values: ex.kind === 'leastMoves' ? [] : ex.values,
       tags: ex.tags, lines, choices: shown.choices.map((c) => c.label), right: shown.right, why: shown.why};
   });

@@ -272,6 +272,7 @@ const TrisText = (() => {
     exerciseNotOpened: 'For a set of questions, choose a kind and a mode, or press “New questions”.',
     // The review, kept on the learner's device.
     sheetFrame: (k, values) => (k === 0 ? `Before the sort: ${values}` : `After write ${k}: ${values}`),
+    sheetRunOnPage: 'Step through the run on the page, from the set’s link; its code:',
     setHeading: 'A set for a class',
     setLead: 'For teachers: choose the questions of a Test, make its link for the class, and print its question sheet and, apart, its answer key, for a class on paper.',
     setKinds: 'Kinds of question, in turn',
@@ -695,6 +696,7 @@ const TrisText = (() => {
     exerciseNone: 'Aucun exercice ne peut être fait sur le tableau de cette page.',
     exerciseNotOpened: 'Pour une série de questions, choisissez un type d’exercice et un mode, ou appuyez sur «\u202fNouvelles questions\u202f».',
     sheetFrame: (k, values) => (k === 0 ? `Avant le tri\u202f: ${values}` : `Après l’écriture ${k}\u202f: ${values}`),
+    sheetRunOnPage: 'Parcourez l’exécution sur la page, depuis le lien de la série\u202f; son code\u202f:',
     setHeading: 'Une série pour la classe',
     setLead: 'Pour les enseignants\u202f: choisissez les questions d’un contrôle, faites-en le lien pour la classe, et imprimez sa feuille de questions et, à part, son corrigé, pour une classe sur papier.',
     setKinds: 'Genres de question, tour à tour',

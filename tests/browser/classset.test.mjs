@@ -13,9 +13,12 @@ import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { createRequire } from 'node:module';
-import { workingOf } from '../player/working.mjs';
+import { departureOf, workingOf } from '../player/working.mjs';
+import { described, stepsFor } from './mistaken.mjs';
 
-const { texts } = createRequire(import.meta.url)('../../player/text.js');
+const require = createRequire(import.meta.url);
+const { texts } = require('../../player/text.js');
+const TrisAnswerCode = require('../../player/answercode.js');
 
 const [pagePath, explain] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
@@ -156,9 +159,52 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
   assert.deepEqual(await checkAccessibility(page), []);
 });
 
-await check('the set maker refuses a set it cannot make, naming each field', async () => {
+// A mistake's run is the page's to step through: on paper, its code, each
+// line numbered; the key's step and line worked out here, the mistake told
+// by its new lines, which stand in the code in their order.
+await check('on paper, Find the mistake lists the code of its run, and the key its step and line', async () => {
   const { page } = opened[0];
   await page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+  const region = page.getByRole('region', { name: 'A set for a class' });
+  for (const box of await region.getByRole('checkbox').all()) {
+    if (await box.getAttribute('value') === 'findMistake') await box.check();
+    else await box.uncheck();
+  }
+  await region.getByRole('combobox', { name: 'Number of questions' }).selectOption('5');
+  await region.getByRole('button', { name: 'Create the link' }).click();
+  await region.getByRole('button', { name: 'Print the answer key' }).click();
+  await page.emulateMedia({ media: 'print' });
+  const questions = await page.locator('#tris-set-print .sheet > li').evaluateAll((items) => items.map((li) => ({
+    ask: li.querySelector('.ask').textContent,
+    table: li.querySelector('.sheet-table').textContent.replace(/^Table: /, '').split(' '),
+    lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
+    right: li.querySelector('.sheet-right').textContent,
+  })));
+  await page.emulateMedia({ media: 'screen' });
+  assert.equal(questions.length, 5);
+  const steps = stepsFor(explain);
+  for (const q of questions) {
+    const sort = /merge/.test(q.ask) ? 'merge' : 'insertion';
+    const values = q.table.map(plain);
+    assert.equal(q.lines[0], 'Step through the run on the page, from the set’s link; its code:');
+    const code = q.lines.slice(1).map((line, k) => {
+      assert.match(line, new RegExp(`^${k + 1}  `));
+      return line.replace(/^\d+ {2}/, '');
+    });
+    // The mistake whose new lines stand in the code, in their order, one
+    // after the other.
+    const block = (lines) => code.some((_, at) => lines.every((line, k) => code[at + k] === line));
+    const matches = described.filter((m) => m.sort === sort && block(m.new) && !block(m.old));
+    assert.equal(matches.length, 1, `one mistake's code: ${matches.map((m) => m.name)}`);
+    const [m] = matches;
+    const step = departureOf(steps(['-s', sort, '--', ...values]), steps(['--mistake', m.name, '--', ...values]), values);
+    const line = code.indexOf(m.new.find((text, k) => text !== m.old[k])) + 1;
+    assert.equal(q.right, `The right answer: step ${step}, line ${line}.`, `${m.name} on ${values.join(' ')}`);
+  }
+});
+
+await check('the set maker refuses a set it cannot make, naming each field', async () => {
+  const { page } = opened[0];
   const region = page.getByRole('region', { name: 'A set for a class' });
   for (const box of await region.getByRole('checkbox').all()) await box.uncheck();
   await region.getByRole('combobox', { name: 'Fewest values in a table' }).selectOption('9');
@@ -190,6 +236,14 @@ async function give(page, q) {
   await region.getByRole('button', { name: 'Check' }).click();
 }
 
+// How many times the answer code of the Test over says it was started on
+// the device, the learner's name given.
+async function startedIn(page) {
+  await exercises(page).getByRole('textbox', { name: 'Your name' }).fill('Ada');
+  const code = await page.locator('#tris-answer-code-text').textContent();
+  return TrisAnswerCode.read(code).set.started;
+}
+
 await check("the link gives the set's Test; a reload in the middle comes back to its question", async () => {
   const learner = await open(context, new URL(link).hash);
   opened.push(learner);
@@ -212,6 +266,17 @@ await check("the link gives the set's Test; a reload in the middle comes back to
   assert.equal(await page.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 7.',
     'the answers given before the reload are kept');
   assert.deepEqual(await checkAccessibility(page), []);
+  assert.equal(await startedIn(page), 1, 'taken up again after the reload, not started again');
+
+  // The link opened again once the Test is over: started again, and
+  // counted.
+  const again = await open(context, new URL(link).hash);
+  opened.push(again);
+  for (const [k, q] of sheet.entries()) {
+    assert.equal((await shown(again.page)).position, `Question ${k + 1} of 7`);
+    await give(again.page, q);
+  }
+  assert.equal(await startedIn(again.page), 2);
 });
 
 for (const { page, problems } of opened) {
