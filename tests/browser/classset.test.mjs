@@ -9,7 +9,9 @@
 //   node classset.test.mjs PAGE NATIVE_TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { createRequire } from 'node:module';
@@ -36,9 +38,10 @@ function quietPrint() {
   };
 }
 
-async function open(context, hash = '') {
-  const opened = await openPage(context, url + hash, { media: { reducedMotion: 'reduce' }, init: [quietPrint] });
-  await opened.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+async function open(context, hash = '', target = url) {
+  const opened = await openPage(context, target + hash, { media: { reducedMotion: 'reduce' }, init: [quietPrint] });
+  await opened.page.waitForFunction((web) => performance.getEntriesByName(web ? 'tris-plotted' : 'tris-first-step').length > 0,
+    target === url);
   return opened;
 }
 
@@ -56,6 +59,10 @@ function answerOf(ask, values, calls) {
   if (after) return working(values, 'merge').afterMerges[Number(after[1]) - 1].join(' ');
   if (/How many comparisons/.test(ask)) return String(working(values, merge ? 'merge' : 'insertion').counts.comparisons);
   if (/Which call comes next/.test(ask)) return working(values, 'merge').calls[calls.length];
+  const copies = /copies of (\S+) stand/.exec(ask);
+  if (copies) {
+    return working(values, merge ? 'merge' : 'insertion').final.filter(([v]) => v === copies[1]).map(([v, tag]) => `${v}${tag}`).join(' ');
+  }
   throw new Error(`no answer worked out for: ${ask}`);
 }
 const plain = (cell) => cell.replace(/[a-z]+$/, '');
@@ -277,6 +284,51 @@ await check("the link gives the set's Test; a reload in the middle comes back to
     await give(again.page, q);
   }
   assert.equal(await startedIn(again.page), 2);
+});
+
+// A page of tris-explain's asks on its own table: no sizes to choose; the
+// key's answers are that table's.
+await check("on a page of tris-explain's, a set on its own table", async () => {
+  const folder = mkdtempSync(path.join(tmpdir(), 'tris-classset-'));
+  try {
+    const values = ['5', '3', '5', '1', '3', '8', '5'];
+    const target = path.join(folder, 'page.html');
+    execFileSync(explain, ['-f', 'html', '-o', target, '--', ...values]);
+    const maker = await open(context, '', pathToFileURL(target).href);
+    opened.push(maker);
+    const { page } = maker;
+    const region = page.getByRole('region', { name: 'A set for a class' });
+    for (const name of ['Fewest values in a table', 'Most values in a table']) {
+      assert.equal(await region.getByRole('combobox', { name }).isVisible(), false, name);
+    }
+    await region.getByRole('combobox', { name: 'Number of questions' }).selectOption('5');
+    await region.getByRole('button', { name: 'Create the link' }).click();
+    const made = new URL(await region.getByRole('textbox', { name: 'The set’s link' }).inputValue());
+    assert.equal(made.href.split('#')[0], pathToFileURL(target).href);
+    const fields = new URLSearchParams(made.hash.slice(1));
+    assert.deepEqual([fields.get('exercise'), fields.get('mode'), fields.get('count'), fields.get('sizes')],
+      ['mixed', 'test', '5', null]);
+    await region.getByRole('button', { name: 'Print the answer key' }).click();
+    await page.emulateMedia({ media: 'print' });
+    const key = await page.locator('#tris-set-print .sheet > li').evaluateAll((items) => items.map((li) => ({
+      ask: li.querySelector('.ask').textContent,
+      table: li.querySelector('.sheet-table').textContent.replace(/^Table: /, '').split(' ').map((v) => v.replace(/[a-z]+$/, '')),
+      lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
+      right: li.querySelector('.sheet-right').textContent,
+    })));
+    await page.emulateMedia({ media: 'screen' });
+    assert.equal(key.length, 5);
+    for (const q of key) {
+      assert.deepEqual(q.table, values);
+      assert.equal(q.right, `The right answer: ${answerOf(q.ask, q.table, q.lines.slice(1))}.`, q.ask);
+    }
+    const learner = await open(context, made.hash, pathToFileURL(target).href);
+    opened.push(learner);
+    assert.equal((await shown(learner.page)).position, 'Question 1 of 5');
+    assert.equal((await shown(learner.page)).ask, key[0].ask);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 });
 
 for (const { page, problems } of opened) {
