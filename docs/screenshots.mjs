@@ -7,7 +7,8 @@
 // same values and pressing "Sort", at the same step; docs/both-sorts.png: its
 // "Both sorts" region for 38 27 43 3 9 82 10, the plot of a random table;
 // docs/en-francais.png: the page in French, asking for a prediction;
-// docs/lesson.png: the region "Lesson" at its stop on equal heads, answered;
+// docs/lesson.png: the lesson's stop on equal heads, in the player's window,
+// answered;
 // docs/exercises.png: the region "Exercises" with a question on the table
 // after a merge, answered, from the set of seed 2718; docs/find-the-mistake.png:
 // the region "Exercises" with a question "Find the mistake" answered, both
@@ -89,10 +90,16 @@ if (webPage) {
     { viewport: { width: 1100, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
   await learn.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
   const lesson = learn.page.getByRole('region', { name: 'Lesson' });
-  for (let k = 0; k < 6; ++k) await lesson.getByRole('button', { name: 'Next stop' }).click();
-  await lesson.getByRole('radio').last().check();
-  await lesson.getByRole('button', { name: 'Check' }).click();
-  await shoot(lesson, 'lesson');
+  await lesson.getByRole('button', { name: 'Start the lesson' }).click();
+  while (await learn.page.locator('#tris-stop-title').textContent() !== 'Equal values') {
+    await learn.page.getByRole('button', { name: 'Next stop' }).click();
+  }
+  const stop = learn.page.getByRole('region', { name: 'The lesson’s stops' });
+  await stop.getByRole('radio').last().check();
+  await stop.getByRole('button', { name: 'Check' }).click();
+  await learn.page.evaluate(() => document.querySelector('#tris-player .controls').scrollIntoView());
+  await learn.page.mouse.move(0, 0);
+  await shoot(learn.page, 'lesson');
   const exercises = learn.page.getByRole('region', { name: 'Exercises' });
   // The answer typed is the table as it was before the merge: a learner's
   // slip, graded.

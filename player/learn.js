@@ -1,5 +1,6 @@
-// The regions Lesson and Exercises, below the player: they draw what the
-// lesson (lesson.js) and the exercises (exercises.js) make, grade the
+// The regions Lesson and Exercises, below the player, and the lesson's
+// stop in the player, beside its step: they draw what the lesson
+// (lesson.js) and the exercises (exercises.js) make, grade the
 // learner's answers with them, and set the player at the step that shows
 // an idea or an answer. What tables there are and how a sort is run on
 // one is the page's, given to start(): a page of tris-explain's starts
@@ -109,11 +110,18 @@ const TrisLearn = (() => {
       return {said, shown};
     }
 
+    // Scrolls the player's buttons to the top of the window, with what
+    // follows them: the sentence, the table and the lit line.
+    function toPlayer() {
+      const top = document.querySelector('#tris-player .controls').getBoundingClientRect().top + window.scrollY;
+      window.scrollTo({top: Math.max(0, top - 8), behavior: 'instant'});
+    }
+
     // Sets the player at step of the run of values by sort, and takes the
     // learner there.
     function openAt(values, sort, step) {
       source.open(values, sort, step);
-      $('tris-player').scrollIntoView({block: 'start'});
+      toPlayer();
       player.buttons.next.focus({preventScroll: true});
     }
 
@@ -338,19 +346,55 @@ const TrisLearn = (() => {
       player.keepStep();
     }
 
-    // The lesson.
+    // The lesson: its stops over the table it runs on, by the sort chosen;
+    // at, the stop shown, -1 before the lesson starts; mine, the table, sort
+    // and step the learner had before the lesson changed them, or null.
     const lessonSort = $('tris-lesson-sort');
     let lesson = null;
+    let mine = null;
+    const same = (a, b) => a.join(' ') === b.join(' ');
+    const titleOf = (id) => t[`lessonTitle${id[0].toUpperCase()}${id.slice(1)}`];
 
-    // The lesson's stops over its table, by the sort chosen.
+    // The stops over the learner's table where it has every stop that the
+    // lesson's own table has; else over the lesson's table, saying what the
+    // learner's lacks.
     function loadLesson() {
-      const values = source.lessonTable;
-      const replay = source.run(values, lessonSort.value);
-      lesson = {replay, values, sort: lessonSort.value,
-        stops: TrisLesson.stops(replay, source.fresh ? source.run : null,
-          TrisMistakes.runsOf(source, values, lessonSort.value)), at: -1};
-      $('tris-lesson-lead').textContent = t.lessonLead(values.length ? values.join(' ') : t.checkNoValues);
+      const sort = lessonSort.value;
+      const run = source.fresh ? source.run : null;
+      const shown = player.replay;
+      let values = source.lessonTable;
+      const stopsOn = (table) => TrisLesson.stops(source.run(table, sort), run, TrisMistakes.runsOf(source, table, sort));
+      let stops = stopsOn(values);
+      let lacked = [];
+      if (source.fresh && shown && !same(shown.values, values)) {
+        const yours = stopsOn(shown.values);
+        lacked = TrisLesson.lacking(stops, yours);
+        if (!lacked.length) [values, stops] = [shown.values, yours];
+      }
+      lesson = {values, sort, stops, lacked, yours: shown ? shown.values : values, at: -1};
+      renderLead();
       renderStop();
+    }
+
+    function renderLead() {
+      const {values, lacked, yours} = lesson;
+      const text = !source.fresh ? t.lessonLead(values.length ? values.join(' ') : t.checkNoValues)
+        : lacked.length ? t.lessonLeadOther(values.join(' '), yours.join(' '), lacked.map((id) => t.quote(titleOf(id))).join(', '))
+          : t.lessonLeadYours(values.join(' '));
+      $('tris-lesson-lead').textContent = text;
+    }
+
+    // Whether the player shows the stop's own step, on its table.
+    const atStop = (stop) => Boolean(player.replay) && player.replay.sort === stop.replay.sort
+      && same(player.replay.values, stop.values) && player.step === stop.step;
+
+    // The stop's idea in the sentence's place while the player is at its
+    // step; the step's sentence again at any other.
+    function showInPlace() {
+      const stop = lesson && lesson.at >= 0 ? lesson.stops[lesson.at] : null;
+      const here = Boolean(stop) && atStop(stop);
+      $('tris-stop').hidden = !here;
+      $('tris-sentence').hidden = here;
     }
 
     function renderStop() {
@@ -358,15 +402,21 @@ const TrisLearn = (() => {
       $('tris-lesson-position').textContent = at < 0 ? '' : t.stopOf(at + 1, stops.length);
       $('tris-lesson-previous').setAttribute('aria-disabled', String(at <= 0));
       $('tris-lesson-next').setAttribute('aria-disabled', String(at >= stops.length - 1));
-      const box = $('tris-stop');
-      box.hidden = at < 0;
-      if (at < 0) return;
+      $('tris-lesson-end').textContent = mine ? t.backToMine : t.endLesson;
+      $('tris-stop-work').hidden = at < 0;
+      player.lessonStop = at < 0 ? null : TrisLesson.linkOf(lesson.sort, stops[at]);
+      showInPlace();
+      const holder = $('tris-stop-question');
+      if (at < 0) {
+        holder.replaceChildren();
+        $('tris-stop-work').querySelector('.see-mistake')?.remove();
+        return;
+      }
       const stop = stops[at];
-      const said = TrisLesson.text(t, stop, lesson.replay);
+      const said = TrisLesson.text(t, stop);
       $('tris-stop-title').textContent = said.title;
       $('tris-stop-body').textContent = said.body;
       showMistakeButton(stop);
-      const holder = $('tris-stop-question');
       if (!stop.question) {
         holder.replaceChildren();
         return;
@@ -380,7 +430,7 @@ const TrisLearn = (() => {
           return;
         }
         const right = choices.find((c) => c.value === q.right)?.label ?? q.right;
-        showVerdict(verdict, result.right, right, said.why, () => openAt(lesson.values, lesson.sort, q.show),
+        showVerdict(verdict, result.right, right, said.why, () => openAt(stop.values, stop.replay.sort, q.show),
           {said: result.mistake ? [TrisMistakes.namedText(t, result.mistake)] : []});
         for (const control of form.querySelectorAll('input, button[type="submit"]')) control.disabled = true;
         verdict.querySelector('.show-step').focus();
@@ -388,9 +438,10 @@ const TrisLearn = (() => {
     }
 
     // "See the mistake", at a stop that shows one: the mistake's run beside
-    // the sort's at the step where it first departs, shown and hidden.
+    // the sort's at the step where it first departs, shown and hidden, above
+    // the stop's question.
     function showMistakeButton(stop) {
-      $('tris-stop-body').parentElement.querySelector('.see-mistake')?.remove();
+      $('tris-stop-work').querySelector('.see-mistake')?.remove();
       if (!stop.mistake) return;
       const m = TrisMistakes.textsOf(t);
       const mistake = source.mistakes.find((entry) => entry.name === stop.mistake.name);
@@ -402,17 +453,54 @@ const TrisLearn = (() => {
         const open = box.hidden;
         box.hidden = !open;
         button.setAttribute('aria-expanded', String(open));
-        if (open && !box.firstChild) box.append(TrisMistakeView.compare(t, lesson.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h4'));
+        if (open && !box.firstChild) box.append(TrisMistakeView.compare(t, stop.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h3'));
       });
-      $('tris-stop-body').after(element('div', {class: 'see-mistake'}, button, box));
+      $('tris-stop-question').before(element('div', {class: 'see-mistake'}, button, box));
+    }
+
+    // Shows stop at, its table and its step in the player; the learner's
+    // own table, sort and step kept first, when the lesson changes them.
+    function openStop(at, scroll = true) {
+      const stop = lesson.stops[at];
+      const shown = player.replay;
+      if (!mine && shown && (shown.sort !== stop.replay.sort || !same(shown.values, stop.values))) {
+        mine = {values: shown.values, sort: shown.sort, step: player.step};
+      }
+      lesson.at = at;
+      source.open(stop.values, stop.replay.sort, stop.step);
+      if (stop.asked !== null) player.showAsked(stop.asked);
+      renderStop();
+      player.keepStep();
+      if (scroll) toPlayer();
     }
 
     function goStop(direction) {
       const next = lesson.at + direction;
-      if (next < 0 || next >= lesson.stops.length) return;
-      lesson.at = next;
-      source.open(lesson.values, lesson.sort, lesson.stops[next].step);
-      renderStop();
+      if (lesson.at < 0 || next < 0 || next >= lesson.stops.length) return;
+      openStop(next);
+    }
+
+    // Ends the lesson: the learner's table, sort and step back, if it
+    // changed them, and the link with them.
+    function endLesson() {
+      const back = mine;
+      mine = null;
+      lesson.at = -1;
+      if (back) source.open(back.values, back.sort, back.step);
+      loadLesson();
+      player.keepStep();
+      toPlayer();
+      player.buttons.next.focus({preventScroll: true});
+    }
+
+    // The stop a link names, "merge.equal", opened where the lesson has it.
+    function openFromLinkStop(text) {
+      const [sort] = String(text ?? '').split('.');
+      if (![...lessonSort.options].some((o) => o.value === sort && !o.disabled)) return;
+      lessonSort.value = sort;
+      loadLesson();
+      const at = TrisLesson.fromLink(text, sort, lesson.stops);
+      if (at >= 0) openStop(at, false);
     }
 
     // Opens the set of questions that link, the fields read of the page's
@@ -470,9 +558,12 @@ const TrisLearn = (() => {
       }
       if (!source.sorts.includes(lessonSort.value)) lessonSort.value = source.sorts[0];
       fillKinds();
-      // The link may name a set of questions, to hand out.
+      // The link may name a set of questions, to hand out, and a stop of
+      // the lesson.
       const problems = openFromLink(link);
+      if (player.replay && source.sorts.includes(player.replay.sort)) lessonSort.value = player.replay.sort;
       loadLesson();
+      if (link.lesson) openFromLinkStop(link.lesson);
       document.dispatchEvent(new CustomEvent('tris-exercises'));
       return problems;
     }
@@ -502,15 +593,32 @@ const TrisLearn = (() => {
       exercises.own = ownSwitch.checked;
       if (source) restart(seedKept());
     });
-    lessonSort.addEventListener('change', loadLesson);
+    lessonSort.addEventListener('change', () => {
+      if (lesson.at >= 0) endLesson();
+      else loadLesson();
+    });
+    $('tris-lesson-start').addEventListener('click', () => {
+      if (lesson.at >= 0 && !mine) loadLesson();
+      if (lesson.stops.length) openStop(0);
+      $('tris-lesson-next').focus({preventScroll: true});
+    });
     $('tris-lesson-next').addEventListener('click', () => goStop(1));
     $('tris-lesson-previous').addEventListener('click', () => goStop(-1));
+    $('tris-lesson-end').addEventListener('click', endLesson);
+    // Another table shown: the lesson, not started, is made for it; started,
+    // its stop's idea shows only at its step.
+    document.addEventListener('tris-loaded', () => {
+      if (source && lesson && lesson.at < 0) loadLesson();
+    });
+    document.addEventListener('tris-step', () => {
+      if (lesson) showInPlace();
+    });
     document.addEventListener('tris-language', (event) => {
       t = event.detail;
       if (!source) return;
       fillKinds();
       renderExercise(keptOf());
-      $('tris-lesson-lead').textContent = t.lessonLead(lesson.values.length ? lesson.values.join(' ') : t.checkNoValues);
+      renderLead();
       renderStop();
     });
 

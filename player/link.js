@@ -8,12 +8,13 @@
 // for a class by its count of questions and its tables' sizes too where
 // they are not the usual ten and 4 to 12: "&count=12&sizes=5-8" (the kind
 // may then be several, "afterMerge,nextCall"); and "&own=1" when each
-// learner's tables are made from the seed and their name. The pages load
+// learner's tables are made from the seed and their name; and the lesson's
+// stop, by its sort and its key, last: "&lesson=merge.equal". The pages load
 // this file as a script; node as a module.
 'use strict';
 
 const TrisLink = (() => {
-  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes', 'own'];
+  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes', 'own', 'lesson'];
   const exerciseFields = ['exercise', 'mode', 'set'];
   // A set's own fields, written when it has them.
   const setFields = ['count', 'sizes', 'own'];
@@ -145,8 +146,9 @@ const TrisLink = (() => {
     const field = (name) => `${name}=${encodeURIComponent(String(link[name])).replace(/%2C/g, ',')}`;
     const exercises = exerciseFields.every((name) => link[name] !== undefined)
       ? `&${[...exerciseFields, ...setFields.filter((name) => link[name] !== undefined)].map(field).join('&')}` : '';
-    if (link.sort === undefined) return `#${field('step')}${link.by === 'every' ? '' : `&${field('by')}`}${exercises}`;
-    return `#${fields.filter((name) => !exerciseFields.includes(name) && !setFields.includes(name)).map(field).join('&')}${exercises}`;
+    const kept = `${exercises}${typeof link.lesson === 'string' ? `&${field('lesson')}` : ''}`;
+    if (link.sort === undefined) return `#${field('step')}${link.by === 'every' ? '' : `&${field('by')}`}${kept}`;
+    return `#${fields.filter((name) => !exerciseFields.includes(name) && !setFields.includes(name) && name !== 'lesson').map(field).join('&')}${kept}`;
   };
 
   return {fields, counts, sizeRange, read, beyondStep, write, step, seed, count, sizes, sizesText, kindList, exerciseSet,

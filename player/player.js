@@ -53,6 +53,10 @@ const TrisPlayer = (() => {
         this.room.measurePrediction(this.replay, this.t, this.prediction);
       });
       this.session = null;
+      // The choice whose question a lesson's stop shows at the step before
+      // it, or -1; and the lesson's stop the link keeps, or null.
+      this.lessonAsked = -1;
+      this.lessonStop = null;
       // The sound of the steps: no audio context until it is asked for.
       this.soundSwitch = $('tris-sound');
       this.audio = null;
@@ -206,9 +210,21 @@ const TrisPlayer = (() => {
       }
       const last = this.lastStep();
       this.step = TrisControls.within(step, last);
+      this.lessonAsked = -1;
       this.render();
       this.keepStep();
       if (this.step === last) this.pause();
+      document.dispatchEvent(new CustomEvent('tris-step', {detail: this.step}));
+    }
+
+    // Shows the step before step k with the question of k's choice, its
+    // marks rather than the step's, as a stop of the lesson asks it; any
+    // other step shown puts them away.
+    showAsked(k) {
+      if (!this.replay || !this.replay.choice(k)) return;
+      this.go(k - 1);
+      this.lessonAsked = k;
+      this.render();
     }
 
     // Puts the step in the URL, as #step=N (and "Step by" when not every
@@ -224,7 +240,7 @@ const TrisPlayer = (() => {
       this.urlTimer = 0;
       if (!this.replay) return;
       const by = this.by.value;
-      const kept = this.exercises.fields();
+      const kept = {...this.exercises.fields(), ...(this.lessonStop ? {lesson: this.lessonStop} : {})};
       const hash = this.link ? this.link(this.step, by, kept) : TrisLink.write({step: this.step, by, ...kept});
       if (window.location.hash !== hash) history.replaceState(null, '', hash);
     }
@@ -380,7 +396,9 @@ const TrisPlayer = (() => {
       // Each step's view, worked out when it is first shown; while a choice
       // is asked, the step before it with the question's marks.
       this.views[this.step] ??= this.shown.view(this.step);
-      const view = this.session.askedAt(this.step) ? this.shown.questionView(this.session.asking) : this.views[this.step];
+      const asked = this.session.askedAt(this.step) ? this.session.asking
+        : this.lessonAsked === this.step + 1 ? this.lessonAsked : -1;
+      const view = asked >= 0 ? this.shown.questionView(asked) : this.views[this.step];
       this.slider.value = String(this.step);
       const position = TrisControls.position(this.step, last, this.t);
       this.slider.setAttribute('aria-valuetext', position.valuetext);

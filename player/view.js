@@ -15,6 +15,26 @@ const TrisView = (() => {
   // quote it.
   const argument = (t, a) => (a !== null && typeof a === 'object' && 'quote' in a ? t.quote(a.quote) : a);
 
+  // What the sort did to the order of equal values, read from the
+  // letters at the last step: 'kept' where each value's copies stand in
+  // the order a, b, c..., 'reversed' where every value's stand in the
+  // reverse order, else 'mixed'; null where the table has no equal
+  // values or the letters were lost (replay.stable null).
+  const equalOrder = (replay) => {
+    if (replay.stable === null) return null;
+    if (replay.stable) return 'kept';
+    const last = replay.states[replay.states.length - 1];
+    const rank = (tag) => [...tag].reduce((r, c) => r * 26 + c.charCodeAt(0) - 96, 0);
+    const seen = new Map();
+    const reversed = last.tags.every((tag, k) => {
+      if (!tag) return true;
+      const before = seen.get(last.table[k]) ?? Infinity;
+      seen.set(last.table[k], rank(tag));
+      return rank(tag) < before;
+    });
+    return reversed ? 'reversed' : 'mixed';
+  };
+
   // The views of replay's steps in the texts t (TrisText.texts.en by
   // default).
   class Views {
@@ -26,24 +46,9 @@ const TrisView = (() => {
       this.values = replay.values;
     }
 
-    // What the sort did to the order of equal values, read from the
-    // letters at the last step: 'kept' where each value's copies stand in
-    // the order a, b, c..., 'reversed' where every value's stand in the
-    // reverse order, else 'mixed'; null where the table has no equal
-    // values or the letters were lost (replay.stable null).
+    // What the sort did to the order of equal values (equalOrder below).
     equalOrder() {
-      if (this.replay.stable === null) return null;
-      if (this.replay.stable) return 'kept';
-      const last = this.states[this.states.length - 1];
-      const rank = (tag) => [...tag].reduce((r, c) => r * 26 + c.charCodeAt(0) - 96, 0);
-      const seen = new Map();
-      const reversed = last.tags.every((tag, k) => {
-        if (!tag) return true;
-        const before = seen.get(last.table[k]) ?? Infinity;
-        seen.set(last.table[k], rank(tag));
-        return rank(tag) < before;
-      });
-      return reversed ? 'reversed' : 'mixed';
+      return equalOrder(this.replay);
     }
 
     // The sentence of step k: its texts one after the other; at the last
@@ -355,7 +360,7 @@ const TrisView = (() => {
     }
   }
 
-  return {Views};
+  return {Views, equalOrder};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisView;

@@ -2,8 +2,7 @@
 // them: every kind answered right and wrong, the right answer worked out
 // here from the table the page shows and the native tris-explain's steps;
 // Training and Test with their scores; the same set after a reload; the
-// lesson's stops at their steps, with their questions, in both languages;
-// keyboard only; axe-core clean; the same on a page of tris-explain's; and
+// lesson in both languages; keyboard only; axe-core clean; the same on a page of tris-explain's; and
 // "Check your trace" on both pages.
 //   node exercises.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR
 import assert from 'node:assert/strict';
@@ -331,87 +330,8 @@ await check('a set of questions from a link, field by field', async () => {
   assert.equal((await shownExercise(page)).position, 'Question 1 sur 10');
 });
 
-// The stops of the lesson over 5 3 5 1 3 8 5, worked out here from the
-// steps: the step each stands at, by its title.
+// The lesson's own table; its stops are tested in lesson.test.mjs.
 const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
-// The step before the first merge step whose heads are equal, and the
-// first comparison of a key with an equal value.
-const equalHeads = (events) => workingOf(lessonTable, events).steps.findIndex((st) => st.heads && st.heads[0] === st.heads[1]) - 1;
-const equalKey = (events) => workingOf(lessonTable, events).steps.findIndex((st) => st.compared !== undefined && st.compared === st.cle);
-function stopsOf(sort) {
-  const events = jsonOf(lessonTable, sort);
-  const find = (test) => events.findIndex(test);
-  if (sort === 'merge') {
-    return [['The split', find((e) => e.event === 'rangeStarted')],
-      ['The base case', find((e) => e.event === 'rangeStarted' && e.size - e.first === 1)],
-      ['The trace, in post-order', find((e) => e.line === 'Sous Tri fusion')],
-      ['The copy to ag and ad', find((e) => e.line === 'CopySousTable')],
-      ['The merge’s rule', find((e) => e.line === 'CopySousTable')],
-      ['Equal values', equalHeads(events)],
-      ['The cost, n log n', events.findLastIndex((e) => e.event === 'mergeDone')],
-      ['Stable or not', events.length - 2]];
-  }
-  const compared = (moves) => find((e, k) => e.event === 'keyCompared' && (events[k + 1].event === 'keyMoved') === moves) - 1;
-  return [['The key', find((e) => e.event === 'keyTaken')], ['The shift', compared(true)],
-    ['One key in place', find((e) => e.event === 'keyInserted')], ['The stop', compared(false)],
-    ['Equal values', equalKey(events)], ['Moves and inversions', events.length - 2], ['The best case', events.length - 2],
-    ['The worst case', events.length - 2]];
-}
-
-await check('the lesson: each stop sets the step and says its idea; its questions are graded', async () => {
-  const { page } = track(await open(browser.context));
-  const lesson = page.getByRole('region', { name: 'Lesson' });
-  for (const sort of ['merge', 'insertion']) {
-    await lesson.getByRole('combobox', { name: 'Lesson on' }).selectOption(sort);
-    const stops = stopsOf(sort);
-    const events = jsonOf(lessonTable, sort);
-    const end = events.at(-1).counts;
-    let questions = 0;
-    for (const [k, [title, step]] of stops.entries()) {
-      await lesson.getByRole('button', { name: 'Next stop' }).click();
-      assert.equal(await lesson.locator('#tris-lesson-position').textContent(), `Stop ${k + 1} of ${stops.length}`);
-      const stop = lesson.getByRole('article', { name: title });
-      assert.equal(await stop.count(), 1, `${sort}: stop ${k + 1}, ${title}`);
-      assert.equal(await count(page), `${step} of ${events.length - 2}`, `${sort}: ${title}`);
-      await linkOf(page, (l) => l.get('values') === lessonTable.join(','), `${sort}: ${title}, the lesson's table`);
-      const body = await stop.locator('p').first().textContent();
-      const counted = await page.locator('#tris-counts li').evaluateAll((li) =>
-        Object.fromEntries(li.map((e) => [e.firstChild.textContent, e.lastChild.textContent])));
-      if (title === 'The split') assert.match(body, /sousTriFusion\(A, 0, 7\) .* here 3\./);
-      if (title === 'The cost, n log n') assert.match(body, new RegExp(`^The last merge is done: ${counted.Comparisons} comparisons`));
-      if (title === 'Moves and inversions') assert.match(body, new RegExp(`^${counted.Moves} moves: .* ${counted.Comparisons} comparisons`));
-      if (title === 'Stable or not') assert.match(body, /did not keep their order/);
-      const ask = stop.locator('.learn-question');
-      if (await ask.count() === 0) continue;
-      questions += 1;
-      const question = await ask.locator('.ask').textContent();
-      const answers = {
-        'The split': String(events.filter((e) => e.event === 'rangeStarted').length),
-        'The trace, in post-order': String(end.traceLines),
-        'The merge’s rule': `${events[step + 1].run === 'left' ? 'Left' : 'Right'} head`,
-        'Equal values': '5b',
-        'The shift': 'Moves up',
-        'The stop': 'Stays',
-        'One key in place': String(end.moves),
-        'The best case': String(jsonOf([...lessonTable].sort(), 'insertion').at(-1).counts.comparisons),
-      };
-      const answer = answers[title];
-      assert.ok(answer, `${title}: ${question}`);
-      if (await ask.getByRole('radio').count()) await ask.getByRole('radio', { name: new RegExp(`^${answer}`) }).check();
-      else await ask.getByRole('textbox', { name: 'Your answer' }).fill(answer);
-      await ask.getByRole('button', { name: 'Check' }).click();
-      assert.equal(await ask.locator('.verdict p').first().textContent(), 'Right.', `${sort}: ${title}`);
-      await ask.getByRole('button', { name: 'Show it in the player' }).click();
-    }
-    assert.ok(questions >= 3, `${sort}: ${questions} questions`);
-    assert.equal(await lesson.getByRole('button', { name: 'Next stop' }).getAttribute('aria-disabled'), 'true');
-    assert.deepEqual(await checkAccessibility(page), [], `${sort}: the lesson`);
-    for (let k = stops.length - 1; k > 0; --k) await lesson.getByRole('button', { name: 'Previous stop' }).click();
-    assert.equal(await count(page), `${stops[0][1]} of ${events.length - 2}`, 'back to the first stop');
-    assert.equal(await lesson.getByRole('button', { name: 'Previous stop' }).getAttribute('aria-disabled'), 'true', 'none before the first');
-    assert.equal(await lesson.getByRole('button', { name: 'Next stop' }).getAttribute('aria-disabled'), 'false');
-  }
-});
 
 await check('keyboard only: a lesson stop and an exercise', async () => {
   const { page } = track(await open(browser.context));
@@ -421,15 +341,17 @@ await check('keyboard only: a lesson stop and an exercise', async () => {
   });
   await page.getByRole('combobox', { name: 'Lesson on' }).focus();
   await page.keyboard.press('Tab');
-  await page.keyboard.press('Tab');
-  assert.equal(await focused(), 'Next stop');
+  assert.equal(await focused(), 'Start the lesson');
   await page.keyboard.press('Enter');
   assert.equal(await page.getByRole('article', { name: 'The split' }).count(), 1);
+  assert.equal(await focused(), 'Next stop');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Back to my table');
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'Your answer');
   await page.keyboard.type('13');
   await page.keyboard.press('Enter');
-  assert.equal(await page.locator('#tris-stop .verdict p').first().textContent(), 'Right.');
+  assert.equal(await page.locator('#tris-stop-question .verdict p').first().textContent(), 'Right.');
   assert.equal(await focused(), 'Show it in the player');
 
   const region = exercises(page);
@@ -463,12 +385,18 @@ await check('in French, and axe-core clean in every state, in both schemes', asy
     assert.equal(await region.getByRole('combobox', { name: 'Type d’exercice' }).count(), 1);
     assert.equal(await region.getByRole('button', { name: 'Vérifier' }).count(), 1);
     const lesson = page.getByRole('region', { name: 'Leçon' });
-    await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
-    assert.equal(await lesson.getByRole('article', { name: 'Le partage' }).count(), 1);
-    assert.match(await lesson.locator('#tris-stop-body').textContent(), /^sousTriFusion\(A, 0, 7\) trie tout le tableau/);
+    await lesson.getByRole('button', { name: 'Commencer la leçon' }).click();
+    assert.equal(await page.getByRole('article', { name: 'Le partage' }).count(), 1);
+    assert.match(await page.locator('#tris-stop-body').textContent(), /^sousTriFusion\(A, 0, 7\) trie tout le tableau/);
+    await page.getByRole('button', { name: 'Arrêt suivant' }).click();
+    assert.equal(await page.getByRole('article', { name: 'Le cas de base' }).count(), 1);
     await lesson.getByRole('combobox', { name: 'Leçon sur' }).selectOption('insertion');
-    await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
-    assert.equal(await lesson.getByRole('article', { name: 'La clé' }).count(), 1);
+    await lesson.getByRole('button', { name: 'Commencer la leçon' }).click();
+    assert.equal(await page.getByRole('article', { name: 'La clé' }).count(), 1);
+    for (const scheme of ['light', 'dark']) {
+      await page.emulateMedia({ colorScheme: scheme, reducedMotion: 'reduce' });
+      assert.deepEqual(await checkAccessibility(page), [], `fr, the lesson, ${scheme}`);
+    }
     await region.getByRole('combobox', { name: 'Type d’exercice' }).selectOption('comparisons');
     await region.getByRole('textbox', { name: 'Votre réponse' }).fill('douze');
     await region.getByRole('button', { name: 'Vérifier' }).click();
@@ -533,12 +461,8 @@ await check("on a page of tris-explain's: its own table, its own sort", async ()
   const lesson = page.getByRole('region', { name: 'Lesson' });
   assert.deepEqual(await lesson.getByRole('combobox', { name: 'Lesson on' }).locator('option:not([disabled])')
     .evaluateAll((o) => o.map((e) => e.value)), ['merge']);
-  const stops = stopsOf('merge');
-  for (const [title, step] of stops) {
-    await lesson.getByRole('button', { name: 'Next stop' }).click();
-    assert.equal(await lesson.getByRole('article', { name: title }).count(), 1, title);
-    assert.equal((await count(page)).split(' of ')[0], String(step), title);
-  }
+  await lesson.getByRole('button', { name: 'Start the lesson' }).click();
+  assert.equal(await page.getByRole('article', { name: 'The split' }).count(), 1);
   assert.deepEqual(await checkAccessibility(page), [], 'the page of tris-explain');
 });
 

@@ -160,14 +160,22 @@ await check('an answer that a mistake\'s run gives is named in the verdict', asy
   }
 });
 
-const lesson = lessonOf(page);
+const lessonRegion = lessonOf(page);
+// The stop's question and buttons, in the player.
+const lesson = page.getByRole('region', { name: /^(The lesson’s stops|Les arrêts de la leçon)$/ });
+const nextStop = () => lesson.getByRole('button', { name: /^(Next stop|Arrêt suivant)$/ }).click();
 // Goes through the stops of the lesson on sort, from its first, to the next
 // one that offers "See the mistake"; returns its title.
 async function toMistakeStop(sort, from = true) {
-  if (from) await lesson.getByRole('combobox', { name: /^(Lesson on|Leçon sur)$/ }).selectOption(sort);
+  if (from) {
+    await lessonRegion.getByRole('combobox', { name: /^(Lesson on|Leçon sur)$/ }).selectOption(sort);
+    await lessonRegion.getByRole('button', { name: /^(Start the lesson|Commencer la leçon)$/ }).click();
+  } else {
+    await nextStop();
+  }
   for (let k = 0; k < 10; ++k) {
-    await lesson.getByRole('button', { name: /^(Next stop|Étape suivante|Arrêt suivant)$/ }).click();
-    if (await lesson.locator('.see-mistake-button').count()) return lesson.locator('#tris-stop-title').textContent();
+    if (await lesson.locator('.see-mistake-button').count()) return page.locator('#tris-stop-title').textContent();
+    await nextStop();
   }
   throw new Error(`${sort}: no stop shows a mistake`);
 }
@@ -201,8 +209,9 @@ await check('in French; axe-core at 1280 and 360 px, the runs side by side insid
   await region.getByRole('combobox', { name: 'Genre' }).selectOption({ label: 'trouver l’erreur' });
   await region.locator('.mistake-run').waitFor();
   await answerFind({ keyboard: true, lang: 'fr' });
-  await lesson.getByRole('combobox', { name: 'Leçon sur' }).selectOption('merge');
-  for (let k = 0; k < 10 && await lesson.locator('#tris-stop-title').textContent() !== 'Les valeurs égales'; ++k) {
+  await lessonRegion.getByRole('combobox', { name: 'Leçon sur' }).selectOption('merge');
+  await lessonRegion.getByRole('button', { name: 'Commencer la leçon' }).click();
+  for (let k = 0; k < 10 && await page.locator('#tris-stop-title').textContent() !== 'Les valeurs égales'; ++k) {
     await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
   }
   await lesson.getByRole('button', { name: 'Voir l’erreur' }).click();

@@ -1,9 +1,8 @@
-// The exercises and the lesson in node, against the native tris-explain:
+// The exercises in node, against the native tris-explain:
 // every exercise made from a seed is graded right on the answer worked out
 // here from the JSON steps alone (a working of the writes they report,
 // carrying each value's copy letter), wrong on another, and refuses what
-// cannot be graded; a Round counts and scores as its mode says; the lesson's
-// stops stand at the steps they speak of, and its answers are the run's.
+// cannot be graded; a Round counts and scores as its mode says.
 //   node --harmony-json-parse-with-source exercises.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -14,7 +13,6 @@ import { workingOf } from './working.mjs';
 const require = createRequire(import.meta.url);
 const { parseLine, Replay } = require('../../player/replay.js');
 const X = require('../../player/exercises.js');
-const L = require('../../player/lesson.js');
 const { texts } = require('../../player/text.js');
 const [explain] = process.argv.slice(2);
 
@@ -313,75 +311,6 @@ test("a Test on a page's one table: questions that differ, fewer when the table 
   assert.deepEqual(round.set.map((ex) => ex.values), Array.from({ length: 10 }, (_, k) => X.make('mixed', 77, k, fresh).values));
 });
 
-const lessonTable = ['5', '3', '5', '1', '3', '8', '5'];
-
-test('the lesson: eight stops or more a sort, at the steps they speak of, three questions or more', () => {
-  for (const sort of ['merge', 'insertion']) {
-    const replay = run(lessonTable, sort);
-    const events = json(lessonTable, sort);
-    const event = (k) => events[k];
-    const stops = L.stops(replay, cachedRun);
-    assert.ok(stops.length >= 8, `${sort}: ${stops.length} stops`);
-    assert.ok(stops.filter((s) => s.question).length >= 3, `${sort}: questions`);
-    assert.deepEqual(stops.map((s) => s.step), stops.map((s) => s.step).sort((a, b) => a - b), 'in order');
-    const at = Object.fromEntries(stops.map((s) => [s.id, s]));
-    const w = working(lessonTable, sort);
-    if (sort === 'merge') {
-      assert.deepEqual(Object.keys(at), ['split', 'base', 'postOrder', 'copy', 'rule', 'equal', 'cost', 'stable']);
-      assert.deepEqual(event(at.split.step), { event: 'rangeStarted', first: 0, size: 7 });
-      assert.match(L.text(texts.en, at.split, replay).body, /sousTriFusion\(A, 0, 7\) .* here 3\./);
-      assert.equal(at.split.question.right, String(w.calls.length));
-      assert.equal(event(at.base.step).event, 'rangeStarted');
-      assert.equal(event(at.base.step).size - event(at.base.step).first, 1);
-      assert.deepEqual(event(at.copy.step), { event: 'traceLine', line: 'CopySousTable' });
-      assert.deepEqual(event(at.postOrder.step), { event: 'traceLine', line: 'Sous Tri fusion' });
-      assert.equal(at.postOrder.step, events.findIndex((e) => e.line === 'Sous Tri fusion'), 'the first line of the trace');
-      assert.equal(at.postOrder.question.right, String(w.counts.traceLines));
-      // The rule and equal heads ask about the element the next step writes.
-      for (const id of ['rule', 'equal']) {
-        const next = event(at[id].step + 1);
-        assert.equal(next.event, 'elementMerged', id);
-        assert.equal(at[id].question.show, at[id].step + 1);
-      }
-      assert.equal(at.rule.question.right, event(at.rule.step + 1).run);
-      assert.equal(at.equal.question.right, 'b', 'the right run’s 5, the second copy, goes first');
-      assert.equal(event(at.cost.step).event, 'mergeDone');
-      assert.match(L.text(texts.en, at.cost, replay).body, /, where comparing every pair would take 21\.$/);
-      assert.equal(at.stable.step, events.length - 2);
-    } else {
-      assert.deepEqual(Object.keys(at), ['key', 'shift', 'pass', 'stop', 'equal', 'inversions', 'best', 'worst']);
-      assert.equal(event(at.key.step).event, 'keyTaken');
-      assert.equal(event(at.shift.step + 1).event, 'keyCompared');
-      assert.equal(event(at.shift.step + 2).event, 'keyMoved');
-      assert.equal(event(at.stop.step + 1).event, 'keyCompared');
-      assert.notEqual(event(at.stop.step + 2).event, 'keyMoved');
-      assert.equal(event(at.pass.step).event, 'keyInserted');
-      // Shown at the comparison that answers them.
-      for (const id of ['shift', 'stop']) assert.equal(at[id].question.show, at[id].step + 1, id);
-      assert.equal(at.pass.question.right, String(w.counts.moves));
-      assert.equal(at.best.question.right, String(working(w.final.map(([v]) => v), 'insertion').counts.comparisons));
-      assert.match(L.text(texts.en, at.worst, replay).body, /: every pair is an inversion, so 21 moves for 7 values, n\(n − 1\)\/2,/);
-    }
-    // On another table, the first heads compared go the other way.
-    if (sort === 'merge') {
-      const other = ['3', '2', '5', '1', '4'];
-      const rule = L.stops(run(other, sort)).find((st) => st.id === 'rule');
-      assert.equal(rule.question.right, json(other, sort)[rule.step + 1].run);
-      assert.equal(rule.question.right, 'right');
-    }
-    for (const lang of ['en', 'fr']) {
-      for (const stop of stops) {
-        const said = L.text(texts[lang], stop, replay);
-        for (const text of [said.title, said.body, ...(stop.question ? [said.ask, said.why] : [])]) {
-          assert.ok(typeof text === 'string' && text.length > 5 && !/undefined|NaN|null/.test(text),
-            `${lang} ${sort} ${stop.id}: ${text}`);
-        }
-        if (stop.question) assert.equal(X.grade(stop.question, stop.question.right).right, true, stop.id);
-      }
-    }
-  }
-});
-
 // The fewest moves: every table offered is graded by its own moves, worked
 // out here, not by what the exercise accepts: right exactly when no other
 // takes fewer. The seeds include tables one move above the fewest, the
@@ -435,38 +364,6 @@ test('the next call: the why names the half, left or right, that the call sorts'
     }
   }
   assert.deepEqual([...halves].sort(), [false, true], 'both halves asked about');
-});
-
-// The lesson's choices say what they choose: the rule stop's "Left head" and
-// "Right head" each with the value of its own run, as the working names the
-// heads the next step compares; the one the run writes is the lesser, the
-// right one on equal heads, found here from the values.
-test("the lesson's heads: each choice labelled with its own run's head, in both languages", () => {
-  const tables = [lessonTable, ['3', '2', '5', '1', '4'], ['1', '2', '3', '4'], ['4', '3', '2', '1'], ['2', '7', '2', '2', '7', '0', '2']];
-  const sides = new Set();
-  for (const values of tables) {
-    const replay = run(values, 'merge');
-    const w = working(values, 'merge');
-    for (const stop of L.stops(replay, cachedRun).filter((st) => st.id === 'rule' || st.id === 'equal')) {
-      const heads = w.steps[stop.step + 1].named;
-      const [left, right] = w.steps[stop.step + 1].heads;
-      if (stop.id === 'rule') {
-        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.en, stop, c)),
-          [`Left head ${heads[0]}`, `Right head ${heads[1]}`], `${values}`);
-        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.fr, stop, c)),
-          [`Tête gauche ${heads[0]}`, `Tête droite ${heads[1]}`], `${values}`);
-        const writes = BigInt(left) < BigInt(right) ? 'left' : 'right';
-        assert.equal(stop.question.right, writes, `${values}: heads ${left} and ${right}`);
-        assert.equal(L.text(texts.en, stop, replay).why, writes === 'left' ? texts.en.ruleLeft : texts.en.ruleRight);
-        sides.add(writes);
-      } else {
-        assert.equal(left, right, `${values}: equal heads`);
-        assert.deepEqual(stop.question.choices.map((c) => L.choiceLabel(texts.en, stop, c)), heads, `${values}`);
-        assert.equal(`${left}${stop.question.right}`, heads[1], `${values}: the right run's copy goes first`);
-      }
-    }
-  }
-  assert.deepEqual([...sides].sort(), ['left', 'right']);
 });
 
 test('what the link keeps of a set, the Kind list and the words of a set not opened', () => {

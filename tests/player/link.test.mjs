@@ -11,7 +11,7 @@ const TrisLink = require('../../player/link.js');
 const { texts } = require('../../player/text.js');
 
 const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null,
-  count: null, sizes: null, own: null };
+  count: null, sizes: null, own: null, lesson: null };
 
 // The third column: whether the link gives more than the step and "Step
 // by", which the player follows alone.
@@ -58,6 +58,20 @@ test('either page keeps a set of exercises after its own fields, when it has one
     '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7&exercise=afterMerge&mode=test&set=42');
   assert.deepEqual(TrisLink.read(TrisLink.write({ step: 0, by: 'every', ...exercises })),
     { ...none, step: '0', exercise: 'afterMerge', mode: 'test', set: '42' });
+});
+
+// The lesson's stop, by its sort and key, last, on either page; a link
+// that gives it gives more than the step.
+test("either page keeps the lesson's stop last, when one is shown", () => {
+  const exercises = { exercise: 'afterMerge', mode: 'test', set: 42 };
+  assert.equal(TrisLink.write({ step: 3, by: 'every', lesson: 'merge.equal' }), '#step=3&lesson=merge.equal');
+  assert.equal(TrisLink.write({ step: 3, by: 'call', ...exercises, lesson: 'insertion.best' }),
+    '#step=3&by=call&exercise=afterMerge&mode=test&set=42&lesson=insertion.best');
+  assert.equal(TrisLink.write({ sort: 'merge', values: '3,2', step: 0, by: 'every', example: 'random', seed: 7, lesson: 'merge.split' }),
+    '#sort=merge&values=3,2&step=0&by=every&example=random&seed=7&lesson=merge.split');
+  assert.equal(TrisLink.write({ step: 3, by: 'every', lesson: null }), '#step=3');
+  assert.deepEqual(TrisLink.read('#lesson=merge.rule&step=23'), { ...none, step: '23', lesson: 'merge.rule' });
+  assert.equal(TrisLink.beyondStep(TrisLink.read('#step=23&lesson=merge.rule')), true);
 });
 
 test("a page of tris-explain's writes the step, and Step by unless every step", () => {
