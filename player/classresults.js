@@ -144,7 +144,8 @@ const TrisClassResults = (() => {
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
       graded.push({exercise: ex, given: verdict.given, right: verdict.right});
     }
-    return {line, text, name, key: name.toLowerCase(), answers: graded, right: graded.filter((a) => a.right).length};
+    return {line, text, name, key: name.toLowerCase(), answers: graded, right: graded.filter((a) => a.right).length,
+      started: entry.code.set.started ?? null};
   };
 
   // The table of the codes graded (each from gradeOne), for the set, its
@@ -244,9 +245,17 @@ const TrisClassResults = (() => {
   })[r.refused]();
 
   // The table as rows of text, in the texts t: its head (the name, each
-  // question, the total), then a row a learner, each question's cell its
-  // verdict and the answer given, or empty where none was.
-  const rowsOf = (t, table) => [
+  // question, the total, and the times each learner started the Test on
+  // their device where a code says so), then a row a learner, each
+  // question's cell its verdict and the answer given, or empty where none
+  // was.
+  const rowsOf = (t, table) => {
+    const started = table.learners.some((l) => l.started !== null && l.started !== undefined);
+    const rows = plainRowsOf(t, table);
+    if (!started) return rows;
+    return [[...rows[0], t.resultsStarted], ...rows.slice(1).map((row, k) => [...row, String(table.learners[k].started ?? '')])];
+  };
+  const plainRowsOf = (t, table) => [
     [t.resultsName, ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(table.questions)],
     ...table.learners.map((l) => [l.name,
       ...Array.from({length: table.questions}, (_, k) => {

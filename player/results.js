@@ -161,8 +161,10 @@ const TrisResults = (() => {
       learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, k) => {
         const tr = document.createElement('tr');
         const answers = table.learners[k].answers;
-        tr.append(cell('th', row[0], {scope: 'row'}), ...row.slice(1, -1).map((text, q) =>
-          cell('td', text, answers[q] ? {class: answers[q].right ? 'right' : 'wrong'} : {})), cell('td', row.at(-1)));
+        const questions = row.slice(1, 1 + table.questions);
+        tr.append(cell('th', row[0], {scope: 'row'}), ...questions.map((text, q) =>
+          cell('td', text, answers[q] ? {class: answers[q].right ? 'right' : 'wrong'} : {})),
+        ...row.slice(1 + table.questions).map((text) => cell('td', text)));
         return tr;
       }));
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {

@@ -245,9 +245,11 @@ async function give(page, q) {
 
 // How many times the answer code of the Test over says it was started on
 // the device, the learner's name given.
-async function startedIn(page) {
-  await exercises(page).getByRole('textbox', { name: 'Your name' }).fill('Ada');
+const codes = [];
+async function startedIn(page, name) {
+  await exercises(page).getByRole('textbox', { name: 'Your name' }).fill(name);
   const code = await page.locator('#tris-answer-code-text').textContent();
+  codes.push(code);
   return TrisAnswerCode.read(code).set.started;
 }
 
@@ -273,7 +275,7 @@ await check("the link gives the set's Test; a reload in the middle comes back to
   assert.equal(await page.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 7.',
     'the answers given before the reload are kept');
   assert.deepEqual(await checkAccessibility(page), []);
-  assert.equal(await startedIn(page), 1, 'taken up again after the reload, not started again');
+  assert.equal(await startedIn(page, 'Ada'), 1, 'taken up again after the reload, not started again');
 
   // The link opened again once the Test is over: started again, and
   // counted.
@@ -283,7 +285,19 @@ await check("the link gives the set's Test; a reload in the middle comes back to
     assert.equal((await shown(again.page)).position, `Question ${k + 1} of 7`);
     await give(again.page, q);
   }
-  assert.equal(await startedIn(again.page), 2);
+  assert.equal(await startedIn(again.page, 'Bea'), 2);
+
+  // The teacher's Class results say it too, beside each learner's score.
+  const teacher = opened[0].page;
+  const results = teacher.getByRole('region', { name: 'Class results' });
+  await results.getByRole('button', { name: 'Grade answer codes' }).click();
+  await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(codes.join('\n'));
+  await results.getByRole('button', { name: 'Grade', exact: true }).click();
+  const learners = results.getByRole('table', { name: 'Learners' });
+  await learners.locator('tbody tr').nth(1).waitFor();
+  const rows = await learners.locator('tr').evaluateAll((trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
+  assert.deepEqual(rows.map((row) => [row[0], ...row.slice(-2)]),
+    [['Name', 'Right of 7', 'Attempts on their device'], ['Ada', '7', '1'], ['Bea', '7', '2']]);
 });
 
 // A page of tris-explain's asks on its own table: no sizes to choose; the
