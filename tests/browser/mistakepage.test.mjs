@@ -25,8 +25,10 @@ const pageOf = (name, args) => {
 
 const { check, failed } = checker();
 const browser = await launch();
+// Each cell's value as seen: its first child, before its letter and what a
+// screen reader is told.
 const cellsOf = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
-  cells.map((c) => [...c.childNodes].find((n) => n.nodeType === Node.TEXT_NODE).textContent));
+  cells.map((c) => c.firstChild.textContent));
 
 // [mistake, the event of the step whose line it changed]
 for (const [name, event] of [['swap-down', 'keyMoved'], ['stable-merge', 'elementMerged']]) {
