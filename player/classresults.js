@@ -144,8 +144,8 @@ const TrisClassResults = (() => {
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
       graded.push({exercise: ex, given: verdict.given, right: verdict.right});
     }
-    return {line, text, name, key: name.toLowerCase(), answers: graded, right: graded.filter((a) => a.right).length,
-      started: entry.code.set.started ?? null};
+    return {line, text, name, key: name.toLowerCase(), same: JSON.stringify(entry.code), answers: graded,
+      right: graded.filter((a) => a.right).length, started: entry.code.set.started ?? null};
   };
 
   // The table of the codes graded (each from gradeOne), for the set, its
@@ -167,10 +167,14 @@ const TrisClassResults = (() => {
     const learners = [];
     for (const codes of byName.values()) {
       const distinct = [];
+      const seen = new Map();
       for (const g of codes) {
-        const first = distinct.find((d) => d.text.replace(/[\s-]/g, '').toUpperCase() === g.text.replace(/[\s-]/g, '').toUpperCase());
-        if (first) refused.push({line: g.line, text: g.text, refused: 'same', first: first.line});
-        else distinct.push(g);
+        const same = g.same ?? g.text;
+        if (seen.has(same)) refused.push({line: g.line, text: g.text, refused: 'same', first: seen.get(same)});
+        else {
+          seen.set(same, g.line);
+          distinct.push(g);
+        }
       }
       if (distinct.length === 1) learners.push(distinct[0]);
       else {

@@ -301,12 +301,15 @@ const TrisLearn = (() => {
     // none while a set of each learner's own tables waits for the name. Its
     // seed and options are kept while it waits.
     let waiting = null;
+    // The name the set's tables were made from, when they are the learner's.
+    let tablesName = null;
     function newRound(seed, options = exercises.round ? {count: exercises.round.count, sizes: exercises.round.sizes}
       : waiting?.options ?? {}) {
       unopened = [];
       const kind = kindSelect.value;
       const name = learnerName();
       waiting = exercises.own && !name ? {seed, options} : null;
+      tablesName = exercises.own ? name : null;
       exercises.round = kind && waiting === null ? new Round(kind, modeSelect.value, seed, source,
         {...options, tables: exercises.own ? TrisAnswerCode.ownSeed(seed, name) : seed}) : null;
       refusal = null;
@@ -582,12 +585,12 @@ const TrisLearn = (() => {
     // A set of each learner's own tables starts again on another name, which
     // makes other tables.
     nameField.addEventListener('change', () => {
-      if (exercises.own && source) restart(seedKept());
+      if (exercises.own && source && learnerName() !== tablesName) restart(seedKept());
     });
     nameField.addEventListener('keydown', (event) => {
       if (event.key !== 'Enter') return;
       event.preventDefault();
-      if (exercises.own && source && !exercises.round) restart(seedKept());
+      if (exercises.own && source && learnerName() !== tablesName) restart(seedKept());
     });
     ownSwitch.addEventListener('change', () => {
       exercises.own = ownSwitch.checked;

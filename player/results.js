@@ -36,6 +36,7 @@ const TrisResults = (() => {
     const reviewCode = $('tris-review-code');
     let asked = false;
     let shownRound = null;
+    let wasOver = false;
 
     // The code of the set as it stands, or '' without a name or a set.
     const currentCode = () => {
@@ -62,6 +63,9 @@ const TrisResults = (() => {
       codeText.hidden = !code;
       copy.hidden = !code;
       reviewCode.textContent = over ? (code ? t.reviewCode(code) : t.answerCodeNeedsName) : '';
+      // A Test just ended: the learner is taken to their code.
+      if (over && !wasOver) (code ? copy : nameField).focus();
+      wasOver = over;
     }
 
     show.addEventListener('click', () => {
@@ -126,19 +130,28 @@ const TrisResults = (() => {
         message.textContent = t.resultsEmpty;
         return;
       }
-      const read = R.readAll(codes, source);
+      // Gives the page back once a slice of 50 ms is used, saying how many
+      // codes of all were read and graded (each counts twice); false once
+      // another grading started.
+      let slice = performance.now();
+      const pause = async (done) => {
+        if (performance.now() - slice < 50) return true;
+        progress.textContent = t.resultsProgress(Math.floor(done / 2), codes.length);
+        await new Promise((resume) => setTimeout(resume));
+        slice = performance.now();
+        return mine === grading;
+      };
+      const read = [];
+      for (const entry of codes) {
+        read.push(...R.readAll([entry], source));
+        if (!(await pause(read.length))) return;
+      }
       const set = R.commonestSet(read);
       const exercises = set ? R.exercisesOf(set, source) : null;
       const done = [];
-      let slice = performance.now();
       for (const entry of read) {
         done.push(set ? R.gradeOne(entry, set, exercises) : entry);
-        if (performance.now() - slice > 50) {
-          progress.textContent = t.resultsProgress(done.length, read.length);
-          await new Promise((resume) => setTimeout(resume));
-          if (mine !== grading) return;
-          slice = performance.now();
-        }
+        if (!(await pause(read.length + done.length))) return;
       }
       graded = {done, set, cut};
       progress.textContent = '';

@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import test from 'node:test';
 import { native } from './answers.mjs';
+import { readCsv } from './csv.mjs';
 
 const require = createRequire(import.meta.url);
 const C = require('../../player/answercode.js');
@@ -40,44 +41,6 @@ function learner(set, name, right, { count = X.questionsInTest, on = source } = 
 
 // The answer as the table shows it: a choice by its label.
 const shown = (ex, answer) => (ex.choices ? X.texts(texts.en, ex).choices.find((c) => c.value === answer).label : answer);
-
-// Reads CSV as RFC 4180 has it: fields separated by commas, records by CR
-// LF, a quoted field holding anything, its quotes doubled.
-function readCsv(text) {
-  const records = [];
-  let record = [];
-  let field = '';
-  let k = 0;
-  const end = () => {
-    record.push(field);
-    field = '';
-  };
-  while (k < text.length) {
-    if (text[k] === '"' && field === '') {
-      for (++k; ; ++k) {
-        assert.ok(k < text.length, 'a quoted field ends');
-        if (text[k] === '"' && text[k + 1] === '"') field += text[++k];
-        else if (text[k] === '"') break;
-        else field += text[k];
-      }
-      ++k;
-      assert.ok(k >= text.length || text[k] === ',' || text.startsWith('\r\n', k), `after a quoted field, at ${k}`);
-    } else if (text[k] === ',') {
-      end();
-      ++k;
-    } else if (text.startsWith('\r\n', k)) {
-      end();
-      records.push(record);
-      record = [];
-      k += 2;
-    } else {
-      assert.ok(text[k] !== '\n' && text[k] !== '\r' && text[k] !== '"', `a bare ${JSON.stringify(text[k])} at ${k}`);
-      field += text[k++];
-    }
-  }
-  assert.deepEqual(record, [], 'the last record ends with CR LF');
-  return records;
-}
 
 const set = { kind: 'mixed', mode: 'test', seed: 2718 };
 // Names in the order the table sorts them, whatever order they come in.
