@@ -4,21 +4,22 @@
 // their tables and for one of each learner's own tables, which the page
 // makes and runs again for each learner. Printed, never asserted. The
 // goal: within one second.
-//   node bench/codes.mjs build/explain/tris-explain build-web/web/tris-sorts.html
+//   node --harmony-json-parse-with-source bench/codes.mjs build/explain/tris-explain build-web/web/tris-sorts.html \
+//     build-web/web/listing.js
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { launch, openPage } from '../tests/browser/browser.mjs';
 import { native } from '../tests/player/answers.mjs';
 
-const [explain, webPage] = process.argv.slice(2);
-if (!explain || !webPage) {
-  console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE');
+const [explain, webPage, listing] = process.argv.slice(2);
+if (!explain || !webPage || !listing) {
+  console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE LISTING_JS');
   process.exit(2);
 }
 const require = createRequire(import.meta.url);
 const C = require('../player/answercode.js');
 const X = require('../player/exercises.js');
-const { source, answerOf, wrongOf } = native(explain);
+const { source, answerOf, wrongOf } = native(explain, listing);
 
 // 200 learners' codes of a mixed Test: some answers right, some wrong.
 const classCodes = (set) => Array.from({ length: 200 }, (_, n) => {

@@ -8,17 +8,20 @@
 //
 // The code is Crockford's base 32 (0-9 and the letters but I, L, O and U;
 // read in either case, O as 0, I and L as 1), ten symbols a group between
-// "-", which reading ignores, as it ignores spaces and line ends. Its first symbol is the version; its last
-// two a check, the sum of each symbol's value times its place, modulo the
-// prime 1021: any one symbol changed, and any two neighbours swapped,
-// change it, for codes of fewer than 1020 symbols. Between them, bits:
+// "-", which reading ignores, as it ignores spaces and line ends. Its first
+// symbol is the version; the one before its last two, its length (the
+// count of its symbols, L, as L mod 31 + 1), so that a symbol left out or
+// typed twice before it is always caught; its last two, a check: the sum of
+// each symbol's value, the length's too, times its place from 1, modulo the
+// prime 1021, which any one symbol changed, and any two neighbours swapped,
+// change, for codes of fewer than 1020 symbols. Between the version and the
+// length, bits:
 //   the kinds (varint count, then each kind's id, a varint, from the table
 //   kindIds: one kind, 'mixed', or several asked in turn), mode (varint: 0
-//   training, 1 test),
-//   seed (32 bits), the settings (varint count, then each: tag varint,
-//   count varint, that many zigzag varints), the name (text), the answers
-//   (varint count, then each: a 2-bit form and its body), zeros to the last
-//   symbol.
+//   training, 1 test), seed (32 bits), the settings (varint count, then
+//   each: tag varint, count varint, that many zigzag varints), the name
+//   (text), the answers (varint count, then each: a 2-bit form and its
+//   body), zeros to the last symbol.
 // Varints are groups of 4 bits, lowest first, each followed by a bit that
 // says whether another comes. An answer's forms: 0, whole numbers separated
 // by single spaces (count varint, a bit for "some negative", a varint width,
@@ -227,6 +230,7 @@ const TrisAnswerCode = (() => {
     return symbols;
   };
 
+  const lengthOf = (count) => (count % 31) + 1;
   const checkOf = (symbols) => symbols.reduce((sum, v, k) => (sum + v * (k + 1)) % checkPrime, 0);
 
   // The code of set, name and answers: set {kind, mode, seed, own, page,
@@ -259,7 +263,8 @@ const TrisAnswerCode = (() => {
     putText(bits, normalName(name));
     bits.putVarint(answers.length);
     for (const answer of answers) putAnswer(bits, answer);
-    const symbols = [version, ...symbolsOf(bits)];
+    const payload = [version, ...symbolsOf(bits)];
+    const symbols = [...payload, lengthOf(payload.length + 3)];
     const check = checkOf(symbols);
     const text = [...symbols, check >> 5, check & 31].map((v) => alphabet[v]).join('');
     const groups = [];
@@ -290,13 +295,13 @@ const TrisAnswerCode = (() => {
     const {symbols, refused, character} = symbolsIn(text);
     if (refused) return {refused, character};
     if (!symbols.length) return {refused: 'empty'};
-    if (symbols.length < 4 || symbols.length > longest) return {refused: 'length'};
+    if (symbols.length < 5 || symbols.length > longest) return {refused: 'length'};
     const body = symbols.slice(0, -2);
     const check = symbols.at(-2) * 32 + symbols.at(-1);
-    if (check !== checkOf(body)) return {refused: 'check'};
+    if (check !== checkOf(body) || body.at(-1) !== lengthOf(symbols.length)) return {refused: 'check'};
     if (body[0] !== version) return {refused: 'later', version: body[0]};
     const bits = new Bits();
-    for (const v of body.slice(1)) bits.put(v, 5);
+    for (const v of body.slice(1, -1)) bits.put(v, 5);
     try {
       const count = bits.takeVarint();
       if (count < 1 || count > kindIds.length * 4) return {refused: 'unreadable'};

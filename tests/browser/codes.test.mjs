@@ -7,7 +7,7 @@
 // page, by the keyboard alone, and its table and its CSV compared with this
 // test's own working; 10,000 lines that leave the page answering; axe-core
 // in both languages; a page of tris-explain's, which grades its own codes.
-//   node --harmony-json-parse-with-source codes.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR
+//   node --harmony-json-parse-with-source codes.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR LISTING_JS
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
@@ -15,16 +15,17 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
+import { giveByKeyboard, giveByPointer } from './mistaken.mjs';
 import { native } from '../player/answers.mjs';
 import { readCsv } from '../player/csv.mjs';
 
-const [pagePath, explain, workdir] = process.argv.slice(2);
+const [pagePath, explain, workdir, listing] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
 const require = createRequire(import.meta.url);
 const C = require('../../player/answercode.js');
 const X = require('../../player/exercises.js');
 const { texts } = require('../../player/text.js');
-const { source, answerOf, isRight, wrongOf } = native(explain);
+const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 const url = pathToFileURL(pagePath).href;
 mkdirSync(workdir, { recursive: true });
 
@@ -61,6 +62,16 @@ async function tabTo(page, focused) {
   assert.ok(await page.evaluate(focused), `${focused}`);
 }
 
+// Gives answer to ex with the pointer: a choice, a text, or the step and
+// the line of "Find the mistake".
+async function give(page, ex, answer) {
+  const region = exercises(page);
+  if (ex.kind === 'findMistake') return giveByPointer(region, ...answer.split(' ').map(Number));
+  if (ex.choices) await region.getByRole('radio', { name: label(texts.en, ex, answer), exact: true }).check();
+  else await region.getByRole('textbox', { name: 'Your answer' }).fill(answer);
+  return region.getByRole('button', { name: 'Check', exact: true }).click();
+}
+
 // The table the page shows for the question asked: the same as made here.
 async function sameQuestion(page, ex, t = texts.en) {
   const shown = await exercises(page).locator('.learn-question').evaluate((form) => ({
@@ -80,9 +91,7 @@ await check('a learner with the mouse: the name first, then ten answers, the cod
   const answers = answersOf('Mia', (k) => k % 4 !== 3);
   for (const [k, ex] of questionsOf('Mia').entries()) {
     await sameQuestion(page, ex);
-    if (ex.choices) await region.getByRole('radio', { name: label(texts.en, ex, answers[k]), exact: true }).check();
-    else await region.getByRole('textbox', { name: 'Your answer' }).fill(answers[k]);
-    await region.getByRole('button', { name: 'Check', exact: true }).click();
+    await give(page, ex, answers[k]);
   }
   const box = region.getByRole('group', { name: 'Your answer code' });
   const code = await box.locator('.code').textContent();
@@ -108,7 +117,9 @@ await check('a learner by the keyboard alone, in French', async () => {
   await tabTo(page, () => document.activeElement.closest('.learn-question') !== null);
   for (const [k, ex] of questionsOf('Kofi').entries()) {
     await sameQuestion(page, ex, texts.fr);
-    if (ex.choices) {
+    if (ex.kind === 'findMistake') {
+      await giveByKeyboard(page, region, ...answers[k].split(' ').map(Number));
+    } else if (ex.choices) {
       // Past the bars' slider, to the first choice.
       await tabTo(page, () => document.activeElement.type === 'radio');
       await page.keyboard.press('Space');
@@ -139,11 +150,7 @@ await check("a learner who copies another's answers, on tables of their own", as
   // Mia's answers, each that the page takes on these tables.
   const answers = questionsOf('Copycat').map((ex, k) => (X.read(ex, given.get('Mia')[k]).refused ? wrongOf(ex) ?? answerOf(ex)
     : given.get('Mia')[k]));
-  for (const [k, ex] of questionsOf('Copycat').entries()) {
-    if (ex.choices) await region.getByRole('radio', { name: label(texts.en, ex, answers[k]), exact: true }).check();
-    else await region.getByRole('textbox', { name: 'Your answer' }).fill(answers[k]);
-    await region.getByRole('button', { name: 'Check', exact: true }).click();
-  }
+  for (const [k, ex] of questionsOf('Copycat').entries()) await give(page, ex, answers[k]);
   assert.equal(await region.locator('#tris-answer-code-text').textContent(), codeOf('Copycat', answers));
   given.set('Copycat', answers);
 });
@@ -270,9 +277,7 @@ await check("a page of tris-explain's grades the codes of its own table", async 
   for (let k = 0; k < 2; ++k) {
     const ex = X.make(kind, seed, k, held);
     answers.push(C.answerOf(ex, answerOf(ex)));
-    if (ex.choices) await region.getByRole('radio', { name: label(texts.en, ex, answerOf(ex)), exact: true }).check();
-    else await region.getByRole('textbox', { name: 'Your answer' }).fill(answerOf(ex));
-    await region.getByRole('button', { name: 'Check', exact: true }).click();
+    await give(page, ex, answerOf(ex));
     await region.getByRole('button', { name: 'Next question' }).click();
   }
   await region.getByRole('button', { name: 'Answer code' }).click();

@@ -2,7 +2,7 @@
 // same answers always the same code, any one character changed or two
 // swapped refused by the check, a code of a later version said to be one,
 // names of every sort kept, and ten questions in under 200 characters.
-//   node answercode.test.mjs TRIS_EXPLAIN
+//   node --harmony-json-parse-with-source answercode.test.mjs TRIS_EXPLAIN LISTING_JS
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import test from 'node:test';
@@ -11,15 +11,17 @@ import { native } from './answers.mjs';
 const require = createRequire(import.meta.url);
 const C = require('../../player/answercode.js');
 const X = require('../../player/exercises.js');
-const [explain] = process.argv.slice(2);
-const { source, answerOf, wrongOf } = native(explain);
+const [explain, listing] = process.argv.slice(2);
+const { source, answerOf, wrongOf } = native(explain, listing);
 
 const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
 const symbols = (code) => [...code.replace(/-/g, '')].map((c) => alphabet.indexOf(c));
-// A code of the symbols given, with the check the format documents: the
-// sum of each symbol's value times its place from 1, modulo 1021, in two
-// symbols.
-const withCheck = (body) => {
+// A code of the symbols given (the version and the bits), with the length
+// and the check the format documents: the count of symbols L as L mod 31 +
+// 1; the sum of each symbol's value times its place from 1, modulo 1021, in
+// two symbols.
+const withCheck = (payload) => {
+  const body = [...payload, ((payload.length + 3) % 31) + 1];
   const check = body.reduce((sum, v, k) => (sum + v * (k + 1)) % 1021, 0);
   return [...body, check >> 5, check & 31].map((v) => alphabet[v]).join('');
 };
@@ -98,7 +100,7 @@ test('the answers of every form, the settings and the names come back as they we
   assert.notEqual(C.setKey({ ...set, own: true }), C.setKey(set));
 });
 
-test('one character changed, or two swapped, is refused by the check', () => {
+test('one character changed, left out, typed twice, or two swapped, is refused', () => {
   const round = answered('mixed', 'test', 2718);
   const codes = [C.write({ kind: 'mixed', mode: 'test', seed: 2718 }, 'Zoé', round.answers.map(({ exercise, verdict }) =>
     C.answerOf(exercise, verdict.given))), C.write({ kind: 'comparisons', mode: 'training', seed: 0, own: true }, 'B', [])];
@@ -136,8 +138,8 @@ test('one character changed, or two swapped, is refused by the check', () => {
 
 test('a code of a later version, or of a kind or setting added later, says so', () => {
   const code = C.write({ kind: 'comparisons', mode: 'test', seed: 42 }, 'Ana', [{ text: '12' }]);
-  const body = symbols(code).slice(0, -2);
-  assert.deepEqual(C.read(withCheck(body)), C.read(code), 'the check as documented');
+  const body = symbols(code).slice(0, -3);
+  assert.deepEqual(C.read(withCheck(body)), C.read(code), 'the length and the check as documented');
   for (const version of [2, 3, 31]) assert.deepEqual(C.read(withCheck([version, ...body.slice(1)])), { refused: 'later', version });
   assert.equal(C.read(withCheck([0, ...body.slice(1)])).refused, 'later');
   // The kind is the first 4 bits after the version, then a bit saying no

@@ -2,26 +2,30 @@
 // JSON steps alone (working.mjs), for the tests of the answer codes and
 // the class's results, in node and in the browser: the exercises' own
 // tables, made from a seed by exercises.js with a source that runs the
-// native program, and for each exercise the right answer as one gives it,
-// whether an answer given is right, and a wrong one of the right form.
+// native program (and its mistakes, given the page's listing.js, as the web
+// page offers them), and for each exercise the right answer as one gives
+// it, whether an answer given is right, and a wrong one of the right form.
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { workingOf } from './working.mjs';
+import vm from 'node:vm';
+import { departureOf, workingOf } from './working.mjs';
 
 const require = createRequire(import.meta.url);
 const { parseLine, Replay } = require('../../player/replay.js');
 const X = require('../../player/exercises.js');
+const M = require('../../player/mistakes.js');
 
-export function native(explain) {
+export function native(explain, listingPath = null) {
   const outputs = new Map();
-  const stepsOf = (values, sort) => {
-    const key = `${sort} ${values.join(' ')}`;
-    if (!outputs.has(key)) {
-      outputs.set(key, execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' })
-        .trim().split('\n'));
-    }
+  // The JSON lines of a run: of the sort (-s SORT) or of a mistake
+  // (--mistake NAME).
+  const linesOf = (args) => {
+    const key = args.join(' ');
+    if (!outputs.has(key)) outputs.set(key, execFileSync(explain, ['-f', 'json', ...args], { encoding: 'utf8' }).trim().split('\n'));
     return outputs.get(key);
   };
+  const stepsOf = (values, sort) => linesOf(['-s', sort, '--', ...values]);
   const runs = new Map();
   const run = (values, sort) => {
     const key = `${sort} ${values.join(' ')}`;
@@ -29,6 +33,23 @@ export function native(explain) {
     return runs.get(key);
   };
   const working = (values, sort) => workingOf(values, stepsOf(values, sort).map((line) => JSON.parse(line)));
+  const events = (args) => linesOf(args).map((l) => JSON.parse(l.replace(/-?\d+/g, '"$&"')));
+  const source = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run };
+  if (listingPath) {
+    const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
+    source.mistakes = M.catalogue(listing);
+    const mistakeRuns = new Map();
+    source.mistakeRun = (values, name) => {
+      const key = `${name} ${values.join(' ')}`;
+      if (!mistakeRuns.has(key)) mistakeRuns.set(key, M.replayOf(linesOf(['--mistake', name, '--', ...values]).map(parseLine)));
+      return mistakeRuns.get(key);
+    };
+  }
+  // Where the mistake's run of ex first departs from the sort's, worked out
+  // from both runs' steps, and the lines the mistake changes, from 1.
+  const departs = (ex) => departureOf(events(['-s', ex.sort, '--', ...ex.values]),
+    events(['--mistake', ex.mistake, '--', ...ex.values]), ex.values);
+  const changed = (ex) => source.mistakes.find((m) => m.name === ex.mistake).changed.map((k) => String(k + 1));
 
   // The right answer to ex, as typed or chosen (the first of the tables
   // with the fewest moves, where several have them).
@@ -49,6 +70,8 @@ export function native(explain) {
         const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
         return String(moves.indexOf(Math.min(...moves)) + 1);
       }
+      case 'findMistake':
+        return `${departs(ex)} ${changed(ex)[0]}`;
       default:
         throw new Error(`no working for ${ex.kind}`);
     }
@@ -56,6 +79,10 @@ export function native(explain) {
 
   // Whether given, an answer as read, is right for ex.
   const isRight = (ex, given) => {
+    if (ex.kind === 'findMistake') {
+      const [step, line] = given.split(' ');
+      return Number(step) === departs(ex) && changed(ex).includes(line);
+    }
     if (ex.kind !== 'leastMoves') return given === answerOf(ex);
     const moves = ex.tables.map((t) => working(t, 'insertion').counts.moves);
     return moves[Number(given) - 1] === Math.min(...moves);
@@ -66,11 +93,15 @@ export function native(explain) {
     const right = answerOf(ex);
     if (ex.choices) return ex.choices.filter((c) => !isRight(ex, c))[k % ex.choices.filter((c) => !isRight(ex, c)).length];
     if (ex.kind === 'comparisons') return String(Number(right) + 1 + k);
+    if (ex.kind === 'findMistake') {
+      const [step, line] = right.split(' ').map(Number);
+      return k % 2 ? `${step} ${line === 1 ? 2 : 1}` : `${step > 1 ? step - 1 : step + 1} ${line}`;
+    }
     const words = right.split(' ');
     const turned = [...words.slice(1 + (k % (words.length - 1))), ...words.slice(0, 1 + (k % (words.length - 1)))];
     if (turned.join(' ') !== right) return turned.join(' ');
     return ex.kind === 'afterMerge' ? [String(Number(words[0]) + 1 + k), ...words.slice(1)].join(' ') : null;
   };
 
-  return { source: { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run }, working, answerOf, isRight, wrongOf };
+  return { source, working, answerOf, isRight, wrongOf };
 }

@@ -4,7 +4,7 @@
 // counted, by its line and why; each learner's own tables, and a code
 // copied from another; a page that holds one table; the CSV, read back by
 // a reader of RFC 4180 of this test's own; and the limits of a paste.
-//   node --harmony-json-parse-with-source classresults.test.mjs TRIS_EXPLAIN
+//   node --harmony-json-parse-with-source classresults.test.mjs TRIS_EXPLAIN LISTING_JS
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import test from 'node:test';
@@ -16,8 +16,8 @@ const C = require('../../player/answercode.js');
 const X = require('../../player/exercises.js');
 const R = require('../../player/classresults.js');
 const { texts } = require('../../player/text.js');
-const [explain] = process.argv.slice(2);
-const { source, answerOf, isRight, wrongOf } = native(explain);
+const [explain, listing] = process.argv.slice(2);
+const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 
 // What a learner gives: for question k of their tables (from the set's seed,
 // and their name when they are their own) on a page of tables on, the
