@@ -5,21 +5,24 @@
 // makes and runs again for each learner. Printed, never asserted. The
 // goal: within one second.
 //   node --harmony-json-parse-with-source bench/codes.mjs build/explain/tris-explain build-web/web/tris-sorts.html \
-//     build-web/web/listing.js
+//     build-web/web/listing.js build-web/web/tris-web.js
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { launch, openPage } from '../tests/browser/browser.mjs';
-import { native } from '../tests/player/answers.mjs';
+import { native, wasmRuns } from '../tests/player/answers.mjs';
 
-const [explain, webPage, listing] = process.argv.slice(2);
-if (!explain || !webPage || !listing) {
-  console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE LISTING_JS');
+const [explain, webPage, listing, wasm] = process.argv.slice(2);
+if (!explain || !webPage || !listing || !wasm) {
+  console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE LISTING_JS TRIS_WEB_JS');
   process.exit(2);
 }
 const require = createRequire(import.meta.url);
 const C = require('../player/answercode.js');
 const X = require('../player/exercises.js');
 const { source, answerOf, wrongOf } = native(explain, listing);
+// The questions made by the page's own module, the quicker; their answers
+// from the native steps.
+Object.assign(source, await wasmRuns(wasm));
 
 // 200 learners' codes of a mixed Test: some answers right, some wrong.
 const classCodes = (set) => Array.from({ length: 200 }, (_, n) => {

@@ -7,7 +7,7 @@
 // page, by the keyboard alone, and its table and its CSV compared with this
 // test's own working; 10,000 lines that leave the page answering; axe-core
 // in both languages; a page of tris-explain's, which grades its own codes.
-//   node --harmony-json-parse-with-source codes.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR LISTING_JS
+//   node --harmony-json-parse-with-source codes.test.mjs PAGE NATIVE_TRIS_EXPLAIN WORKDIR LISTING_JS TRIS_WEB_JS
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
@@ -16,16 +16,20 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { giveByKeyboard, giveByPointer } from './mistaken.mjs';
-import { native } from '../player/answers.mjs';
+import { native, wasmRuns } from '../player/answers.mjs';
 import { readCsv } from '../player/csv.mjs';
 
-const [pagePath, explain, workdir, listing] = process.argv.slice(2);
+const [pagePath, explain, workdir, listing, wasm] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
 const require = createRequire(import.meta.url);
 const C = require('../../player/answercode.js');
 const X = require('../../player/exercises.js');
 const { texts } = require('../../player/text.js');
 const { source, answerOf, isRight, wrongOf } = native(explain, listing);
+// The questions made as the page makes them, by the library in WebAssembly,
+// which is quicker here than a native run a table; their answers are worked
+// out from the native steps all the same.
+Object.assign(source, await wasmRuns(wasm));
 const url = pathToFileURL(pagePath).href;
 mkdirSync(workdir, { recursive: true });
 
@@ -41,12 +45,22 @@ const mangledName = 'Xavi';
 const questionsOf = (name) => X.testSet(set.kind, C.ownSeed(set.seed, name), source);
 // What a learner gives: question k right when right(k), else wrong.
 const answersOf = (name, right) => questionsOf(name).map((ex, k) => (right(k) ? answerOf(ex) : wrongOf(ex, k) ?? answerOf(ex)));
-const codeOf = (name, answers) => C.write(set, name, questionsOf(name).map((ex, k) => C.answerOf(ex, answers[k])));
+// Each learner started the Test once, on a device of their own.
+const codeOf = (name, answers) => C.write({ ...set, started: 1 }, name,
+  questionsOf(name).map((ex, k) => C.answerOf(ex, answers[k])));
 const label = (t, ex, answer) => (ex.choices ? X.texts(t, ex).choices.find((c) => c.value === answer).label : answer);
 
 const browser = await launch({ permissions: ['clipboard-read', 'clipboard-write'] });
 const opened = [];
+const problems = [];
+// A page of its own for each learner: what the last kept on the device
+// (the Tests they started) is forgotten first.
 async function open(hash = '', target = url) {
+  for (const p of opened.splice(0)) {
+    await p.page.evaluate(() => window.localStorage.clear());
+    problems.push(...p.problems);
+    await p.page.close();
+  }
   const p = await openPage(browser.context, target + hash, { media: { reducedMotion: 'reduce' } });
   await p.page.waitForFunction((web) => performance.getEntriesByName(web ? 'tris-plotted' : 'tris-first-step').length > 0,
     target === url);
@@ -229,7 +243,8 @@ await check('in French: the table and its words', async () => {
   const region = teacher.getByRole('region', { name: 'Résultats de la classe' });
   assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.fr));
   assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.fr));
-  assert.match(await region.locator('#tris-results-set').textContent(), /^La série notée\u202f: chaque genre, tour à tour, Contrôle, série 4242/);
+  assert.match(await region.locator('#tris-results-set').textContent(),
+    /^La série notée\u202f: .+, Contrôle, série 4242, des tableaux propres à chaque élève\. 29 élèves comptés\u202f; 1 code non compté\.$/);
   assert.deepEqual(await checkAccessibility(teacher), [], 'fr');
   await teacher.getByRole('combobox', { name: 'Langue' }).selectOption('en');
 });
@@ -295,7 +310,7 @@ await check("a page of tris-explain's grades the codes of its own table", async 
 });
 
 await check('no console error and no request', async () => {
-  assert.deepEqual(opened.flatMap((p) => p.problems), []);
+  assert.deepEqual([...problems, ...opened.flatMap((p) => p.problems)], []);
 });
 
 await browser.close();

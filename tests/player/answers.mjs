@@ -105,3 +105,28 @@ export function native(explain, listingPath = null) {
 
   return { source, working, answerOf, isRight, wrongOf };
 }
+
+// The runs of the library compiled to WebAssembly (the web page's module,
+// tris-web.js, loaded in node), as the web page makes its exercises with
+// them: {run, mistakeRun}, to make many sets quickly; the answers are
+// still worked out from the native steps above.
+export async function wasmRuns(modulePath) {
+  globalThis.window ??= globalThis;
+  globalThis.document ??= { currentScript: { src: '' } };
+  const loaded = { exports: {} };
+  vm.runInThisContext(`(function (module, exports) {${readFileSync(modulePath, 'utf8')}\n})`, { filename: modulePath })(
+    loaded, loaded.exports);
+  const library = require('../../web/library.js').wrap(await loaded.exports());
+  const replayed = (text, make) => make(text.split('\n').filter(Boolean).map(parseLine));
+  const runs = new Map();
+  const cached = (key, make) => {
+    if (!runs.has(key)) runs.set(key, make());
+    return runs.get(key);
+  };
+  return {
+    run: (values, sort) => cached(`${sort} ${values.join(' ')}`,
+      () => replayed(library.steps(values.join(' '), sort).steps, (lines) => new Replay(lines))),
+    mistakeRun: (values, name) => cached(`${name} ${values.join(' ')}`,
+      () => replayed(library.mistakeSteps(values.join(' '), name).steps, (lines) => M.replayOf(lines))),
+  };
+}
