@@ -181,11 +181,15 @@ const counted = names.filter((name) => name !== mangledName);
 const verdicts = new Map(counted.map((name) => [name, questionsOf(name).map((ex, k) => isRight(ex, given.get(name)[k]))]));
 
 // The table as this test works it out: a row a learner, in the class's
-// order, each cell the verdict and the answer given; a row a question, the
+// order, each cell the verdict and the answer given, then the total and the
+// times each started the Test (once); a row a question, the
 // share right and the commonest wrong answer (the first in the class's
 // order on a tie).
 const expectedRows = (t) => counted.map((name) => [name, ...given.get(name).map((answer, k) =>
-  t.resultsCell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))), String(verdicts.get(name).filter(Boolean).length)]);
+  t.resultsCell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))), String(verdicts.get(name).filter(Boolean).length),
+  '1']);
+const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(10),
+  t.resultsStarted];
 const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
   const wrong = counted.filter((name) => !verdicts.get(name)[k]);
   const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
@@ -213,11 +217,10 @@ await check('the class pasted into a fresh page, by the keyboard alone: the tabl
   await teacher.keyboard.press('Enter');
   await region.locator('#tris-results-table tbody tr').nth(counted.length - 1).waitFor();
   assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en));
-  assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(),
-    ['Name', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`), 'Right of 10']);
+  assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(), expectedHead(texts.en));
   assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.en));
   const copier = expectedRows(texts.en).find((row) => row[0] === 'Copycat');
-  assert.ok(Number(copier.at(-1)) < 7, `the copied code graded on the copier's tables: ${copier.at(-1)} right`);
+  assert.ok(Number(copier.at(-2)) < 7, `the copied code graded on the copier's tables: ${copier.at(-1)} right`);
   assert.equal(await region.locator('#tris-results-set').textContent(),
     'The set graded: every kind, in turn, Test, set 4242, each learner’s own tables. 29 learners counted; 1 code not counted.');
   assert.deepEqual(await region.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
@@ -233,8 +236,7 @@ await check('the class pasted into a fresh page, by the keyboard alone: the tabl
   assert.ok(csv.startsWith('\ufeff'));
   const records = readCsv(csv.slice(1));
   const guarded = (name) => (/^[=+\-@]/.test(name) ? `'${name}` : name);
-  assert.deepEqual(records, [['Name', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`), 'Right of 10'],
-    ...expectedRows(texts.en).map(([name, ...cells]) => [guarded(name), ...cells])]);
+  assert.deepEqual(records, [expectedHead(texts.en), ...expectedRows(texts.en).map(([name, ...cells]) => [guarded(name), ...cells])]);
   assert.deepEqual(await checkAccessibility(teacher), [], 'the class results');
 });
 
@@ -303,7 +305,8 @@ await check("a page of tris-explain's grades the codes of its own table", async 
   await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(`${code}\n${lines[0]}`);
   await results.getByRole('button', { name: 'Grade', exact: true }).click();
   await results.locator('#tris-results-table tbody tr').first().waitFor();
-  assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']]);
+  assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']],
+    'a Training set: no count of starts');
   assert.deepEqual(await results.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
     ['Line 2: made on a page of another table.']);
   assert.deepEqual(await checkAccessibility(page), [], "tris-explain's page");
