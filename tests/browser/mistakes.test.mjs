@@ -86,7 +86,7 @@ async function answerFind({ stepWrong, lineWrong, keyboard, lang = 'en' }) {
   assert.equal(words[1], en ? `The step: ${ok(stepWrong)}. The line: ${ok(lineWrong)}.`
     : `L’étape\u202f: ${ok(stepWrong)}. La ligne\u202f: ${ok(lineWrong)}.`);
   assert.equal(words[2], en ? `The right answer: step ${answer.step}, line ${answer.line}.`
-    : `La bonne réponse\u00a0: étape ${answer.step}, ligne ${answer.line}.`);
+    : `La bonne réponse\u202f: étape ${answer.step}, ligne ${answer.line}.`);
   await checkCompare(region, values, sort, answer.name, answer.step, lang);
   // The changed line, marked in the run's code.
   const marked = await region.locator('.mistake-code .changed .number').allTextContents();
@@ -206,7 +206,7 @@ await check('the lesson\'s "See the mistake": the mistake\'s run beside the sort
 
 await check('in French; axe-core at 1280 and 360 px, the runs side by side inside the window', async () => {
   await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
-  await region.getByRole('combobox', { name: 'Genre' }).selectOption({ label: 'trouver l’erreur' });
+  await region.getByRole('combobox', { name: 'Type d’exercice' }).selectOption({ label: 'trouver l’erreur' });
   await region.locator('.mistake-run').waitFor();
   await answerFind({ keyboard: true, lang: 'fr' });
   await lessonRegion.getByRole('combobox', { name: 'Leçon sur' }).selectOption('merge');
