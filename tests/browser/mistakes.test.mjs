@@ -195,6 +195,15 @@ await check('the lesson\'s "See the mistake": the mistake\'s run beside the sort
     await page.keyboard.press('Enter');
     assert.equal(await button.getAttribute('aria-expanded'), 'true');
     await checkCompare(lesson, values, sort, name, k);
+    // The stop's question answered as the mistake's run answers it: the
+    // verdict names the mistake. (The copy it writes at step k.)
+    if (name === 'stable-merge') {
+      const { i } = steps(['--mistake', name, '--', ...values])[k];
+      await lesson.getByRole('radio', { name: mistakeTable(values, name, k)[Number(i)], exact: true }).check();
+      await lesson.getByRole('button', { name: 'Check' }).click();
+      assert.deepEqual(await lesson.locator('.verdict .named').allTextContents(),
+        ['That is what a merge that takes the left head on equal values gives. This one takes the right head first.']);
+    }
     await button.click();
     assert.equal(await button.getAttribute('aria-expanded'), 'false');
     assert.equal(await lesson.getByRole('group', { name: `At step ${k}` }).count(), 0, 'hidden again');
