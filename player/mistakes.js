@@ -61,10 +61,9 @@ const TrisMistakes = (() => {
 
   // The replay of a mistake's run, events its steps parsed, or null where
   // it cannot be followed: a merge whose table after a step is not the one
-  // worked out from the steps (one that copies from outside the runs it
-  // merges), whose ag and ad the steps do not give, so that no page shows
-  // scratch tables the run never had. An insertion sort's state is A and
-  // the key, which the steps do give.
+  // worked out from the steps, its ag and ad taken from the values it
+  // writes, so that no page shows scratch tables the run never had. An
+  // insertion sort's state is A and the key, which the steps do give.
   const replayOf = (events) => {
     let replay;
     try {

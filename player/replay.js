@@ -246,6 +246,28 @@ const TrisReplay = (() => {
     },
   };
 
+  // The merge m of a mistake's run once its runs are copied to ag and ad,
+  // each element as the steps after the copy (later) show it taken: a
+  // mistake may copy from other places than the runs, and its steps give
+  // the table after each, so the value each takes. An element whose value
+  // is not the one of the run it stands for has no letter; one never taken
+  // stays the run's.
+  const copiedAsTaken = (m, later) => {
+    const runs = {left: {values: m.ag.slice(), tags: m.agTags.slice()}, right: {values: m.ad.slice(), tags: m.adTags.slice()}};
+    for (const e of later) {
+      if (e.event === 'mergeDone' || e.event === 'mergeStarted') break;
+      if (e.event !== 'elementMerged' || !e.values) continue;
+      const run = runs[e.run];
+      const from = num(e.from);
+      const value = e.values[num(e.i)];
+      if (from < run.values.length && run.values[from] !== value) {
+        run.values[from] = value;
+        run.tags[from] = null;
+      }
+    }
+    return {...m, ag: runs.left.values, agTags: runs.left.tags, ad: runs.right.values, adTags: runs.right.tags};
+  };
+
   // A state, the sort after a step; a field is null where the comment says
   // so, and never [] or undefined in its stead:
   //   event: the step's kind ('start' for the first state); code: the key
@@ -316,6 +338,9 @@ const TrisReplay = (() => {
         const before = state;
         state = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
         change(state, before, e, steps[k + 1], n);
+        if (this.mistake && e.event === 'traceLine' && e.line === 'CopySousTable' && state.merge && !state.merge.inPlace) {
+          state.merge = copiedAsTaken(state.merge, steps.slice(k + 1));
+        }
         // A mistake's run gives the table after each step (but a merge in
         // place, whose values are the range's): where it is not the one
         // worked out here, it is the run's that is shown, a value the key's

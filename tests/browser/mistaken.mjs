@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { departureOf, parseSteps, readMistakes } from '../player/working.mjs';
+import { departureOf, parseSteps, readMistakes, statesOf } from '../player/working.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const described = readMistakes(readFileSync(path.join(root, 'mistakes/mistakes.txt'), 'utf8'));
@@ -26,35 +26,52 @@ export function stepsFor(explain) {
 
 export const runSlider = (region) => region.getByRole('slider', { name: /^(Step of the run|Étape du déroulement)$/ });
 
-// The values of A the run shows at each of its steps, read from the page by
-// setting its slider to each in turn.
-const shownTables = (region) => region.locator('.mistake-run').evaluate((run) => {
+// What the run shows at each of its steps, read from the page by setting
+// its slider to each in turn: A's values, their letters, and the call
+// under way.
+const shownSteps = (region) => region.locator('.mistake-run').evaluate((run) => {
   const slider = run.querySelector('input[type="range"]');
-  const tables = [];
+  const shown = [];
   for (let k = 0; k <= Number(slider.max); ++k) {
     slider.value = String(k);
     slider.dispatchEvent(new Event('input'));
-    tables.push([...run.querySelector('.mistake-rows .mistake-cells').children].map((li) => li.firstChild.textContent));
+    const cells = [...run.querySelector('.mistake-rows .mistake-cells').children];
+    shown.push({ values: cells.map((li) => li.firstChild.textContent),
+      letters: cells.map((li) => li.querySelector('sub')?.textContent ?? null),
+      call: run.querySelector('.mistake-rows .mistake-call').textContent });
   }
   slider.value = '0';
   slider.dispatchEvent(new Event('input'));
-  return tables;
+  return shown;
 });
+
+// The same of a mistake's run, from its native steps: the values as they
+// give them, the letters and the call as worked out here (the letters only
+// where the tables worked out are the run's at every step: a run that
+// copies from elsewhere has no letters to follow).
+function stepsOfRun(run, values) {
+  const states = statesOf(run, values);
+  const tables = states.map((state, k) => (k === 0 ? values : run[k].values));
+  const followed = states.every((state, k) => state.table.join(' ') === tables[k].join(' '));
+  return states.map((state, k) => ({ values: tables[k], letters: followed ? state.tags : null, call: state.calls.at(-1) }));
+}
+const sameStep = (page, ours) => page.values.join(' ') === ours.values.join(' ') && page.call === ours.call
+  && (ours.letters === null || JSON.stringify(page.letters) === JSON.stringify(ours.letters));
 
 // The answer to the question shown in region, on the table values of sort:
 // {name, step, line, lines, code}, line the first changed line's number,
 // lines all of them, code the texts of the lines shown.
 export async function findAnswer(region, steps, values, sort) {
-  const tables = await shownTables(region);
-  const matches = described.filter((m) => m.sort === sort).filter((m) => {
-    const run = steps(['--mistake', m.name, '--', ...values]);
-    const theirs = [values, ...run.slice(1, -1).map((e) => e.values)];
-    return JSON.stringify(theirs) === JSON.stringify(tables);
+  const shown = await shownSteps(region);
+  const code = await region.locator('.mistake-code .code-line code').allTextContents();
+  // Two mistakes may run alike on a table: the code shown tells them apart.
+  const matches = described.filter((m) => m.sort === sort && m.new.every((line) => code.includes(line))).filter((m) => {
+    const ours = stepsOfRun(steps(['--mistake', m.name, '--', ...values]), values);
+    return ours.length === shown.length && ours.every((step, k) => sameStep(shown[k], step));
   });
   assert.equal(matches.length, 1, `the run shown is one mistake's: ${matches.map((m) => m.name)}`);
   const [m] = matches;
   const step = departureOf(steps(['-s', sort, '--', ...values]), steps(['--mistake', m.name, '--', ...values]), values);
-  const code = await region.locator('.mistake-code .code-line code').allTextContents();
   const changed = m.new.filter((line, k) => line !== m.old[k]);
   const lines = changed.map((text) => code.indexOf(text) + 1);
   assert.ok(lines.every((l) => l > 0), `${m.name}: its lines among the code shown`);

@@ -202,10 +202,8 @@ test('"Find the mistake": the step where the runs part and the changed line, eac
       assert.equal(X.refusalText(texts[lang], { refused: 'stepAndLine' }), M.texts[lang].answerStepAndLine);
     }
   }
-  // Every mistake is asked but those whose run the replay cannot follow and
-  // the one whose run only stops early.
-  assert.deepEqual([...asked].sort(), catalogue.map((m) => m.name)
-    .filter((n) => n !== 'right-copied-early' && n !== 'last-key-skipped').sort());
+  // Every mistake is asked but the one whose run only stops early.
+  assert.deepEqual([...asked].sort(), catalogue.map((m) => m.name).filter((n) => n !== 'last-key-skipped').sort());
   // Offered where the page runs the mistakes, and kept by the link.
   assert.ok(X.offered(source).includes('findMistake'));
   assert.ok(!X.offered(plain).includes('findMistake'));
