@@ -388,7 +388,7 @@ await check('in French, and axe-core clean in every state, in both schemes', asy
     await lesson.getByRole('button', { name: 'Commencer la leçon' }).click();
     assert.equal(await page.getByRole('article', { name: 'Le partage' }).count(), 1);
     assert.match(await page.locator('#tris-stop-body').textContent(), /^sousTriFusion\(A, 0, 7\) trie tout le tableau/);
-    await page.getByRole('button', { name: 'Arrêt suivant' }).click();
+    await page.getByRole('button', { name: 'Point suivant' }).click();
     assert.equal(await page.getByRole('article', { name: 'Le cas de base' }).count(), 1);
     await lesson.getByRole('combobox', { name: 'Leçon sur' }).selectOption('insertion');
     await lesson.getByRole('button', { name: 'Commencer la leçon' }).click();

@@ -478,6 +478,23 @@ await check('printed: the handout keeps the letters', async () => {
   }
 });
 
+await check('the lesson of an empty table says so', async () => {
+  const url = web ? `${pathToFileURL(pagePath).href}#sort=merge&values=&step=0` : (() => {
+    const file = path.join(workdir, 'empty.html');
+    execFileSync(explain, ['-f', 'html', '-o', file], { input: '' });
+    return pathToFileURL(file).href;
+  })();
+  const p = await openPage(browser.context, url);
+  opened.push(p);
+  await p.page.waitForFunction(() => document.getElementById('tris-lesson-lead').textContent !== '');
+  for (const lang of ['en', 'fr']) {
+    await p.page.locator('#tris-language').selectOption(lang);
+    const lead = await p.page.locator('#tris-lesson-lead').textContent();
+    assert.doesNotMatch(lead, /(on|sur)\s*[:\u202f]/, lead);
+    if (!web) assert.match(lead, lang === 'en' ? /on an empty table:/ : /sur un tableau vide\u202f:/);
+  }
+});
+
 await check('no console error and no request', async () => {
   assert.deepEqual(opened.flatMap((p) => p.problems), []);
 });

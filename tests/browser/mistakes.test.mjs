@@ -163,7 +163,7 @@ await check('an answer that a mistake\'s run gives is named in the verdict', asy
 const lessonRegion = lessonOf(page);
 // The stop's question and buttons, in the player.
 const lesson = page.getByRole('region', { name: /^(The lesson’s stops|Les arrêts de la leçon)$/ });
-const nextStop = () => lesson.getByRole('button', { name: /^(Next stop|Arrêt suivant)$/ }).click();
+const nextStop = () => lesson.getByRole('button', { name: /^(Next stop|Point suivant)$/ }).click();
 // Goes through the stops of the lesson on sort, from its first, to the next
 // one that offers "See the mistake"; returns its title.
 async function toMistakeStop(sort, from = true) {
@@ -221,7 +221,7 @@ await check('in French; axe-core at 1280 and 360 px, the runs side by side insid
   await lessonRegion.getByRole('combobox', { name: 'Leçon sur' }).selectOption('merge');
   await lessonRegion.getByRole('button', { name: 'Commencer la leçon' }).click();
   for (let k = 0; k < 10 && await page.locator('#tris-stop-title').textContent() !== 'Les valeurs égales'; ++k) {
-    await lesson.getByRole('button', { name: 'Arrêt suivant' }).click();
+    await lesson.getByRole('button', { name: 'Point suivant' }).click();
   }
   await lesson.getByRole('button', { name: 'Voir l’erreur' }).click();
   await checkCompare(lesson, ['5', '3', '5', '1', '3', '8', '5'], 'merge', 'stable-merge', 25, 'fr');
