@@ -382,7 +382,7 @@ const TrisLearn = (() => {
     function renderLead() {
       const {values, lacked, yours} = lesson;
       const text = !source.fresh ? t.lessonLead(values.length ? values.join(' ') : t.checkNoValues)
-        : lacked.length ? t.lessonLeadOther(values.join(' '), yours.join(' '), lacked.map((id) => t.quote(titleOf(id))).join(', '))
+        : lacked.length ? t.lessonLeadOther(values.join(' '), yours.length ? yours.join(' ') : t.checkNoValues, lacked.map((id) => t.quote(titleOf(id))).join(', '))
           : t.lessonLeadYours(values.join(' '));
       $('tris-lesson-lead').textContent = text;
     }

@@ -819,8 +819,8 @@ const TrisText = (() => {
     checkYoursNothing: 'Votre programme n’a rien écrit de plus.',
 
     lesson: 'Leçon',
-    lessonLead: (values) => `Une visite guidée du tri sur ${values}\u202f: chaque arrêt met le lecteur à une étape et dit une idée à la place de la phrase de l’étape\u202f; certains finissent par une question.`,
-    lessonLeadYours: (values) => `Une visite guidée du tri sur votre tableau, ${values}\u202f: chaque arrêt met le lecteur à une étape et dit une idée à la place de la phrase de l’étape\u202f; certains finissent par une question.`,
+    lessonLead: (values) => `Une visite guidée du tri sur ${values}\u202f: chaque point met le lecteur à une étape et dit une idée à la place de la phrase de l’étape\u202f; certains finissent par une question.`,
+    lessonLeadYours: (values) => `Une visite guidée du tri sur votre tableau, ${values}\u202f: chaque point met le lecteur à une étape et dit une idée à la place de la phrase de l’étape\u202f; certains finissent par une question.`,
     lessonLeadOther: (values, yours, lacked) => `Votre tableau, ${yours}, n’a pas d’étape pour ${lacked}, donc la leçon porte sur ${values}\u202f: la commencer change le tableau que montre le lecteur, et «\u202fRevenir à mon tableau\u202f» ramène le vôtre.`,
     startLesson: 'Commencer la leçon',
     backToMine: 'Revenir à mon tableau',

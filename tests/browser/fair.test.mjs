@@ -490,7 +490,8 @@ await check('the lesson of an empty table says so', async () => {
   for (const lang of ['en', 'fr']) {
     await p.page.locator('#tris-language').selectOption(lang);
     const lead = await p.page.locator('#tris-lesson-lead').textContent();
-    assert.doesNotMatch(lead, /(on|sur)\s*[:\u202f]/, lead);
+    // No hole where the values go: "on :", "Your table, , has".
+    assert.doesNotMatch(lead, /\b(on|sur)[\s\u202f]*:|, ,/, lead);
     if (!web) assert.match(lead, lang === 'en' ? /on an empty table:/ : /sur un tableau vide\u202f:/);
   }
 });
