@@ -14,14 +14,15 @@ const TrisClassSet = (() => {
 
   // The link's fields of the Test a teacher chose: kinds, some of offered
   // (every one of them is "every kind, in turn"); count; sizes, {least,
-  // most}; seed. The usual count and sizes are not written.
-  const fieldsOf = ({kinds, count, sizes, seed}, offered) => {
+  // most}; seed; own, whether each learner's tables are made from their
+  // name. The usual count and sizes are not written.
+  const fieldsOf = ({kinds, count, sizes, seed, own = false}, offered) => {
     const chosen = offered.filter((kind) => kinds.includes(kind));
     if (!chosen.length) throw new Error('a set needs a kind');
     const exercise = chosen.length === offered.length && offered.length > 1 ? 'mixed' : chosen.join(',');
     const whole = sizes.least === X.tableSizes.least && sizes.most === X.tableSizes.most;
     return {exercise, mode: 'test', set: seed, ...(count !== X.questionsInTest && {count}),
-      ...(!whole && {sizes: L.sizesText(sizes)})};
+      ...(!whole && {sizes: L.sizesText(sizes)}), ...(own && {own: '1'})};
   };
 
   // What a set of the teacher's choosing would be refused for, as the

@@ -1,7 +1,9 @@
 // The region "A set for a class", for teachers: the kinds, the count of
-// questions and the tables' sizes of a Test chosen, its link made, and its
-// question sheet and, apart, its answer key printed, each question with its
-// table, the key with the right answer and why. The set and its sheet are
+// questions and the tables' sizes of a Test chosen, and whether each
+// learner's tables are their own; its link made; and its question sheet
+// and, apart, its answer key printed, each question with its table, the
+// key with the right answer and why (none for tables of each learner's
+// own, which differ from one learner to the next). The set and its sheet are
 // classset.js's; a printed sheet shows that alone, the page's own printout
 // (the handout) left as it is otherwise. Attached by the player's script;
 // node can load it too, but it draws into a document.
@@ -61,9 +63,12 @@ const TrisSetMaker = (() => {
       // Sizes are of the fresh tables a page draws; a page that holds one
       // table asks on that one.
       for (const select of [least, most]) select.closest('.field').hidden = !learn.fresh();
+      $('tris-set-own').closest('.choice').hidden = !learn.fresh();
     }
 
+    const own = $('tris-set-own');
     const chosen = () => ({
+      own: learn.fresh() && own.checked,
       kinds: [...kindsBox.querySelectorAll('input:checked')].map((i) => i.value),
       count: Number(count.value),
       sizes: learn.fresh() ? {least: Number(least.value), most: Number(most.value)} : {...TrisExercises.tableSizes},
@@ -93,6 +98,9 @@ const TrisSetMaker = (() => {
       message.textContent = '';
       made = {set, fields: TrisClassSet.fieldsOf({...set, seed: TrisExercises.newSeed()}, learn.offered())};
       showLink();
+      // Each learner's own tables make no one sheet.
+      $('tris-set-own-note').hidden = !set.own;
+      $('tris-set-print-buttons').hidden = set.own;
       out.hidden = false;
       linkField.focus();
       linkField.select();
@@ -120,7 +128,7 @@ const TrisSetMaker = (() => {
     }
 
     function print(key) {
-      if (!made) return;
+      if (!made || made.set.own) return;
       renderSheet(key);
       printed.hidden = false;
       document.documentElement.dataset.print = key ? 'key' : 'sheet';

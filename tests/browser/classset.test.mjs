@@ -98,6 +98,7 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
   await pick('Number of questions', ['Home', 'ArrowDown', 'ArrowDown']);
   await pick('Fewest values in a table', ['ArrowDown']);
   await pick('Most values in a table', ['Home', 'ArrowDown', 'ArrowDown', 'ArrowDown']);
+  await pick('Each learner’s own tables, made from their name', []);
   assert.equal(await focused(page), 'Create the link');
   await page.keyboard.press('Enter');
   assert.equal(await focused(page), 'The set’s link');
@@ -300,6 +301,33 @@ await check("the link gives the set's Test; a reload in the middle comes back to
     [['Name', 'Right of 7', 'Attempts on their device'], ['Ada', '7', '1'], ['Bea', '7', '2']]);
 });
 
+// Each learner's own tables: the link says so, there is no one sheet to
+// print, and the link opened asks the learner's name first.
+await check("a set of each learner's own tables: no sheet, and the link asks the name", async () => {
+  const { page } = opened[0];
+  const region = page.getByRole('region', { name: 'A set for a class' });
+  await region.getByRole('checkbox', { name: 'the table after a merge' }).check();
+  await region.getByRole('combobox', { name: 'Number of questions' }).selectOption('10');
+  await region.getByRole('combobox', { name: 'Fewest values in a table' }).selectOption('4');
+  await region.getByRole('combobox', { name: 'Most values in a table' }).selectOption('12');
+  await region.getByRole('checkbox', { name: 'Each learner’s own tables, made from their name' }).check();
+  await region.getByRole('button', { name: 'Create the link' }).click();
+  const made = new URL(await region.getByRole('textbox', { name: 'The set’s link' }).inputValue());
+  assert.match(made.hash, /^#exercise=afterMerge&mode=test&set=\d+&own=1$/);
+  for (const name of ['Print the question sheet', 'Print the answer key']) {
+    assert.equal(await region.getByRole('button', { name }).isVisible(), false, name);
+  }
+  assert.match(await region.locator('#tris-set-own-note').textContent(), /no one sheet to print/);
+  const learner = await open(context, made.hash);
+  opened.push(learner);
+  const said = await exercises(learner.page).locator('#tris-exercise').textContent();
+  assert.equal(said, texts.en.ownNameFirst);
+  await exercises(learner.page).getByRole('textbox', { name: 'Your name' }).fill('Ada');
+  await exercises(learner.page).getByRole('textbox', { name: 'Your name' }).press('Enter');
+  assert.equal((await shown(learner.page)).position, 'Question 1 of 10');
+  await region.getByRole('checkbox', { name: 'Each learner’s own tables, made from their name' }).uncheck();
+});
+
 // A page of tris-explain's asks on its own table: no sizes to choose; the
 // key's answers are that table's.
 await check("on a page of tris-explain's, a set on its own table", async () => {
@@ -315,6 +343,7 @@ await check("on a page of tris-explain's, a set on its own table", async () => {
     for (const name of ['Fewest values in a table', 'Most values in a table']) {
       assert.equal(await region.getByRole('combobox', { name }).isVisible(), false, name);
     }
+    assert.equal(await region.getByRole('checkbox', { name: 'Each learner’s own tables, made from their name' }).isVisible(), false);
     await region.getByRole('combobox', { name: 'Number of questions' }).selectOption('5');
     await region.getByRole('button', { name: 'Create the link' }).click();
     const made = new URL(await region.getByRole('textbox', { name: 'The set’s link' }).inputValue());

@@ -81,6 +81,10 @@ test('the kinds, count and sizes chosen give a Test of those, from its link', ()
   const usual = opened(C.fieldsOf({ kinds: [...offered], count: 10, sizes: { least: 4, most: 12 }, seed: 99 }, offered));
   assert.deepEqual(usual.set.map((ex) => ex.values), new X.Round('mixed', 'test', 99, fresh).set.map((ex) => ex.values));
   assert.throws(() => C.fieldsOf({ kinds: [], count: 10, sizes: { least: 4, most: 12 }, seed: 1 }, offered));
+  // Each learner's own tables: own=1, read back as the link's own.
+  const own = C.fieldsOf({ kinds: ['comparisons'], count: 10, sizes: { least: 4, most: 12 }, seed: 3, own: true }, offered);
+  assert.deepEqual(own, { exercise: 'comparisons', mode: 'test', set: 3, own: '1' });
+  assert.equal(L.setOptions(L.read(L.write({ step: 0, by: 'every', ...own }))).own, true);
 });
 
 test('what a set of the teacher\'s choosing is refused for, field by field', () => {
