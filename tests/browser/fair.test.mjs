@@ -150,6 +150,9 @@ if (web) {
       if (frames.at(-1).written >= 0) {
         assert.equal(new Set(colours).size, 2, 'the bar written in a colour of its own');
       }
+      // The sorts' names in the text's font, not the code's.
+      const fonts = await region(page).locator('.choice label').evaluateAll((l) => l.map((e) => getComputedStyle(e).fontFamily));
+      assert.ok(fonts.every((f) => !/mono/i.test(f)), `the choices' font: ${fonts}`);
       await answer(page, { choice: sort === 'merge' ? 'merge sort' : 'insertion sort' });
       assert.equal((await shownOf(page)).verdict[0], 'Right.');
       await region(page).getByRole('button', { name: 'Next question' }).click();
