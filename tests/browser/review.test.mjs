@@ -44,6 +44,13 @@ function refuseStorage() {
   });
 }
 
+// Records on the device that are not the review's, as a bug or a hand
+// might leave them.
+function corruptRecords() {
+  localStorage.setItem('tris-review', '{"version":1,"kinds":{"comparisons":{"since":"x","rights":0},"nextCall":null}}');
+  localStorage.setItem('tris-test:["fresh","comparisons",11,10,null]', '{"answers":"not a list"');
+}
+
 const set = '#exercise=comparisons&mode=training&set=11';
 async function open(context, init) {
   const opened = await openPage(context, url + set, { media: { reducedMotion: 'reduce' }, init });
@@ -142,6 +149,18 @@ await check('with its storage refused, the page says the review is off and its e
   assert.equal(await page.locator('#tris-exercise-score').textContent(), '1 right of 1');
   await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
   assert.equal(await status(page), 'La révision est désactivée\u202f: ce navigateur ne garde rien pour cette page\u202f; les exercices marchent comme d’habitude, mais aucune erreur n’est retenue.');
+});
+
+await check('records on the device that are not well formed are dropped, and the page works', async () => {
+  const corrupt = await open(context, [corruptRecords]);
+  opened.push(corrupt);
+  const { page } = corrupt;
+  assert.match(await status(page), /^Nothing to review\. /);
+  assert.equal(await answer(page, await rightAnswer(page)), 'Right.');
+  await page.getByRole('combobox', { name: 'Mode' }).selectOption('test');
+  assert.equal(await page.locator('#tris-exercise-position').textContent(), 'Question 1 of 10');
+  await buttons(page).forget.click();
+  assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('tris-'))), []);
 });
 
 for (const { page, problems } of opened) {
