@@ -81,6 +81,9 @@ const shown = (page) => page.evaluate(() => {
     stop: rect(stop),
     table: rect(document.getElementById('tris-cells')),
     lit: rect(document.querySelector('#tris-code [aria-current]')),
+    next: rect(document.getElementById('tris-lesson-next')),
+    question: rect(document.querySelector('#tris-stop-question .ask')),
+    wide: window.innerWidth >= 56 * parseFloat(getComputedStyle(document.documentElement).fontSize),
     buttons: rect(document.querySelector('#tris-player .controls')),
     values: [...document.querySelectorAll('#tris-cells li')].map(seen),
     // The table the player runs, as it was before the sort.
@@ -239,6 +242,13 @@ async function walk(page, sort, { answer }) {
       assert.ok(inWindow(r, s.height), `${where}: ${part} at ${JSON.stringify(r)} of ${s.height}`);
     }
     assert.ok(s.buttons.top >= 0 && s.buttons.top < 40, `${where}: the player's buttons at the top, ${s.buttons.top}`);
+    // On a wide window, the stop's buttons and its question too, under the
+    // table.
+    if (s.wide) {
+      for (const [part, r] of [['Next stop', s.next], ['the question', s.question ?? s.next]]) {
+        assert.ok(inWindow(r, s.height) && r.top >= s.table.bottom, `${where}: ${part} at ${JSON.stringify(r)}, under the table`);
+      }
+    }
     await page.waitForTimeout(100);
     assert.deepEqual((await shown(page)).stop, s.stop, `${where}: still`);
     await page.bringToFront();
