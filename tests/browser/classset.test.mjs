@@ -328,6 +328,24 @@ await check("a set of each learner's own tables: no sheet, and the link asks the
   await region.getByRole('checkbox', { name: 'Each learner’s own tables, made from their name' }).uncheck();
 });
 
+// A link whose count or sizes are out of range opens no set, and its alert
+// names each such field, as it names the link's others.
+await check('a link of a count or sizes out of range opens no set, and says each field', async () => {
+  const cases = [
+    ['#exercise=mixed&mode=test&set=5&count=4', [texts.en.badCount('4', 5, 20)]],
+    ['#exercise=mixed&mode=test&set=5&count=21&sizes=3-8', [texts.en.badCount('21', 5, 20), texts.en.badSizes('3-8', 4, 12)]],
+    ['#exercise=mixed&mode=test&set=5&sizes=9-13', [texts.en.badSizes('9-13', 4, 12)]],
+  ];
+  for (const [hash, lines] of cases) {
+    const refused = await open(context, hash);
+    opened.push(refused);
+    const alert = refused.page.getByRole('form', { name: 'Your table' }).getByRole('alert');
+    assert.deepEqual((await alert.textContent()).split('\n'), lines, hash);
+    assert.equal(await exercises(refused.page).locator('.learn-question').count(), 0, `${hash}: no question`);
+    await refused.page.close();
+  }
+});
+
 // A page of tris-explain's asks on its own table: no sizes to choose; the
 // key's answers are that table's.
 await check("on a page of tris-explain's, a set on its own table", async () => {
