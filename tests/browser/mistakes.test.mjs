@@ -4,14 +4,15 @@
 // runs at the step where they part, each table compared with the native
 // tris-explain's steps; an answer that a mistake's run gives named in the
 // verdict; the lesson's "See the mistake" at its stops, beside the sort's
-// step; English and French; axe-core at 1280 and 360 px, the runs side by
-// side inside the window.
+// step; English and French; axe-core and the contrast of every text in both
+// schemes at 1280 and 360 px, the runs side by side inside the window.
 //   node mistakes.test.mjs PAGE NATIVE_TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { described, findAnswer, giveByKeyboard, giveByPointer, stepsFor } from './mistaken.mjs';
+import { checkContrast } from './checks.mjs';
 import { statesOf } from '../player/working.mjs';
 
 const [pagePath, explain] = process.argv.slice(2);
@@ -228,6 +229,12 @@ await check('in French; axe-core at 1280 and 360 px, the runs side by side insid
   for (const width of [1280, 360]) {
     await page.setViewportSize({ width, height: 800 });
     assert.deepEqual(await checkAccessibility(page), [], `${width} px`);
+    // And in the dark scheme; the contrast of every text measured in both.
+    await page.emulateMedia({ colorScheme: 'dark' });
+    assert.deepEqual(await checkAccessibility(page), [], `${width} px, dark`);
+    assert.deepEqual(await checkContrast(page), [], `${width} px, dark`);
+    await page.emulateMedia({ colorScheme: 'light' });
+    assert.deepEqual(await checkContrast(page), [], `${width} px`);
     const outside = await page.locator('.mistake-side, .mistake-run .run-steps, .mistake-code').evaluateAll((boxes, w) => boxes
       .map((b) => b.getBoundingClientRect()).filter((r) => r.left < 0 || r.right > w + 0.5).length, width);
     assert.equal(outside, 0, `${width} px: inside the window`);
