@@ -13,10 +13,12 @@ const TrisPlayer = (() => {
   const {Views} = TrisView;
 
   // Controls that handle Space, Enter and the arrows themselves: the fields,
-  // the sliders and the selects; a switch is a button here, and a select of
-  // the player's settings keeps its keys but the arrows left and right.
-  const ownKeys = 'select, input:not([type="checkbox"]), textarea, a[href], summary, [contenteditable="true"]';
+  // the sliders, the selects and the check boxes; but a switch of the
+  // player's settings is a button here, and a select of them keeps its keys
+  // but the arrows left and right.
+  const ownKeys = 'select, input, textarea, a[href], summary, [contenteditable="true"]';
   const barSelect = '#tris-player .settings select';
+  const barSwitch = '#tris-player .settings input[type="checkbox"]';
 
   // link is the page's own link for a step, "Step by" and what the
   // exercises keep, (step, by, kept) => fragment, or null for those alone;
@@ -376,9 +378,10 @@ const TrisPlayer = (() => {
     key(event) {
       const target = event.target instanceof Element ? event.target : null;
       const onSelect = Boolean(target && target.closest(barSelect));
+      const onSwitch = Boolean(target && target.closest(barSwitch));
       const action = TrisControls.keyAction(event.key, {alt: event.altKey, ctrl: event.ctrlKey, meta: event.metaKey,
-        ownKeys: Boolean(target && target.closest(ownKeys)) && !onSelect,
-        onButton: Boolean(target && target.closest('button, input[type="checkbox"]')), onSelect});
+        ownKeys: Boolean(target && target.closest(ownKeys)) && !onSelect && !onSwitch,
+        onButton: Boolean(target && target.closest('button')) || onSwitch, onSelect});
       if (!action || !this.replay) return;
       event.preventDefault();
       const actions = {
