@@ -53,10 +53,11 @@ const TrisClassSet = (() => {
   // A Test's answers on this device, kept in store (review.js's Store) under
   // the set's own key: {answers, starts}. place tells the page's tables
   // apart (a page of tris-explain's holds one): the same set on another
-  // table is another Test.
+  // table is another Test; and so is a set of each learner's own tables
+  // under another name, whose tables differ.
   const prefix = 'tris-test:';
-  const keyOf = (round, place) => prefix + JSON.stringify([place, round.kind, round.seed, round.count,
-    round.sizes ? L.sizesText(round.sizes) : null]);
+  const keyOf = (round, place) => prefix + JSON.stringify([place, round.kind, round.seed, round.tables ?? round.seed,
+    round.count, round.sizes ? L.sizesText(round.sizes) : null]);
   const mostAnswerLength = 400;
 
   class Progress {

@@ -48,7 +48,7 @@ function refuseStorage() {
 // might leave them.
 function corruptRecords() {
   localStorage.setItem('tris-review', '{"version":1,"kinds":{"comparisons":{"since":"x","rights":0},"nextCall":null}}');
-  localStorage.setItem('tris-test:["fresh","comparisons",11,10,null]', '{"answers":"not a list"');
+  localStorage.setItem('tris-test:["fresh","comparisons",11,11,10,null]', '{"answers":"not a list"');
 }
 
 const set = '#exercise=comparisons&mode=training&set=11';

@@ -166,10 +166,14 @@ test("a Test's answers come back after a reload; a new start is counted", () => 
   assert.equal(round.starts, 1, 'taken up again, not started');
   assert.equal(round.answers.length, 2, 'the refused answer was not kept');
   assert.equal(round.texts(texts.en).position, 'Question 3 of 6');
-  // On another page's table, or of another count, it is another Test.
+  // On another page's table, or on the tables of another learner's name, it
+  // is another Test.
   const other = opened(fields);
   new C.Progress(new Store(storage)).open(other, 'merge 3,2,5');
   assert.deepEqual([other.answers.length, other.starts], [0, 1]);
+  const named = new X.Round(round.kind, 'test', round.seed, fresh, { count: 6, sizes: round.sizes, tables: 77 });
+  new C.Progress(new Store(storage)).open(named, 'web');
+  assert.deepEqual([named.answers.length, named.starts], [0, 1]);
   while (!round.over) {
     round.check(answerOf(round.exercise));
     progress.save(round, 'web');
