@@ -12,16 +12,22 @@
 // docs/exercises.png: the region "Exercises" with a question on the table
 // after a merge, answered, from the set of seed 2718; docs/find-the-mistake.png:
 // the region "Exercises" with a question "Find the mistake" answered, both
-// runs side by side at the step where they part. Names given after the
-// page (find-the-mistake, ...) make those pictures alone.
+// runs side by side at the step where they part; docs/class-results.png:
+// the region "Class results" with the codes of eight learners of one Test
+// pasted and graded, one of them mistyped (the codes written in node by
+// the answer code's module, on questions made by the page's own module in
+// WebAssembly, some answers right, some wrong). Names given after the page
+// (find-the-mistake, ...) make those pictures alone.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { launch, openPage } from '../tests/browser/browser.mjs';
 import { parseSteps } from '../tests/browser/checks.mjs';
 import { findAnswer, giveByPointer, stepsFor } from '../tests/browser/mistaken.mjs';
+import { catalogueOf, wasmRuns } from '../tests/player/answers.mjs';
 
 const docs = path.dirname(fileURLToPath(import.meta.url));
 const [explain, webPage, ...only] = process.argv.slice(2);
@@ -124,6 +130,46 @@ if (webPage) {
   await find.page.mouse.move(0, 0);
   await shoot(region, 'find-the-mistake');
   if (find.problems.length) throw new Error(find.problems.join('\n'));
+
+  if (!only.length || only.includes('class-results')) {
+    const require = createRequire(import.meta.url);
+    const C = require('../player/answercode.js');
+    const X = require('../player/exercises.js');
+    const dir = path.dirname(webPage);
+    const source = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable,
+      mistakes: catalogueOf(path.join(dir, 'listing.js')), ...await wasmRuns(path.join(dir, 'tris-web.js')) };
+    const set = { kind: 'mixed', mode: 'test', seed: 2718, started: 1 };
+    const questions = X.testSet(set.kind, set.seed, source);
+    // A wrong answer of the right form: the first of a few that the grade
+    // takes and says wrong.
+    const wrong = (ex) => [...(ex.choices ?? []), ex.values.join(' '), String(Number(ex.right) + 1),
+      String(ex.right).split(' ').reverse().join(' '), String(ex.right).replace(/^\d+/, (d) => String(Number(d) - 1))]
+      .find((text) => { const v = X.grade(ex, text); return !v.refused && !v.right; });
+    const learners = [['Léa Martin', 0b1111111111], ['Noah Petit', 0b1011111010], ['Chloé Bernard', 0b1111011111],
+      ['Yanis Haddad', 0b0101101010], ['Emma Dubois', 0b1110111101], ['Lucas Moreau', 0b0110011011],
+      ['Inès Girard', 0b1111111011], ['Hugo Lambert', 0b1011011111]];
+    const codes = learners.map(([name, rights]) => C.write({ ...set, started: 1 + (name.length % 2) }, name,
+      questions.map((ex, k) => C.answerOf(ex, X.grade(ex, (rights >> k) & 1 ? (Array.isArray(ex.right) ? ex.right.join(' ') : ex.right)
+        : wrong(ex)).given))));
+    codes[5] = codes[5].replace(/^(.{14})./, (_, start) => `${start}${codes[5][14] === 'Q' ? 'R' : 'Q'}`);
+    const teacher = await openPage(browser.context, pathToFileURL(webPage).href,
+      { viewport: { width: 1400, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
+    await teacher.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
+    const results = teacher.page.getByRole('region', { name: 'Class results' });
+    await results.getByRole('button', { name: 'Grade answer codes' }).click();
+    await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(codes.join('\n'));
+    await results.getByRole('button', { name: 'Grade', exact: true }).click();
+    await results.locator('#tris-results-table tbody tr').first().waitFor();
+    await teacher.page.mouse.move(0, 0);
+    // The region from its heading to the codes not counted.
+    const clip = await teacher.page.evaluate(() => {
+      const top = document.getElementById('tris-results').getBoundingClientRect();
+      const bottom = document.getElementById('tris-results-out').getBoundingClientRect();
+      return { x: top.left + window.scrollX, y: top.top + window.scrollY, width: top.width, height: bottom.bottom - top.top + 12 };
+    });
+    await shoot(teacher.page, 'class-results', { fullPage: true, clip });
+    if (teacher.problems.length) throw new Error(teacher.problems.join('\n'));
+  }
 }
 await browser.close();
 rmSync(work, { recursive: true, force: true });

@@ -37,7 +37,7 @@ const set = { kind: 'mixed', mode: 'test', seed: 4242, own: true };
 const link = '#exercise=mixed&mode=test&set=4242&own=1';
 // The class, in the order of a class list.
 const names = ['Ada', 'Ben', 'Chloé', 'Copycat', '=Dora()', 'Émile', '+Fay', '@Gus', '-Hal', '"Iris", the “quiet”',
-  'Jean, Luc', 'Kofi', 'Lena\nMarie', 'Mia', 'Ñico', 'Olga', "O'Neil", 'Pia', 'Quinn', 'Rosa', 'Sam', 'Tom', 'Uma',
+  'Jean, Luc', 'Kofi', 'Lena\nMarie', 'Mia', 'Ñico', 'Olga', "O'Neil", 'Pia', 'Quinn', 'Rosa', 'Sam', 'Tom <b>&amp;</b>', 'Uma',
   'Ünal', 'Vera', 'Wen 李', 'Xavi', 'Yara', 'Zoé', 'Ольга'];
 const mangledName = 'Xavi';
 

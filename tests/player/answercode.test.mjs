@@ -130,6 +130,17 @@ test('one character changed, left out, typed twice, or two swapped, is refused',
     }
     assert.equal(changed, plain.length * 31);
   }
+  // Over many codes, a symbol left out or typed twice anywhere before the
+  // length, where the check alone would now and then miss one.
+  // (Long codes: in a short one the check alone catches them all.)
+  for (let n = 0; n < 30; ++n) {
+    const answers = Array.from({ length: 10 }, (_, k) => ({ text: Array.from({ length: 12 }, (_, j) => String((n * 7 + k * 5 + j * 3) % 30 + 1)).join(' ') }));
+    const plain = C.write({ kind: 'afterMerge', mode: 'test', seed: n }, `Learner ${n}`, answers).replace(/-/g, '');
+    for (let k = 0; k < plain.length - 3; ++k) {
+      assert.equal(C.read(plain.slice(0, k) + plain.slice(k + 1)).refused, 'check', `${plain} dropped at ${k}`);
+      assert.equal(C.read(plain.slice(0, k) + plain[k] + plain.slice(k)).refused, 'check', `${plain} doubled at ${k}`);
+    }
+  }
   for (const [text, refused] of [['', 'empty'], ['  - ', 'empty'], ['1A2', 'length'], ['1'.repeat(1001), 'length'],
     ['https://x/', 'character']]) {
     assert.equal(C.read(text).refused, refused, text);

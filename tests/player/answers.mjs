@@ -16,6 +16,10 @@ const { parseLine, Replay } = require('../../player/replay.js');
 const X = require('../../player/exercises.js');
 const M = require('../../player/mistakes.js');
 
+// The mistakes the page offers, from its listing.js.
+export const catalogueOf = (listingPath) =>
+  M.catalogue(JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {}))));
+
 export function native(explain, listingPath = null) {
   const outputs = new Map();
   // The JSON lines of a run: of the sort (-s SORT) or of a mistake
@@ -36,8 +40,7 @@ export function native(explain, listingPath = null) {
   const events = (args) => linesOf(args).map((l) => JSON.parse(l.replace(/-?\d+/g, '"$&"')));
   const source = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run };
   if (listingPath) {
-    const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
-    source.mistakes = M.catalogue(listing);
+    source.mistakes = catalogueOf(listingPath);
     const mistakeRuns = new Map();
     source.mistakeRun = (values, name) => {
       const key = `${name} ${values.join(' ')}`;

@@ -180,19 +180,28 @@ test("a page that holds one table grades its own codes, and only those", () => {
 
 test('a set of several kinds, its own count of questions and sizes of tables, grades as it was asked', () => {
   const options = { count: 5, sizes: { least: 6, most: 8 } };
-  const codes = ['Ana', 'Bo'].map((name, n) => {
+  // Ana right; Bo and Cy wrong, each in their own way.
+  const given = { Ana: [], Bo: [], Cy: [] };
+  const codes = ['Ana', 'Cy', 'Bo'].map((name) => {
     const round = new X.Round('afterMerge,leastMoves', 'test', 31, source, options);
     while (!round.over) {
       const ex = round.exercise;
       assert.ok(ex.values.length >= 6 && ex.values.length <= 8, `${ex.values}`);
-      round.check(n === 0 ? answerOf(ex) : wrongOf(ex));
+      given[name].push(name === 'Ana' ? answerOf(ex) : wrongOf(ex, name === 'Bo' ? 0 : 1));
+      round.check(given[name].at(-1));
     }
     return R.codeOfRound(round, source, false, name);
   });
   const table = R.results(codes.join('\n'), source);
   assert.deepEqual(table.set, { version: 1, kind: 'afterMerge,leastMoves', mode: 'test', seed: 31, own: false,
     questions: 5, sizes: [6, 8] });
-  assert.deepEqual(table.learners.map((l) => [l.name, l.right, l.answers.length]), [['Ana', 5, 5], ['Bo', 0, 5]]);
+  assert.deepEqual(table.learners.map((l) => [l.name, l.right, l.answers.length]), [['Ana', 5, 5], ['Bo', 0, 5], ['Cy', 0, 5]]);
+  // Two wrong answers as common: the first in the class's order, Bo's.
+  table.byQuestion.forEach((q, k) => {
+    const tie = given.Bo[k] !== given.Cy[k];
+    assert.deepEqual([q.wrong.given, q.wrong.count], tie ? [given.Bo[k], 1] : [given.Bo[k], 2], `question ${k + 1}`);
+  });
+  assert.ok(table.byQuestion.some((q, k) => given.Bo[k] !== given.Cy[k]), 'a tie');
   assert.deepEqual(table.learners[0].answers.map((a) => a.exercise.kind), ['afterMerge', 'leastMoves', 'afterMerge',
     'leastMoves', 'afterMerge']);
   const fewer = R.results(`${codes[0]}\n${learner({ kind: 'afterMerge,leastMoves', mode: 'test', seed: 31 }, 'Cy', () => true).code}`, source);
@@ -210,7 +219,7 @@ test('a paste past its limits is read to them, and says where it stopped', () =>
   const huge = `${code}\n${'x'.repeat(R.mostCharacters)}`;
   assert.deepEqual([R.linesOf(huge).codes.length, R.linesOf(huge).cut], [1, 2]);
   for (const [text, cell] of [['=1+1', "'=1+1"], ['+1', "'+1"], ['-1', "'-1"], ['@x', "'@x"], ['\tx', "'\tx"],
-    ['a,b', '"a,b"'], ['say "hi"', '"say ""hi"""'], ['a\nb', '"a\nb"'], ['=a,"b"', '"\'=a,""b"""'], ['1 = 1', '1 = 1']]) {
+    ['a,b', '"a,b"'], ['say "hi"', '"say ""hi"""'], ['a\nb', '"a\nb"'], ['a\rb', '"a\rb"'], ['=a,"b"', '"\'=a,""b"""'], ['1 = 1', '1 = 1']]) {
     assert.equal(R.csvCell(text), cell, text);
   }
 });
