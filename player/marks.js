@@ -20,6 +20,7 @@ const TrisMarks = (() => {
     {mark: 'run-left', words: 'legendLeft', legend: 'merge', asked: false, bar: false},
     {mark: 'run-right', words: 'legendRight', legend: 'merge', asked: false, bar: false},
     {mark: 'head', words: 'legendHeads', legend: 'merge', asked: true, bar: false},
+    {mark: 'head-asked', words: 'legendHeadsAsked', legend: 'merge', asked: false, bar: false},
     {mark: 'compared', words: {merge: 'legendHeads', insertion: 'legendCompared'}, legend: 'insertion', asked: true, bar: true},
     {mark: 'stale', words: 'legendStale', legend: 'merge', asked: false, bar: false},
     {mark: 'hole', words: 'legendHole', legend: 'insertion', asked: false, bar: false},

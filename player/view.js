@@ -176,7 +176,7 @@ const TrisView = (() => {
         for (const [name, head, start] of [['ag', m.indg, m.first], ['ad', m.indd, m.middle]]) {
           const row = view.scratch[name];
           const marks = (b, index) => [...unmarked(b.marks).filter((x) => x !== 'used'),
-            ...(index < head ? ['used'] : []), ...(index === head ? ['head'] : [])];
+            ...(index < head ? ['used'] : []), ...(index === head ? ['head-asked'] : [])];
           scratch[name] = {...row, boxes: row.boxes.map((b, index) => ({...b, marks: marks(b, index)})),
             pointer: {text: `${name === 'ag' ? 'indg' : 'indd'} = ${head}`, column: start + head}};
         }

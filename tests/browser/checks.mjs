@@ -128,7 +128,7 @@ export async function checkInView(page) {
     for (let k = 0; k <= last; ++k) {
       player.go(k);
       const named = document.querySelectorAll(
-        '.cells li.written, .cells li.compared, .box.head, .box.taken, #tris-key .box.key');
+        '.cells li.written, .cells li.compared, .box.head, .box.head-asked, .box.taken, #tris-key .box.key');
       for (const cell of named) {
         if (!cell.getClientRects().length) continue;
         const box = cell.closest('.row-scroll').getBoundingClientRect();

@@ -334,7 +334,7 @@ await check('at 64 values: A still while what a step names is in sight, letters 
         const problems = [];
         // The cells and boxes a step names, as the screen test has them.
         const named = () => [...document.querySelectorAll(
-          '.cells li.written, .cells li.compared, .cells li.next, .box.head, .box.taken, #tris-key .box.key')]
+          '.cells li.written, .cells li.compared, .cells li.next, .box.head, .box.head-asked, .box.taken, #tris-key .box.key')]
           .filter((c) => c.getClientRects().length);
         const inSight = (cell) => {
           const r = cell.getBoundingClientRect();

@@ -90,6 +90,7 @@ const shown = (page) => page.evaluate(() => {
     table0: window.trisPlayer.replay.values,
     tags: [...document.querySelectorAll('#tris-cells li')].map((c) => c.querySelector('sub')?.textContent ?? null),
     heads: [...document.querySelectorAll('.box.head')].map(text),
+    asked: [...document.querySelectorAll('.box.head-asked')].map(text),
     compared: [...document.querySelectorAll('#tris-cells li')].findIndex((c) => c.classList.contains('compared')),
     counts: Object.fromEntries([...document.querySelectorAll('#tris-counts li')].map((e) => [e.firstChild.textContent, Number(e.lastChild.textContent)])),
     theory: document.getElementById('tris-theory').textContent,
@@ -132,10 +133,12 @@ function checkStop(sort, s, { events, states, w, values }) {
         assert.equal(s.compared, Number(e.j), `${where}: the cell compared`);
         return null;
       }
-      // Asked before the comparison: the player rings the heads named.
+      // Asked before the comparison: the player rings the heads named, as
+      // heads to compare, none as compared.
       assert.equal(events[k + 1].event, 'elementMerged', where);
       assert.equal(next.heads[0] === next.heads[1], s.title === 'Equal values', where);
-      assert.deepEqual(s.heads, next.named, `${where}: the heads ringed`);
+      assert.deepEqual(s.asked, next.named, `${where}: the heads ringed`);
+      assert.deepEqual(s.heads, [], `${where}: no head compared yet`);
       for (const head of next.named) assert.ok(s.body.includes(head), `${where}: ${s.body}`);
       if (s.title === 'Equal values') assert.ok(s.body.startsWith(`Both heads are ${next.heads[0]}: ${next.named[0]}, the head of ag`), s.body);
       assert.ok(s.ask.includes(s.title === 'Equal values' ? `Both heads are ${next.heads[0]}` : `A[${events[k + 1].i}]`), s.ask);

@@ -66,7 +66,7 @@ function walk(page) {
       const lit = document.querySelector('#tris-code li[aria-current]');
       if (lit) inWindow(lit, 'the lit line');
       for (const cell of document.querySelectorAll(
-        '.cells li.written, .cells li.compared, .cells li.next, .box.head, .box.taken, #tris-key .box.key')) {
+        '.cells li.written, .cells li.compared, .cells li.next, .box.head, .box.head-asked, .box.taken, #tris-key .box.key')) {
         if (cell.getClientRects().length) shown(cell, `${cell.className} ${cell.dataset.index}`);
       }
       if (asked) {
@@ -197,7 +197,8 @@ await check('the Overview is A at every step; each cell says its marks', async (
         asked += 1;
         const [left, right] = await Promise.all(['left', 'right'].map((a) =>
           page.locator(`[data-answer="${a}"] .value`).textContent()));
-        const heads = await page.locator('.box.head').evaluateAll((b) => b.map((x) =>
+        assert.equal(await page.locator('.box.head').count(), 0, 'no head compared yet');
+        const heads = await page.locator('.box.head-asked').evaluateAll((b) => b.map((x) =>
           [...x.children].filter((c) => !c.classList.contains('said')).map((c) => c.textContent).join('')));
         assert.deepEqual(heads, [left, right], 'the heads asked about');
         const i = Number((await page.locator('#tris-question').textContent()).match(/A\[(\d+)\]/)[1]);

@@ -79,7 +79,7 @@ function expect(stop, { events, states, w, values }) {
       for (const name of heads.named) assert.ok(said.body.includes(name), `${where}: ${said.body}`);
       // The player, asked, rings the heads the words name.
       const view = new Views(stop.replay).questionView(stop.asked);
-      const ringed = ['ag', 'ad'].map((row) => view.scratch[row].boxes.find((b) => b.marks.includes('head')))
+      const ringed = ['ag', 'ad'].map((row) => view.scratch[row].boxes.find((b) => b.marks.includes('head-asked')))
         .map((b) => `${b.value}${b.tag ?? ''}`);
       assert.deepEqual(ringed, heads.named, where);
       assert.equal(stop.question.right, stop.id === 'rule' ? events[stop.asked].run : heads.named[1].slice(heads.heads[1].length), where);

@@ -213,7 +213,9 @@ test('while a choice is asked, the marks are those of the question', () => {
         assert.deepEqual(marked(view.cells, 'written'), [], `${where}: nothing just written`);
         if (c.kind === 'heads') {
           assert.deepEqual(marked(view.cells, 'next'), [c.i], `${where}: A[i] next`);
-          const heads = ['ag', 'ad'].map((name) => view.scratch[name].boxes.filter((b) => b.marks.includes('head')));
+          // Ringed as heads to compare, not as heads compared: nothing is yet.
+          const heads = ['ag', 'ad'].map((name) => view.scratch[name].boxes.filter((b) => b.marks.includes('head-asked')));
+          assert.ok(['ag', 'ad'].every((name) => view.scratch[name].boxes.every((b) => !b.marks.includes('head'))), `${where}: no head compared`);
           assert.deepEqual(heads.map((h) => h.map((b) => b.value)), [[c.left], [c.right]], `${where}: the heads asked about`);
           assert.ok(view.focus.A.includes(c.i), where);
           // The heads asked about are in sight, each in its row.
