@@ -19,7 +19,10 @@ import { giveByKeyboard, giveByPointer } from './mistaken.mjs';
 import { native, wasmRuns } from '../player/answers.mjs';
 import { readCsv } from '../player/csv.mjs';
 
-const [pagePath, explain, workdir, listing, wasm] = process.argv.slice(2);
+// With --explain-page, on a page of tris-explain's alone:
+//   node --harmony-json-parse-with-source codes.test.mjs --explain-page NATIVE_TRIS_EXPLAIN WORKDIR
+const explainOnly = process.argv[2] === '--explain-page';
+const [pagePath, explain, workdir, listing, wasm] = explainOnly ? [null, ...process.argv.slice(3)] : process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
 const require = createRequire(import.meta.url);
 const C = require('../../player/answercode.js');
@@ -29,8 +32,8 @@ const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 // The questions made as the page makes them, by the library in WebAssembly,
 // which is quicker here than a native run a table; their answers are worked
 // out from the native steps all the same.
-Object.assign(source, await wasmRuns(wasm));
-const url = pathToFileURL(pagePath).href;
+if (wasm) Object.assign(source, await wasmRuns(wasm));
+const url = pagePath ? pathToFileURL(pagePath).href : null;
 mkdirSync(workdir, { recursive: true });
 
 const set = { kind: 'mixed', mode: 'test', seed: 4242, own: true };
@@ -96,221 +99,231 @@ async function sameQuestion(page, ex, t = texts.en) {
   else assert.deepEqual(shown.values, ex.values, `${ex.kind}: the page's table`);
 }
 
-await check('a learner with the mouse: the name first, then ten answers, the code and Copy', async () => {
-  const page = await open(link);
-  const region = exercises(page);
-  assert.match(await region.locator('#tris-exercise').textContent(), /type your name in “Your name”/);
-  await region.getByRole('textbox', { name: 'Your name' }).fill('Mia');
-  await region.getByRole('textbox', { name: 'Your name' }).press('Enter');
-  const answers = answersOf('Mia', (k) => k % 4 !== 3);
-  for (const [k, ex] of questionsOf('Mia').entries()) {
-    await sameQuestion(page, ex);
-    await give(page, ex, answers[k]);
-  }
-  const box = region.getByRole('group', { name: 'Your answer code' });
-  const code = await box.locator('.code').textContent();
-  assert.equal(code, codeOf('Mia', answers), 'the code of the answers given');
-  assert.ok(code.length < 200, `${code.length} characters`);
-  await box.getByRole('button', { name: 'Copy' }).click();
-  assert.equal(await box.getByRole('status').textContent(), 'Copied.');
-  assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
-  assert.equal(await region.locator('.review-code').textContent(), `Your answer code: ${code}`);
-  assert.doesNotMatch(await box.textContent(), /right of|\d+ right/, 'never the score');
-  assert.deepEqual(await checkAccessibility(page), [], 'the code shown');
-  given.set('Mia', answers);
-});
-
-await check('a learner by the keyboard alone, in French', async () => {
-  const page = await open(link);
-  await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
-  const region = exercises(page);
-  const answers = answersOf('Kofi', (k) => k % 2 === 0);
-  await region.getByRole('textbox', { name: 'Votre nom' }).focus();
-  await page.keyboard.type('Kofi');
-  await page.keyboard.press('Enter');
-  await tabTo(page, () => document.activeElement.closest('.learn-question') !== null);
-  for (const [k, ex] of questionsOf('Kofi').entries()) {
-    await sameQuestion(page, ex, texts.fr);
-    if (ex.kind === 'findMistake') {
-      await giveByKeyboard(page, region, ...answers[k].split(' ').map(Number));
-    } else if (ex.choices) {
-      // Past the bars' slider, to the first choice.
-      await tabTo(page, () => document.activeElement.type === 'radio');
-      await page.keyboard.press('Space');
-      for (let c = 0; c < ex.choices.indexOf(answers[k]); ++c) await page.keyboard.press('ArrowDown');
-      await page.keyboard.press('Tab');
-      await page.keyboard.press('Enter');
-    } else {
-      await page.keyboard.type(answers[k]);
-      await page.keyboard.press('Enter');
-    }
-  }
-  assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Copier', 'the code ready to copy');
-  await page.keyboard.press('Enter');
-  const box = region.getByRole('group', { name: 'Votre code de réponses' });
-  assert.equal(await box.getByRole('status').textContent(), 'Copié.');
-  const code = await page.evaluate(() => navigator.clipboard.readText());
-  assert.equal(code, codeOf('Kofi', answers));
-  assert.equal(await region.locator('.review-code').textContent(), `Votre code de réponses\u202f: ${code}`);
-  assert.deepEqual(await checkAccessibility(page), [], 'in French');
-  given.set('Kofi', answers);
-});
-
-await check("a learner who copies another's answers, on tables of their own", async () => {
-  const page = await open(link);
-  const region = exercises(page);
-  await region.getByRole('textbox', { name: 'Your name' }).fill('Copycat');
-  await region.getByRole('textbox', { name: 'Your name' }).press('Enter');
-  // Mia's answers, each that the page takes on these tables.
-  const answers = questionsOf('Copycat').map((ex, k) => (X.read(ex, given.get('Mia')[k]).refused ? wrongOf(ex) ?? answerOf(ex)
-    : given.get('Mia')[k]));
-  for (const [k, ex] of questionsOf('Copycat').entries()) await give(page, ex, answers[k]);
-  assert.equal(await region.locator('#tris-answer-code-text').textContent(), codeOf('Copycat', answers));
-  given.set('Copycat', answers);
-});
-
-// The rest of the class, and the lines pasted: one mangled, blank lines and
-// spaces about.
-const patterns = [() => true, (k) => k % 2 === 1, () => false, (k) => k < 6, (k) => k % 3 === 0, (k) => k > 2];
-names.filter((name) => !given.has(name)).forEach((name, n) => given.set(name, answersOf(name, patterns[n % patterns.length])));
-const lines = names.map((name) => codeOf(name, given.get(name)));
-const mangledAt = names.indexOf(mangledName);
-lines[mangledAt] = lines[mangledAt].replace(/-/g, '').replace(/^(.{12})(.)/, (_, start, c) => start + (c === 'A' ? 'B' : 'A'));
-const pasted = lines.flatMap((line, k) => (k % 7 === 3 ? ['', `  ${line} `] : [line]));
-const counted = names.filter((name) => name !== mangledName);
-const verdicts = new Map(counted.map((name) => [name, questionsOf(name).map((ex, k) => isRight(ex, given.get(name)[k]))]));
-
-// The table as this test works it out: a row a learner, in the class's
-// order, each cell the verdict and the answer given, then the total and the
-// times each started the Test (once); a row a question, the
-// share right and the commonest wrong answer (the first in the class's
-// order on a tie).
-const expectedRows = (t) => counted.map((name) => [name, ...given.get(name).map((answer, k) =>
-  t.resultsCell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))), String(verdicts.get(name).filter(Boolean).length),
-  '1']);
-const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(10),
-  t.resultsStarted];
-const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
-  const wrong = counted.filter((name) => !verdicts.get(name)[k]);
-  const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
-  const most = Math.max(0, ...counts);
-  const first = wrong[counts.indexOf(most)];
-  return [t.questionNumber(k + 1), t.resultsShare(counted.length - wrong.length, counted.length),
-    first ? t.resultsCommonest(label(t, questionsOf(first)[k], given.get(first)[k]), most) : t.resultsNoWrong];
-});
+// The rows of a table the page shows, each cell's text.
 const shownTable = (page, id) => page.locator(`#${id} tbody tr`).evaluateAll((rows) =>
   rows.map((row) => [...row.children].map((c) => c.textContent)));
 
-let teacher = null;
-await check('the class pasted into a fresh page, by the keyboard alone: the table, the questions, the code not counted, the CSV', async () => {
-  teacher = await open();
-  const region = teacher.getByRole('region', { name: 'Class results' });
-  const button = region.getByRole('button', { name: 'Grade answer codes' });
-  assert.equal(await button.getAttribute('aria-expanded'), 'false');
-  assert.equal(await region.getByRole('textbox').count(), 0, 'out of a learner\'s way until opened');
-  await button.focus();
-  await teacher.keyboard.press('Enter');
-  assert.equal(await teacher.evaluate(() => document.activeElement.labels[0].textContent), 'Answer codes, one a line');
-  await teacher.keyboard.insertText(pasted.join('\n'));
-  await teacher.keyboard.press('Tab');
-  await teacher.keyboard.press('Tab');
-  await teacher.keyboard.press('Enter');
-  await region.locator('#tris-results-table tbody tr').nth(counted.length - 1).waitFor();
-  assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en));
-  assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(), expectedHead(texts.en));
-  assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.en));
-  const copier = expectedRows(texts.en).find((row) => row[0] === 'Copycat');
-  assert.ok(Number(copier.at(-2)) < 7, `the copied code graded on the copier's tables: ${copier.at(-1)} right`);
-  assert.equal(await region.locator('#tris-results-set').textContent(),
-    'The set graded: every kind, in turn, Test, set 4242, each learner’s own tables. 29 learners counted; 1 code not counted.');
-  assert.deepEqual(await region.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
-    [`Line ${pasted.indexOf(lines[mangledAt]) + 1}: a character is wrong (the code does not check): ask for it again.`]);
+if (!explainOnly) {
+  await check('a learner with the mouse: the name first, then ten answers, the code and Copy', async () => {
+    const page = await open(link);
+    const region = exercises(page);
+    assert.match(await region.locator('#tris-exercise').textContent(), /type your name in “Your name”/);
+    await region.getByRole('textbox', { name: 'Your name' }).fill('Mia');
+    await region.getByRole('textbox', { name: 'Your name' }).press('Enter');
+    const answers = answersOf('Mia', (k) => k % 4 !== 3);
+    for (const [k, ex] of questionsOf('Mia').entries()) {
+      await sameQuestion(page, ex);
+      await give(page, ex, answers[k]);
+    }
+    const box = region.getByRole('group', { name: 'Your answer code' });
+    const code = await box.locator('.code').textContent();
+    assert.equal(code, codeOf('Mia', answers), 'the code of the answers given');
+    assert.ok(code.length < 200, `${code.length} characters`);
+    await box.getByRole('button', { name: 'Copy' }).click();
+    assert.equal(await box.getByRole('status').textContent(), 'Copied.');
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), code);
+    assert.equal(await region.locator('.review-code').textContent(), `Your answer code: ${code}`);
+    assert.doesNotMatch(await box.textContent(), /right of|\d+ right/, 'never the score');
+    assert.deepEqual(await checkAccessibility(page), [], 'the code shown');
+    given.set('Mia', answers);
+  });
 
-  // Download CSV, by the keyboard too.
-  await region.getByRole('button', { name: 'Download CSV' }).focus();
-  const [download] = await Promise.all([teacher.waitForEvent('download'), teacher.keyboard.press('Enter')]);
-  assert.equal(download.suggestedFilename(), 'class-results.csv');
-  const file = path.join(workdir, 'class-results.csv');
-  await download.saveAs(file);
-  const csv = readFileSync(file, 'utf8');
-  assert.ok(csv.startsWith('\ufeff'));
-  const records = readCsv(csv.slice(1));
-  const guarded = (name) => (/^[=+\-@]/.test(name) ? `'${name}` : name);
-  assert.deepEqual(records, [expectedHead(texts.en), ...expectedRows(texts.en).map(([name, ...cells]) => [guarded(name), ...cells])]);
-  assert.deepEqual(await checkAccessibility(teacher), [], 'the class results');
-});
+  await check('a learner by the keyboard alone, in French', async () => {
+    const page = await open(link);
+    await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+    const region = exercises(page);
+    const answers = answersOf('Kofi', (k) => k % 2 === 0);
+    await region.getByRole('textbox', { name: 'Votre nom' }).focus();
+    await page.keyboard.type('Kofi');
+    await page.keyboard.press('Enter');
+    await tabTo(page, () => document.activeElement.closest('.learn-question') !== null);
+    for (const [k, ex] of questionsOf('Kofi').entries()) {
+      await sameQuestion(page, ex, texts.fr);
+      if (ex.kind === 'findMistake') {
+        await giveByKeyboard(page, region, ...answers[k].split(' ').map(Number));
+      } else if (ex.choices) {
+        // Past the bars' slider, to the first choice.
+        await tabTo(page, () => document.activeElement.type === 'radio');
+        await page.keyboard.press('Space');
+        for (let c = 0; c < ex.choices.indexOf(answers[k]); ++c) await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Tab');
+        await page.keyboard.press('Enter');
+      } else {
+        await page.keyboard.type(answers[k]);
+        await page.keyboard.press('Enter');
+      }
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Copier', 'the code ready to copy');
+    await page.keyboard.press('Enter');
+    const box = region.getByRole('group', { name: 'Votre code de réponses' });
+    assert.equal(await box.getByRole('status').textContent(), 'Copié.');
+    const code = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(code, codeOf('Kofi', answers));
+    assert.equal(await region.locator('.review-code').textContent(), `Votre code de réponses\u202f: ${code}`);
+    assert.deepEqual(await checkAccessibility(page), [], 'in French');
+    given.set('Kofi', answers);
+  });
 
-await check('in French: the table and its words', async () => {
-  await teacher.getByRole('combobox', { name: 'Language' }).selectOption('fr');
-  const region = teacher.getByRole('region', { name: 'Résultats de la classe' });
-  assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.fr));
-  assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.fr));
-  assert.match(await region.locator('#tris-results-set').textContent(),
-    /^La série notée\u202f: .+, Contrôle, série 4242, des tableaux propres à chaque élève\. 29 élèves comptés\u202f; 1 code non compté\.$/);
-  assert.deepEqual(await checkAccessibility(teacher), [], 'fr');
-  await teacher.getByRole('combobox', { name: 'Langue' }).selectOption('en');
-});
+  await check("a learner who copies another's answers, on tables of their own", async () => {
+    const page = await open(link);
+    const region = exercises(page);
+    await region.getByRole('textbox', { name: 'Your name' }).fill('Copycat');
+    await region.getByRole('textbox', { name: 'Your name' }).press('Enter');
+    // Mia's answers, each that the page takes on these tables.
+    const answers = questionsOf('Copycat').map((ex, k) => (X.read(ex, given.get('Mia')[k]).refused ? wrongOf(ex) ?? answerOf(ex)
+      : given.get('Mia')[k]));
+    for (const [k, ex] of questionsOf('Copycat').entries()) await give(page, ex, answers[k]);
+    assert.equal(await region.locator('#tris-answer-code-text').textContent(), codeOf('Copycat', answers));
+    given.set('Copycat', answers);
+  });
 
-await check('10,000 lines: graded in slices, the page answering, the lines past 2,000 codes said', async () => {
-  const many = Array.from({ length: 10000 }, (_, k) => pasted[k % pasted.length]).join('\n');
-  const longest = await teacher.evaluate(async (text) => {
-    // The paste laid out first: the browser's own work, before "Grade".
-    document.getElementById('tris-results-paste').value = text;
-    for (let k = 0; k < 2; ++k) await new Promise((resume) => requestAnimationFrame(() => resume()));
-    const gaps = [];
-    let last = performance.now();
-    const ticking = setInterval(() => {
-      gaps.push(performance.now() - last);
-      last = performance.now();
-    }, 10);
-    document.getElementById('tris-results-form').requestSubmit();
-    const set = document.getElementById('tris-results-set');
-    const before = set.textContent;
-    while (set.textContent === before) await new Promise((resume) => setTimeout(resume, 20));
-    clearInterval(ticking);
-    return Math.max(...gaps);
-  }, many);
-  assert.ok(longest < 400, `the page answered within ${longest.toFixed(0)} ms at worst`);
-  // The line of the 2,001st code.
-  const cut = many.split('\n').map((line, k) => [line.trim(), k + 1]).filter(([line]) => line)[2000][1];
-  assert.equal(await teacher.locator('#tris-results-message').textContent(),
-    `Lines ${cut} on were not read: the page reads at most 2,000 codes at once.`);
-  assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en), 'each learner once');
-});
+  // The rest of the class, and the lines pasted: one mangled, blank lines and
+  // spaces about.
+  const patterns = [() => true, (k) => k % 2 === 1, () => false, (k) => k < 6, (k) => k % 3 === 0, (k) => k > 2];
+  names.filter((name) => !given.has(name)).forEach((name, n) => given.set(name, answersOf(name, patterns[n % patterns.length])));
+  const lines = names.map((name) => codeOf(name, given.get(name)));
+  const mangledAt = names.indexOf(mangledName);
+  lines[mangledAt] = lines[mangledAt].replace(/-/g, '').replace(/^(.{12})(.)/, (_, start, c) => start + (c === 'A' ? 'B' : 'A'));
+  const pasted = lines.flatMap((line, k) => (k % 7 === 3 ? ['', `  ${line} `] : [line]));
+  const counted = names.filter((name) => name !== mangledName);
+  const verdicts = new Map(counted.map((name) => [name, questionsOf(name).map((ex, k) => isRight(ex, given.get(name)[k]))]));
 
-await check("a page of tris-explain's grades the codes of its own table", async () => {
-  const values = ['5', '3', '5', '1', '3', '8', '5'];
-  const file = path.join(workdir, 'steps.html');
-  execFileSync(explain, ['-f', 'html', '-o', file, '--', ...values]);
-  const page = await open('', pathToFileURL(file).href);
-  const region = exercises(page);
-  const held = { fresh: false, sorts: ['merge'], table: () => values.slice(), run: () => source.run(values, 'merge') };
-  const kind = (await region.getByRole('combobox', { name: 'Kind' }).inputValue());
-  await region.getByRole('textbox', { name: 'Your name' }).fill('Ana');
-  await region.getByRole('button', { name: 'New questions' }).click();
-  await page.waitForFunction(() => /[#&]set=\d+/.test(window.location.hash));
-  const seed = Number(new URLSearchParams(new URL(page.url()).hash.slice(1)).get('set'));
-  const answers = [];
-  for (let k = 0; k < 2; ++k) {
-    const ex = X.make(kind, seed, k, held);
-    answers.push(C.answerOf(ex, answerOf(ex)));
-    await give(page, ex, answerOf(ex));
-    await region.getByRole('button', { name: 'Next question' }).click();
-  }
-  await region.getByRole('button', { name: 'Answer code' }).click();
-  const code = await region.locator('#tris-answer-code-text').textContent();
-  assert.equal(code, C.write({ kind, mode: 'training', seed, page: C.pageHash('merge', values) }, 'Ana', answers));
-  const results = page.getByRole('region', { name: 'Class results' });
-  await results.getByRole('button', { name: 'Grade answer codes' }).click();
-  await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(`${code}\n${lines[0]}`);
-  await results.getByRole('button', { name: 'Grade', exact: true }).click();
-  await results.locator('#tris-results-table tbody tr').first().waitFor();
-  assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']],
-    'a Training set: no count of starts');
-  assert.deepEqual(await results.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
-    ['Line 2: made on a page of another table.']);
-  assert.deepEqual(await checkAccessibility(page), [], "tris-explain's page");
-});
+  // The table as this test works it out: a row a learner, in the class's
+  // order, each cell the verdict and the answer given, then the total and the
+  // times each started the Test (once); a row a question, the
+  // share right and the commonest wrong answer (the first in the class's
+  // order on a tie).
+  const expectedRows = (t) => counted.map((name) => [name, ...given.get(name).map((answer, k) =>
+    t.resultsCell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))), String(verdicts.get(name).filter(Boolean).length),
+    '1']);
+  const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(10),
+    t.resultsStarted];
+  const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
+    const wrong = counted.filter((name) => !verdicts.get(name)[k]);
+    const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
+    const most = Math.max(0, ...counts);
+    const first = wrong[counts.indexOf(most)];
+    return [t.questionNumber(k + 1), t.resultsShare(counted.length - wrong.length, counted.length),
+      first ? t.resultsCommonest(label(t, questionsOf(first)[k], given.get(first)[k]), most) : t.resultsNoWrong];
+  });
+
+  let teacher = null;
+  await check('the class pasted into a fresh page, by the keyboard alone: the table, the questions, the code not counted, the CSV', async () => {
+    teacher = await open();
+    const region = teacher.getByRole('region', { name: 'Class results' });
+    const button = region.getByRole('button', { name: 'Grade answer codes' });
+    assert.equal(await button.getAttribute('aria-expanded'), 'false');
+    assert.equal(await region.getByRole('textbox').count(), 0, 'out of a learner\'s way until opened');
+    await button.focus();
+    await teacher.keyboard.press('Enter');
+    assert.equal(await teacher.evaluate(() => document.activeElement.labels[0].textContent), 'Answer codes, one a line');
+    await teacher.keyboard.insertText(pasted.join('\n'));
+    await teacher.keyboard.press('Tab');
+    await teacher.keyboard.press('Tab');
+    await teacher.keyboard.press('Enter');
+    await region.locator('#tris-results-table tbody tr').nth(counted.length - 1).waitFor();
+    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en));
+    assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(), expectedHead(texts.en));
+    assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.en));
+    const copier = expectedRows(texts.en).find((row) => row[0] === 'Copycat');
+    assert.ok(Number(copier.at(-2)) < 7, `the copied code graded on the copier's tables: ${copier.at(-1)} right`);
+    assert.equal(await region.locator('#tris-results-set').textContent(),
+      'The set graded: every kind, in turn, Test, set 4242, each learner’s own tables. 29 learners counted; 1 code not counted.');
+    assert.deepEqual(await region.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
+      [`Line ${pasted.indexOf(lines[mangledAt]) + 1}: a character is wrong (the code does not check): ask for it again.`]);
+
+    // Download CSV, by the keyboard too.
+    await region.getByRole('button', { name: 'Download CSV' }).focus();
+    const [download] = await Promise.all([teacher.waitForEvent('download'), teacher.keyboard.press('Enter')]);
+    assert.equal(download.suggestedFilename(), 'class-results.csv');
+    const file = path.join(workdir, 'class-results.csv');
+    await download.saveAs(file);
+    const csv = readFileSync(file, 'utf8');
+    assert.ok(csv.startsWith('\ufeff'));
+    const records = readCsv(csv.slice(1));
+    const guarded = (name) => (/^[=+\-@]/.test(name) ? `'${name}` : name);
+    assert.deepEqual(records, [expectedHead(texts.en), ...expectedRows(texts.en).map(([name, ...cells]) => [guarded(name), ...cells])]);
+    assert.deepEqual(await checkAccessibility(teacher), [], 'the class results');
+  });
+
+  await check('in French: the table and its words', async () => {
+    await teacher.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+    const region = teacher.getByRole('region', { name: 'Résultats de la classe' });
+    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.fr));
+    assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.fr));
+    assert.match(await region.locator('#tris-results-set').textContent(),
+      /^La série notée\u202f: .+, Contrôle, série 4242, des tableaux propres à chaque élève\. 29 élèves comptés\u202f; 1 code non compté\.$/);
+    assert.deepEqual(await checkAccessibility(teacher), [], 'fr');
+    await teacher.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+  });
+
+  await check('10,000 lines: graded in slices, the page answering, the lines past 2,000 codes said', async () => {
+    const many = Array.from({ length: 10000 }, (_, k) => pasted[k % pasted.length]).join('\n');
+    const longest = await teacher.evaluate(async (text) => {
+      // The paste laid out first: the browser's own work, before "Grade".
+      document.getElementById('tris-results-paste').value = text;
+      for (let k = 0; k < 2; ++k) await new Promise((resume) => requestAnimationFrame(() => resume()));
+      const gaps = [];
+      let last = performance.now();
+      const ticking = setInterval(() => {
+        gaps.push(performance.now() - last);
+        last = performance.now();
+      }, 10);
+      document.getElementById('tris-results-form').requestSubmit();
+      const set = document.getElementById('tris-results-set');
+      const before = set.textContent;
+      while (set.textContent === before) await new Promise((resume) => setTimeout(resume, 20));
+      clearInterval(ticking);
+      return Math.max(...gaps);
+    }, many);
+    assert.ok(longest < 400, `the page answered within ${longest.toFixed(0)} ms at worst`);
+    // The line of the 2,001st code.
+    const cut = many.split('\n').map((line, k) => [line.trim(), k + 1]).filter(([line]) => line)[2000][1];
+    assert.equal(await teacher.locator('#tris-results-message').textContent(),
+      `Lines ${cut} on were not read: the page reads at most 2,000 codes at once.`);
+    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en), 'each learner once');
+  });
+
+}
+
+// On a page of tris-explain's, in the default build.
+if (explainOnly) {
+  await check("a page of tris-explain's grades the codes of its own table", async () => {
+    const values = ['5', '3', '5', '1', '3', '8', '5'];
+    const file = path.join(workdir, 'steps.html');
+    execFileSync(explain, ['-f', 'html', '-o', file, '--', ...values]);
+    const page = await open('', pathToFileURL(file).href);
+    const region = exercises(page);
+    const held = { fresh: false, sorts: ['merge'], table: () => values.slice(), run: () => source.run(values, 'merge') };
+    const kind = (await region.getByRole('combobox', { name: 'Kind' }).inputValue());
+    await region.getByRole('textbox', { name: 'Your name' }).fill('Ana');
+    await region.getByRole('button', { name: 'New questions' }).click();
+    await page.waitForFunction(() => /[#&]set=\d+/.test(window.location.hash));
+    const seed = Number(new URLSearchParams(new URL(page.url()).hash.slice(1)).get('set'));
+    const answers = [];
+    for (let k = 0; k < 2; ++k) {
+      const ex = X.make(kind, seed, k, held);
+      answers.push(C.answerOf(ex, answerOf(ex)));
+      await give(page, ex, answerOf(ex));
+      await region.getByRole('button', { name: 'Next question' }).click();
+    }
+    await region.getByRole('button', { name: 'Answer code' }).click();
+    const code = await region.locator('#tris-answer-code-text').textContent();
+    assert.equal(code, C.write({ kind, mode: 'training', seed, page: C.pageHash('merge', values) }, 'Ana', answers));
+    const results = page.getByRole('region', { name: 'Class results' });
+    await results.getByRole('button', { name: 'Grade answer codes' }).click();
+    const web = C.write({ kind, mode: 'training', seed }, 'Bo', answers);
+    await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(`${code}\n${web}`);
+    await results.getByRole('button', { name: 'Grade', exact: true }).click();
+    await results.locator('#tris-results-table tbody tr').first().waitFor();
+    assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']],
+      'a Training set: no count of starts');
+    assert.deepEqual(await results.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
+      ['Line 2: made on a page of another table.']);
+    assert.deepEqual(await checkAccessibility(page), [], "tris-explain's page");
+  });
+
+}
 
 await check('no console error and no request', async () => {
   assert.deepEqual([...problems, ...opened.flatMap((p) => p.problems)], []);
