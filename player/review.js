@@ -184,12 +184,13 @@ const TrisReview = (() => {
   }
 
   // What the review says, in the texts t: off, nothing in review, or how
-  // many kinds are due, and when the next one is when none is.
-  const statusText = (t, review) => {
+  // many kinds are due, and when the next one is when none is; of the kinds
+  // here (those a page offers), every kind kept when not given.
+  const statusText = (t, review, here = review.kinds) => {
     if (!review.available) return t.reviewOff;
-    const due = review.due().length;
+    const due = review.due().filter((kind) => here.includes(kind)).length;
     if (due) return t.reviewDue(due);
-    const kept = review.kept();
+    const kept = review.kept().filter((kind) => here.includes(kind));
     if (!kept.length) return t.reviewNone;
     return t.reviewLater(kept.length, new Date(Math.min(...kept.map((k) => review.dueAt(k)))));
   };

@@ -33,7 +33,7 @@ const TrisReviewing = (() => {
     const keptAny = () => review.kept().length > 0 || store.anyKey(['tris-review', 'tris-test:']);
 
     function render() {
-      status.textContent = TrisReview.statusText(t, review);
+      status.textContent = TrisReview.statusText(t, review, learn.offered());
       start.disabled = dueHere().length === 0;
       forget.disabled = !review.available || !keptAny();
     }

@@ -151,4 +151,8 @@ test('what the review says: off, nothing kept, how many due, or when the next is
   assert.deepEqual(said(), ['Review: 2 kinds due.', 'Révision\u202f: 2 types d’exercice à revoir.']);
   review.graded('afterMerge', true);
   assert.deepEqual(said(), ['Review: 1 kind due.', 'Révision\u202f: 1 type d’exercice à revoir.']);
+  // A page that does not offer a kind says nothing of it.
+  assert.equal(statusText(texts.en, review, ['nextCall']), texts.en.reviewNone);
+  assert.match(statusText(texts.en, review, ['afterMerge', 'nextCall']), /^Nothing to review yet: 1 kind waits;/);
+  assert.equal(statusText(texts.en, review, ['comparisons']), 'Review: 1 kind due.');
 });
