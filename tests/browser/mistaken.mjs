@@ -64,8 +64,11 @@ const sameStep = (page, ours) => page.values.join(' ') === ours.values.join(' ')
 export async function findAnswer(region, steps, values, sort) {
   const shown = await shownSteps(region);
   const code = await region.locator('.mistake-code .code-line code').allTextContents();
-  // Two mistakes may run alike on a table: the code shown tells them apart.
-  const matches = described.filter((m) => m.sort === sort && m.new.every((line) => code.includes(line))).filter((m) => {
+  // Two mistakes may run alike on a table: the code shown tells them apart,
+  // by the lines each puts in place of the listing's, in their order (a
+  // mistake may only reorder lines), and the listing's lines gone.
+  const within = (lines) => code.some((_, k) => lines.every((line, j) => code[k + j] === line));
+  const matches = described.filter((m) => m.sort === sort && within(m.new) && !within(m.old)).filter((m) => {
     const ours = stepsOfRun(steps(['--mistake', m.name, '--', ...values]), values);
     return ours.length === shown.length && ours.every((step, k) => sameStep(shown[k], step));
   });
