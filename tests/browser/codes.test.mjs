@@ -284,6 +284,18 @@ if (!explainOnly) {
     assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en), 'each learner once');
   });
 
+  await check('a text file of codes, opened', async () => {
+    const region = teacher.getByRole('region', { name: 'Class results' });
+    const first = pasted.filter((line) => line.trim()).slice(0, 4);
+    await region.getByLabel('Or open a text file of them').setInputFiles({ name: 'codes.txt', mimeType: 'text/plain',
+      buffer: Buffer.from(`${first.join('\r\n')}\r\n`) });
+    await teacher.waitForFunction(() => document.getElementById('tris-results-table').tBodies[0].rows.length === 4);
+    const names = first.map((line) => C.read(line).name);
+    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en).filter((row) => names.includes(row[0])));
+    assert.equal(await region.getByRole('textbox', { name: 'Answer codes, one a line' }).inputValue(), `${first.join('\r\n')}\r\n`
+      .replace(/\r\n/g, '\n'));
+  });
+
 }
 
 // On a page of tris-explain's, in the default build.
