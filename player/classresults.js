@@ -140,7 +140,7 @@ const TrisClassResults = (() => {
     for (let k = 0; k < answers.length; ++k) {
       const ex = exercises.exercise(name, k);
       const given = C.givenOf(ex, answers[k]);
-      const verdict = given === null ? {refused: 'none'} : X.grade(ex, given);
+      const verdict = given === null ? {refused: 'none'} : X.grade(ex, given, {naming: false});
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
       graded.push({exercise: ex, given: verdict.given, right: verdict.right});
     }

@@ -192,9 +192,24 @@ const TrisExercises = (() => {
     const random = drawsOf(seed, k);
     const exercise = {kind: chosen, ...makers[chosen](random, source)};
     // What the mistakes learners make answer on this table, which the
-    // verdict names, and which are the wrong choices where they differ.
-    exercise.mistaken = M.mistakenAnswers(exercise, source);
-    if (exercise.kind === 'nextCall') exercise.choices = M.withMistakes(exercise, random);
+    // verdict names, and which are the wrong choices where they differ:
+    // worked out at once where they make the choices, else the first time a
+    // verdict names one, since it takes a run of each mistake, and a class's
+    // codes graded again need none.
+    if (exercise.kind === 'nextCall') {
+      exercise.mistaken = M.mistakenAnswers(exercise, source);
+      exercise.choices = M.withMistakes(exercise, random);
+    } else {
+      Object.defineProperty(exercise, 'mistaken', {
+        configurable: true,
+        enumerable: true,
+        get() {
+          const mistaken = M.mistakenAnswers(exercise, source);
+          Object.defineProperty(exercise, 'mistaken', {value: mistaken, enumerable: true, writable: true});
+          return mistaken;
+        },
+      });
+    }
     // Each value's letter, where equal values are told apart.
     exercise.tags = source.run(exercise.values, exercise.sort).states[0].tags;
     return exercise;
@@ -266,16 +281,16 @@ const TrisExercises = (() => {
   };
 
   // The verdict on text, the answer given: {right, given}, with mistake,
-  // the name of the mistake whose run gives that answer where one does, and
-  // parts, which of a step and a line are right, for "Find the mistake"; or
-  // {refused, ...}.
-  const grade = (exercise, text) => {
+  // the name of the mistake whose run gives that answer where one does
+  // (unless naming is false), and parts, which of a step and a line are
+  // right, for "Find the mistake"; or {refused, ...}.
+  const grade = (exercise, text, {naming = true} = {}) => {
     const answer = read(exercise, text);
     if (answer.refused) return answer;
     const given = Array.isArray(answer.given) ? answer.given.join(' ') : answer.given;
     const right = Array.isArray(exercise.right) ? exercise.right.join(' ') : exercise.right;
     const verdict = {right: given === right || (exercise.answer.also ?? []).includes(given), given};
-    const mistake = verdict.right ? null : M.named(exercise.mistaken, given);
+    const mistake = verdict.right || !naming ? null : M.named(exercise.mistaken, given);
     if (mistake) verdict.mistake = mistake;
     if (exercise.answer.type === 'step and line') verdict.parts = M.findParts(exercise, given);
     return verdict;

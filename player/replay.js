@@ -14,15 +14,13 @@
 const TrisReplay = (() => {
   const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
   const {ceilLog2} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
-  // Parses one JSON line, every number kept as the text it was written as.
-  const parseLine = (line) =>
-    JSON.parse(line, (key, value, context) => {
-      if (typeof value !== 'number') return value;
-      if (context === undefined || typeof context.source !== 'string') {
-        throw new Error('this browser cannot read numbers exactly (JSON.parse source text access)');
-      }
-      return context.source;
-    });
+  // Parses one JSON line, every number kept as the text it was written as:
+  // each number outside a string is quoted before the line is parsed, which
+  // is exact in every browser, and some twice as quick as a reviver reading
+  // each number's source (a class's codes graded again replay thousands of
+  // runs).
+  const token = /"(?:[^"\\]|\\.)*"|-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/g;
+  const parseLine = (line) => JSON.parse(line.replace(token, (m) => (m[0] === '"' ? m : `"${m}"`)));
 
   const num = (text) => Number(text);
 
@@ -247,14 +245,15 @@ const TrisReplay = (() => {
   };
 
   // The merge m of a mistake's run once its runs are copied to ag and ad,
-  // each element as the steps after the copy (later) show it taken: a
+  // each element as the steps from steps[first] on show it taken: a
   // mistake may copy from other places than the runs, and its steps give
   // the table after each, so the value each takes. An element whose value
   // is not the one of the run it stands for has no letter; one never taken
   // stays the run's.
-  const copiedAsTaken = (m, later) => {
+  const copiedAsTaken = (m, steps, first) => {
     const runs = {left: {values: m.ag.slice(), tags: m.agTags.slice()}, right: {values: m.ad.slice(), tags: m.adTags.slice()}};
-    for (const e of later) {
+    for (let k = first; k < steps.length; ++k) {
+      const e = steps[k];
       if (e.event === 'mergeDone' || e.event === 'mergeStarted') break;
       if (e.event !== 'elementMerged' || !e.values) continue;
       const run = runs[e.run];
@@ -339,7 +338,7 @@ const TrisReplay = (() => {
         state = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
         change(state, before, e, steps[k + 1], n);
         if (this.mistake && e.event === 'traceLine' && e.line === 'CopySousTable' && state.merge && !state.merge.inPlace) {
-          state.merge = copiedAsTaken(state.merge, steps.slice(k + 1));
+          state.merge = copiedAsTaken(state.merge, steps, k + 1);
         }
         // A mistake's run gives the table after each step (but a merge in
         // place, whose values are the range's): where it is not the one

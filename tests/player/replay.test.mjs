@@ -559,6 +559,22 @@ test('steps without their first or last line are refused', () => {
   assert.equal(new Replay(lines.map(parseLine)).values.join(' '), '2 1');
 });
 
+// A line is read as JSON, strictly, every number as the text written, in
+// strings or not, whatever digits a string holds.
+test('a line\'s numbers kept as their text, and what is not JSON refused', () => {
+  const read = [
+    ['{"event":"start","values":[9223372036854775807,-9223372036854775808,0,-1]}',
+      { event: 'start', values: ['9223372036854775807', '-9223372036854775808', '0', '-1'] }],
+    ['{"line":"Sous Tri fusion 3 \\" 12","k":2,"b":true,"n":null,"e":1.5e-3}',
+      { line: 'Sous Tri fusion 3 " 12', k: '2', b: true, n: null, e: '1.5e-3' }],
+    ['{"a":"\\\\","b":12}', { a: '\\', b: '12' }],
+  ];
+  for (const [line, wanted] of read) assert.deepEqual(parseLine(line), wanted, line);
+  for (const line of ['{"a":01}', '{"a":1 2}', '{"a":-}', '{"a":.5}', '{"a":1.}', '{"a":"x}', '{a:1}']) {
+    assert.throws(() => parseLine(line), SyntaxError, line);
+  }
+});
+
 test('French', () => {
   const { texts } = require('../../player/text.js');
   for (const sort of ['merge', 'insertion']) {
