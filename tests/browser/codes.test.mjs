@@ -193,18 +193,28 @@ if (!explainOnly) {
   // times each started the Test (once); a row a question, the
   // share right and the commonest wrong answer (the first in the class's
   // order on a tie).
+  // The words of the table's cells, written here rather than taken from
+  // the page's texts, so that their numbers are checked in their places.
+  const said = {
+    en: { cell: (right, answer) => `${right ? 'right' : 'wrong'}: ${answer}`, total: (n) => `Right of ${n}`,
+      share: (right, of) => `${right} of ${of}`, commonest: (answer, n) => `${answer} (${n} ${n === 1 ? 'learner' : 'learners'})`,
+      none: 'none' },
+    fr: { cell: (right, answer) => `${right ? 'juste' : 'faux'}\u202f: ${answer}`, total: (n) => `Bonnes réponses sur ${n}`,
+      share: (right, of) => `${right} sur ${of}`, commonest: (answer, n) => `${answer} (${n} ${n === 1 ? 'élève' : 'élèves'})`,
+      none: 'aucune' },
+  };
   const expectedRows = (t) => counted.map((name) => [name, ...given.get(name).map((answer, k) =>
-    t.resultsCell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))), String(verdicts.get(name).filter(Boolean).length),
-    '1']);
-  const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(10),
-    t.resultsStarted];
+    said[t.lang].cell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))),
+  String(verdicts.get(name).filter(Boolean).length), '1']);
+  const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)),
+    said[t.lang].total(10), t.resultsStarted];
   const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
     const wrong = counted.filter((name) => !verdicts.get(name)[k]);
     const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
     const most = Math.max(0, ...counts);
     const first = wrong[counts.indexOf(most)];
-    return [t.questionNumber(k + 1), t.resultsShare(counted.length - wrong.length, counted.length),
-      first ? t.resultsCommonest(label(t, questionsOf(first)[k], given.get(first)[k]), most) : t.resultsNoWrong];
+    return [t.questionNumber(k + 1), said[t.lang].share(counted.length - wrong.length, counted.length),
+      first ? said[t.lang].commonest(label(t, questionsOf(first)[k], given.get(first)[k]), most) : said[t.lang].none];
   });
 
   let teacher = null;
