@@ -15,15 +15,7 @@ const TrisLearn = (() => {
   // Draws both regions for player, the set of questions open kept in
   // exercises (a TrisExercises.Linked); returns {start, follow}.
   function attach(player, exercises) {
-    const element = (tag, attributes = {}, ...children) => {
-      const e = document.createElement(tag);
-      for (const [name, value] of Object.entries(attributes)) {
-        if (name === 'text') e.textContent = value;
-        else e.setAttribute(name, value);
-      }
-      e.append(...children);
-      return e;
-    };
+    const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
     // A value with its letter, as the player shows it.
     const valueItem = (value, tag, attributes = {}) => {
       const li = element('li', attributes, String(value));

@@ -7,15 +7,7 @@
 'use strict';
 
 const TrisMistakeView = (() => {
-  const element = (tag, attributes = {}, ...children) => {
-    const e = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) {
-      if (name === 'text') e.textContent = value;
-      else e.setAttribute(name, value);
-    }
-    e.append(...children);
-    return e;
-  };
+  const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
   let serial = 0;
 
   // A row of values with their letters, the one the step wrote marked.

@@ -18,12 +18,8 @@ const TrisResults = (() => {
   function attach(player, exercises) {
     let t = player.t;
     let source = null;
-    const cell = (tag, text, attributes = {}) => {
-      const e = document.createElement(tag);
-      e.textContent = text;
-      for (const [name, value] of Object.entries(attributes)) e.setAttribute(name, value);
-      return e;
-    };
+    const {element} = TrisDom;
+    const cell = (tag, text, attributes = {}) => element(tag, {...attributes, text});
 
     // The learner's code.
     const nameField = $('tris-exercise-name');
@@ -167,12 +163,11 @@ const TrisResults = (() => {
       $('tris-results-set').textContent = table.set ? `${t.resultsSet(R.setText(t, table.set))} ${counted}` : t.resultsNone;
       message.textContent = graded.cut ? t.resultsCut(graded.cut) : '';
       const rows = R.rowsOf(t, table);
-      const head = document.createElement('tr');
-      head.append(...rows[0].map((text) => cell('th', text, {scope: 'col'})));
+      const head = element('tr', {}, ...rows[0].map((text) => cell('th', text, {scope: 'col'})));
       const learnersTable = $('tris-results-table');
       learnersTable.tHead.replaceChildren(head);
       learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, k) => {
-        const tr = document.createElement('tr');
+        const tr = element('tr');
         const answers = table.learners[k].answers;
         const questions = row.slice(1, 1 + table.questions);
         tr.append(cell('th', row[0], {scope: 'row'}), ...questions.map((text, q) =>
@@ -181,7 +176,7 @@ const TrisResults = (() => {
         return tr;
       }));
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {
-        const tr = document.createElement('tr');
+        const tr = element('tr');
         const wrong = q.wrong ? t.resultsCommonest(R.answerText(t, q.wrong.exercise, q.wrong.given), q.wrong.count)
           : t.resultsNoWrong;
         tr.append(cell('th', t.questionNumber(k + 1), {scope: 'row'}), cell('td', t.resultsShare(q.right, q.answered)),

@@ -11,15 +11,7 @@
 
 const TrisSetMaker = (() => {
   const $ = (id) => document.getElementById(id);
-  const element = (tag, attributes = {}, ...children) => {
-    const e = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) {
-      if (name === 'text') e.textContent = value;
-      else e.setAttribute(name, value);
-    }
-    e.append(...children);
-    return e;
-  };
+  const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
 
   // Draws the region for player and learn (TrisLearn.attach's).
   function attach(player, learn) {
