@@ -6,13 +6,11 @@
 // come back after a reload, and a new start is counted.
 //   node --harmony-json-parse-with-source classset.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import test from 'node:test';
-import { workingOf } from './working.mjs';
+import { native } from './answers.mjs';
 
 const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
 const X = require('../../player/exercises.js');
 const L = require('../../player/link.js');
 const C = require('../../player/classset.js');
@@ -20,22 +18,9 @@ const { Store } = require('../../player/review.js');
 const { texts } = require('../../player/text.js');
 const [explain] = process.argv.slice(2);
 
-const outputs = new Map();
-const stepsOf = (values, sort) => {
-  const key = `${sort} ${values.join(' ')}`;
-  if (!outputs.has(key)) {
-    outputs.set(key, execFileSync(explain, ['-f', 'json', '-s', sort, '--', ...values], { encoding: 'utf8' }).trim().split('\n'));
-  }
-  return outputs.get(key);
-};
-const runs = new Map();
-const run = (values, sort) => {
-  const key = `${sort} ${values.join(' ')}`;
-  if (!runs.has(key)) runs.set(key, new Replay(stepsOf(values, sort).map(parseLine)));
-  return runs.get(key);
-};
-const working = (values, sort) => workingOf(values, stepsOf(values, sort).map((line) => JSON.parse(line)));
-const fresh = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable, run };
+// The library's runs of each table, from the native steps, and the
+// working of them (answers.mjs, which the class results' tests share).
+const { source: fresh, working } = native(explain);
 const offered = X.offered(fresh);
 
 // The set a page opens from fields, as it reads them from its link.
