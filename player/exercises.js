@@ -8,17 +8,9 @@
 'use strict';
 
 const TrisExercises = (() => {
-  const {seeded, newSeed, below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
+  const {seeded, newSeed, below, shuffled} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
   const {problemText, sizesText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
   const M = typeof TrisMistakes === 'object' ? TrisMistakes : require('./mistakes.js');
-  const shuffled = (items, random) => {
-    const a = items.slice();
-    for (let k = a.length - 1; k > 0; --k) {
-      const j = below(k + 1, random);
-      [a[k], a[j]] = [a[j], a[k]];
-    }
-    return a;
-  };
 
   // The kinds, in the order the page offers them, and the sorts each needs
   // a run of: 'any' is either one the page can run.

@@ -29,14 +29,16 @@ set(parts "")
 set(pending "")
 set(keysSeen "")
 # The line as shown, {"text": ..., "keys": [...]}, its markers taken off
-# and keys, those of a marker alone on the line before, put before its own.
+# and keys, those of a marker alone on the line before, put before its own;
+# a bad marker is said to be in the file read, read_from.
+set(read_from "${LISTING}")
 function(shown_line line keys out)
   while(line MATCHES "^(.*[^ ]) +(STEP|MARK)\\(([A-Za-z]+)[^)]*\\)${semicolon}$")
     set(line "${CMAKE_MATCH_1}")
     list(PREPEND keys "${CMAKE_MATCH_3}")
   endwhile()
   if(line MATCHES "(STEP|MARK)\\(")
-    message(FATAL_ERROR "${LISTING}: a marker that is neither at the end of its line nor alone: ${line}")
+    message(FATAL_ERROR "${read_from}: a marker that is neither at the end of its line nor alone: ${line}")
   endif()
   json_string("${line}" shown)
   set(keyList "")
@@ -86,6 +88,7 @@ string(APPEND parts "],\n")
 
 # The mistakes, in the order of mistakes.txt; mistakes.cmake checks them
 # against the listing.
+set(read_from "${MISTAKES}")
 file(READ "${MISTAKES}" text)
 string(REPLACE ";" "${semicolon}" text "${text}")
 string(REPLACE "\n" ";" entries "${text}")

@@ -10,7 +10,7 @@
 'use strict';
 
 const TrisMistakes = (() => {
-  const {below} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
+  const {shuffled} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
   const {Replay} = typeof TrisReplay === 'object' ? TrisReplay : require('./replay.js');
 
   // The mistakes of listing (TrisListing, or the same read in node), each
@@ -129,16 +129,11 @@ const TrisMistakes = (() => {
   // mistakes answer first, then those it drew: as many as it had, in an
   // order drawn by random. Unchanged where no mistake answers.
   const withMistakes = (ex, random) => {
-    const fromMistakes = ex.mistaken.map((m) => m.answer).filter((a) => ex.choices.includes(a) || ex.kind === 'nextCall');
+    const fromMistakes = ex.mistaken.map((m) => m.answer);
     if (!fromMistakes.length) return ex.choices;
     const drawn = ex.choices.filter((c) => c !== ex.right && !fromMistakes.includes(c));
     const wrong = [...fromMistakes, ...drawn].slice(0, ex.choices.length - 1);
-    const all = [ex.right, ...wrong];
-    for (let k = all.length - 1; k > 0; --k) {
-      const j = below(k + 1, random);
-      [all[k], all[j]] = [all[j], all[k]];
-    }
-    return all;
+    return shuffled([ex.right, ...wrong], random);
   };
 
   // The mistake, of those given, whose answer the learner gave: its name,
@@ -153,12 +148,7 @@ const TrisMistakes = (() => {
   // null. The answer is "STEP LINE": the step of the run, from 0, and the
   // line of its code, from 1.
   const makeFind = (random, source) => {
-    const order = (source.mistakes ?? []).slice();
-    for (let k = order.length - 1; k > 0; --k) {
-      const j = below(k + 1, random);
-      [order[k], order[j]] = [order[j], order[k]];
-    }
-    for (const mistake of order) {
+    for (const mistake of shuffled(source.mistakes ?? [], random)) {
       for (let attempt = 0; attempt < 4; ++attempt) {
         const values = source.table(random, attempt % 2 === 1);
         const replay = source.mistakeRun(values, mistake.name);

@@ -21,13 +21,22 @@ const TrisNumbers = (() => {
   const newSeed = (random = Math.random) => Math.floor(random() * 2 ** 32);
   // A whole number of [0, n), n - 1 even for a draw that rounds up to 1.
   const below = (n, random) => Math.min(n - 1, Math.floor(random() * n));
+  // A copy of items in an order drawn by random (Fisher–Yates, from the end).
+  const shuffled = (items, random) => {
+    const a = items.slice();
+    for (let k = a.length - 1; k > 0; --k) {
+      const j = below(k + 1, random);
+      [a[k], a[j]] = [a[j], a[k]];
+    }
+    return a;
+  };
   // The least whole k with 2^k ≥ n: 0 for n ≤ 1.
   const ceilLog2 = (n) => {
     let log = 0;
     while (2 ** log < n) ++log;
     return log;
   };
-  return {seeded, newSeed, below, ceilLog2};
+  return {seeded, newSeed, below, shuffled, ceilLog2};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisNumbers;
