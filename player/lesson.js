@@ -120,6 +120,8 @@ const TrisLesson = (() => {
   // and the step where it first departs, {name, step, replay}, or null.
   const stops = (replay, run = null, mistakes = []) => {
     let after = 0;
+    // Where each mistake's run first departs from the sort's, worked out once.
+    const departs = new Map(mistakes.map((m) => [m.name, M.departure(replay, m.replay)]));
     return (replay.sort === 'merge' ? merge : insertion).flatMap((stop) => {
       const found = stop.find(replay, after, run);
       if (!found) return [];
@@ -131,7 +133,7 @@ const TrisLesson = (() => {
       if (question) {
         const seen = new Set([question.right]);
         question.mistaken = !own ? [] : mistakes.flatMap(({name, replay: theirs}) => {
-          const d = M.departure(replay, theirs);
+          const d = departs.get(name);
           if (d === null || d <= step || step + 1 >= theirs.states.length) return [];
           // A run that departs at the step asked about may make no choice
           // there at all: then it gives no answer.
@@ -147,7 +149,7 @@ const TrisLesson = (() => {
         });
       }
       const shown = own ? mistakes.find((m) => m.name === showsMistake[replay.sort][stop.id]) : null;
-      const d = shown ? M.departure(replay, shown.replay) : null;
+      const d = shown ? departs.get(shown.name) : null;
       const mistake = d !== null && d < shown.replay.states.length ? {name: shown.name, step: d, replay: shown.replay} : null;
       return [{...placed, question, mistake}];
     });
