@@ -33,6 +33,7 @@
 'use strict';
 
 const TrisAnswerCode = (() => {
+  const {counts, sizeRange} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
   const version = 1;
   const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
   const checkPrime = 1021;
@@ -309,19 +310,28 @@ const TrisAnswerCode = (() => {
       const mode = modes[bits.takeVarint()];
       if (kinds.includes(undefined) || mode === undefined) return {refused: 'later', version};
       const set = {version, kind: kinds.join(','), mode, seed: bits.take(32), own: false};
+      // How many values each setting holds, and whether they are within
+      // what a link may ask (the page makes the set a code names: a count
+      // or a size no link gives would have it make thousands of questions,
+      // or tables of any length, for one code).
+      const fits = {own: 0, page: 1, started: 1, questions: 1, sizes: 2};
+      const within = {
+        started: ([n]) => n >= 1,
+        questions: ([n]) => n >= counts.least && n <= counts.most,
+        sizes: ([least, most]) => least >= sizeRange.least && most <= sizeRange.most && least <= most,
+      };
       const settings = bits.takeVarint();
       for (let k = 0; k < settings; ++k) {
         const tag = bits.takeVarint();
         const n = bits.takeVarint();
         if (n > longest) return {refused: 'unreadable'};
         const values = Array.from({length: n}, () => unzigzag(bits.takeVarint()));
-        const fits = {own: 0, page: 1, started: 1, questions: 1, sizes: 2};
-        const name = Object.keys(tags).find((key) => tags[key] === tag);
-        if (name === undefined) return {refused: 'later', version};
-        if (name === 'table') (set.tables ??= []).push(values.map(String));
-        else if (values.length !== fits[name]) return {refused: 'unreadable'};
-        else if (name === 'own') set.own = true;
-        else set[name] = name === 'sizes' ? values : values[0];
+        const setting = Object.keys(tags).find((key) => tags[key] === tag);
+        if (setting === undefined) return {refused: 'later', version};
+        if (setting === 'table') (set.tables ??= []).push(values.map(String));
+        else if (values.length !== fits[setting] || !(within[setting]?.(values) ?? true)) return {refused: 'unreadable'};
+        else if (setting === 'own') set.own = true;
+        else set[setting] = setting === 'sizes' ? values : values[0];
       }
       const name = takeText(bits);
       const answers = Array.from({length: bits.takeVarint()}, () => takeAnswer(bits));

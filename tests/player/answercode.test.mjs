@@ -147,6 +147,20 @@ test('one character changed, left out, typed twice, or two swapped, is refused',
   }
 });
 
+// A code, checked as it should be, that asks for a set no link can give
+// (thousands of questions, tables of any length) is no code: the teacher's
+// page would make that set to grade it.
+test('settings beyond what a link gives are refused', () => {
+  const set = { kind: 'comparisons', mode: 'test', seed: 42 };
+  for (const more of [{ questions: 4 }, { questions: 21 }, { questions: 2 ** 40 }, { sizes: [3, 12] }, { sizes: [4, 13] },
+    { sizes: [9, 5] }, { sizes: [-4, 5000] }, { started: 0 }, { started: -1 }]) {
+    assert.deepEqual(C.read(C.write({ ...set, ...more }, 'Ana', [])), { refused: 'unreadable' }, JSON.stringify(more));
+  }
+  for (const more of [{ questions: 5 }, { questions: 20 }, { sizes: [4, 4] }, { sizes: [12, 12] }, { started: 1 }]) {
+    assert.deepEqual(C.read(C.write({ ...set, ...more }, 'Ana', [])).set, { version: 1, ...set, own: false, ...more });
+  }
+});
+
 test('a code of a later version, or of a kind or setting added later, says so', () => {
   const code = C.write({ kind: 'comparisons', mode: 'test', seed: 42 }, 'Ana', [{ text: '12' }]);
   const body = symbols(code).slice(0, -3);
