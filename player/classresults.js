@@ -227,8 +227,7 @@ const TrisClassResults = (() => {
   // The set, in words of the texts t: its kind, mode and seed, and whether
   // each learner's tables are their own.
   const setText = (t, set) => {
-    const kind = X.kindChoices(t, X.kinds).find((c) => c.value === set.kind);
-    return t.resultsSetName(kind ? kind.name : set.kind, set.mode === 'test' ? t.test : t.training, set.seed, Boolean(set.own));
+    return t.resultsSetName(X.setKindName(t, set.kind), set.mode === 'test' ? t.test : t.training, set.seed, Boolean(set.own));
   };
 
   // Why a code was not counted, in the texts t.

@@ -427,6 +427,9 @@ const TrisExercises = (() => {
     whichSort: 'kindWhichSort', equalEnd: 'kindEqualEnd', leastMoves: 'kindLeastMoves',
   };
   const kindName = (t, kind) => (kind === 'findMistake' ? M.textsOf(t).kindFindMistake : t[kindKeys[kind]]);
+  // The name of a set's kind in t: one kind's, or, for several asked in
+  // turn ("afterMerge,nextCall"), theirs, joined by commas.
+  const setKindName = (t, kind) => kind.split(',').map((k) => kindName(t, k) ?? k).join(', ');
 
   // The Kind list of a page that offers kinds, named in t: "every kind, in
   // turn" first when there are several.
@@ -442,7 +445,7 @@ const TrisExercises = (() => {
   ];
 
   return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, tableSizes, freshTable, offered, make, testSet, read, grade, texts, refusalText,
-    Round, Linked, kindChoices, unopenedTexts};
+    Round, Linked, kindChoices, setKindName, unopenedTexts};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisExercises;

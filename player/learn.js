@@ -316,8 +316,7 @@ const TrisLearn = (() => {
       const chosen = kindSelect.value;
       const choices = kindChoices(t, kinds);
       if (chosen && !choices.some((c) => c.value === chosen)) {
-        const names = new Map(kindChoices(t, TrisExercises.kinds).map((c) => [c.value, c.name]));
-        choices.push({value: chosen, name: chosen.split(',').map((kind) => names.get(kind)).join(', ')});
+        choices.push({value: chosen, name: TrisExercises.setKindName(t, chosen)});
       }
       kindSelect.replaceChildren(...choices.map(({value, name}) => element('option', {value, text: name})));
       if (chosen) kindSelect.value = chosen;
