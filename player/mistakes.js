@@ -182,28 +182,9 @@ const TrisMistakes = (() => {
     return {step: Number(step) === ex.departs, line: ex.lines.includes(line)};
   };
 
-  // The texts of the mistakes, in English and in French: each mistake as
-  // a verdict names it (what ... gives) and what the sort does instead.
+  // The texts of "Find the mistake" and of a mistake's run, in English and
+  // in French; what a verdict says of a mistake is the page's texts'.
   const en = {
-    named: (what, instead) => `That is what ${what} gives. ${instead}.`,
-    mistakes: {
-      'stable-merge': ['a merge that takes the left head on equal values', 'This one takes the right head first'],
-      'rest-dropped': ['a merge that stops as soon as one run is used up', 'This one copies the rest of the other run back too'],
-      'merged-before-sorted': ['a merge sort that merges the two halves before sorting them',
-        'This one sorts both halves first, then merges them'],
-      concatenated: ['a merge that copies the left run, then the right one, without comparing them',
-        'This one compares the heads and writes the smaller first'],
-      'split-one-off': ['a split that gives the middle value to the left half',
-        'This one splits at first + (size − first) / 2, so the middle value goes right'],
-      'right-copied-early': ['a merge that copies the right run from one place too early', 'This one copies ad from A[middle]'],
-      'swap-down': ['an insertion sort that swaps the key down', 'This one keeps the key aside while the larger values move up'],
-      'past-equal-values': ['an insertion sort that moves the key past values equal to it',
-        'This one stops at a value equal to the key'],
-      'last-key-skipped': ['an insertion sort that never takes the last value as a key',
-        'This one takes every value from A[1] to the last as a key'],
-      'compared-with-next': ['an insertion sort that compares each value with the one above it, not with the key',
-        'This one compares each value with the key, cle'],
-    },
     kindFindMistake: 'find the mistake',
     askFindMistake: (merge) => `This run of the ${merge ? 'merge' : 'insertion'} sort on the table is not the library’s: a line of its code is changed. Step through it, and choose the first step where it departs from the sort you know, and the line that is wrong.`,
     mistakeRun: 'The run to check',
@@ -227,26 +208,6 @@ const TrisMistakes = (() => {
     mistakeLead: 'Each step below is one that this code took, the library’s with a line changed, replayed; the trace is what it wrote.',
   };
   const fr = {
-    named: (what, instead) => `Voilà ce que donne ${what}. ${instead}.`,
-    mistakes: {
-      'stable-merge': ['une fusion qui prend la tête gauche à valeurs égales', 'Celle-ci prend d’abord la tête droite'],
-      'rest-dropped': ['une fusion qui s’arrête dès qu’une suite est épuisée', 'Celle-ci recopie aussi le reste de l’autre suite'],
-      'merged-before-sorted': ['un tri qui fusionne les deux moitiés avant de les trier',
-        'Celui-ci trie d’abord les deux moitiés, puis les fusionne'],
-      concatenated: ['une fusion qui recopie la suite de gauche puis celle de droite, sans les comparer',
-        'Celle-ci compare les têtes et écrit d’abord la plus petite'],
-      'split-one-off': ['un découpage qui donne la valeur du milieu à la moitié gauche',
-        'Celui-ci coupe en first + (size − first) / 2\u202f: la valeur du milieu va à droite'],
-      'right-copied-early': ['une fusion qui copie la suite de droite une place trop tôt', 'Celle-ci copie ad à partir de A[middle]'],
-      'swap-down': ['un tri par insertion qui échange la clé vers le bas',
-        'Celui-ci met la clé de côté pendant que les valeurs plus grandes montent'],
-      'past-equal-values': ['un tri par insertion qui fait passer la clé devant les valeurs qui lui sont égales',
-        'Celui-ci s’arrête sur une valeur égale à la clé'],
-      'last-key-skipped': ['un tri par insertion qui ne prend jamais la dernière valeur comme clé',
-        'Celui-ci prend comme clé chaque valeur, de A[1] à la dernière'],
-      'compared-with-next': ['un tri par insertion qui compare chaque valeur à celle du dessus, et non à la clé',
-        'Celui-ci compare chaque valeur à la clé, cle'],
-    },
     kindFindMistake: 'trouver l’erreur',
     askFindMistake: (merge) => `Ce déroulement du tri ${merge ? 'fusion' : 'par insertion'} sur le tableau n’est pas celui de la bibliothèque\u202f: une ligne de son code est changée. Parcourez-le, puis choisissez la première étape où il s’écarte du tri que vous connaissez, et la ligne fautive.`,
     mistakeRun: 'Le déroulement à vérifier',
@@ -273,10 +234,7 @@ const TrisMistakes = (() => {
   const textsOf = (t) => (t.lang === 'fr' ? fr : en);
 
   // What a verdict says of an answer that is mistake's, in the texts t.
-  const namedText = (t, mistake) => {
-    const m = textsOf(t);
-    return m.named(...m.mistakes[mistake]);
-  };
+  const namedText = (t, mistake) => t.namedMistake(mistake);
 
   return {catalogue, replayOf, departure, tableAt, runsOf, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
     texts: {en, fr}, textsOf, namedText};

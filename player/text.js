@@ -6,8 +6,72 @@
 'use strict';
 
 const TrisText = (() => {
+  // The mistakes of mistakes/mistakes.txt as a verdict names them, each
+  // mistake's English and French side by side: what gives the answer, and
+  // what the library's sort does instead. A mistake without words here is
+  // named by its name alone.
+  const mistakeWords = {
+    'stable-merge': {
+      en: ['a merge that takes the left head on equal values', 'This one takes the right head first'],
+      fr: ['une fusion qui prend la tête gauche à valeurs égales', 'Celle-ci prend d’abord la tête droite'],
+    },
+    'rest-dropped': {
+      en: ['a merge that stops as soon as one run is used up', 'This one copies the rest of the other run back too'],
+      fr: ['une fusion qui s’arrête dès qu’une suite est épuisée', 'Celle-ci recopie aussi le reste de l’autre suite'],
+    },
+    'merged-before-sorted': {
+      en: ['a merge sort that merges the two halves before sorting them', 'This one sorts both halves first, then merges them'],
+      fr: ['un tri qui fusionne les deux moitiés avant de les trier', 'Celui-ci trie d’abord les deux moitiés, puis les fusionne'],
+    },
+    concatenated: {
+      en: ['a merge that copies the left run, then the right one, without comparing them',
+        'This one compares the heads and writes the smaller first'],
+      fr: ['une fusion qui recopie la suite de gauche puis celle de droite, sans les comparer',
+        'Celle-ci compare les têtes et écrit d’abord la plus petite'],
+    },
+    'split-one-off': {
+      en: ['a split that gives the middle value to the left half',
+        'This one splits at first + (size − first) / 2, so the middle value goes right'],
+      fr: ['un découpage qui donne la valeur du milieu à la moitié gauche',
+        'Celui-ci coupe en first + (size − first) / 2\u202f: la valeur du milieu va à droite'],
+    },
+    'right-copied-early': {
+      en: ['a merge that copies the right run from one place too early', 'This one copies ad from A[middle]'],
+      fr: ['une fusion qui copie la suite de droite une place trop tôt', 'Celle-ci copie ad à partir de A[middle]'],
+    },
+    'swap-down': {
+      en: ['an insertion sort that swaps the key down', 'This one keeps the key aside while the larger values move up'],
+      fr: ['un tri par insertion qui échange la clé vers le bas',
+        'Celui-ci met la clé de côté pendant que les valeurs plus grandes montent'],
+    },
+    'past-equal-values': {
+      en: ['an insertion sort that moves the key past values equal to it', 'This one stops at a value equal to the key'],
+      fr: ['un tri par insertion qui fait passer la clé devant les valeurs qui lui sont égales',
+        'Celui-ci s’arrête sur une valeur égale à la clé'],
+    },
+    'last-key-skipped': {
+      en: ['an insertion sort that never takes the last value as a key',
+        'This one takes every value from A[1] to the last as a key'],
+      fr: ['un tri par insertion qui ne prend jamais la dernière valeur comme clé',
+        'Celui-ci prend comme clé chaque valeur, de A[1] à la dernière'],
+    },
+    'compared-with-next': {
+      en: ['an insertion sort that compares each value with the one above it, not with the key',
+        'This one compares each value with the key, cle'],
+      fr: ['un tri par insertion qui compare chaque valeur à celle du dessus, et non à la clé',
+        'Celui-ci compare chaque valeur à la clé, cle'],
+    },
+  };
+  // The words of mistake name in language lang, or none.
+  const wordsOf = (name, lang) => (Object.hasOwn(mistakeWords, name) ? mistakeWords[name][lang] : []);
+
   const en = {
     lang: 'en',
+    // A verdict on an answer that the run of the mistake name gives.
+    namedMistake: (name) => {
+      const [what, instead] = wordsOf(name, 'en');
+      return what ? `That is what ${what} gives. ${instead}.` : `That is what the mistake ${name} gives.`;
+    },
     // The player's markup.
     lead: 'Each step below is one that the library’s own code took, replayed; the trace is what the sort wrote.',
     playback: 'Playback',
@@ -454,6 +518,10 @@ const TrisText = (() => {
   // no-break space where a line must not break (n°, k − 1).
   const fr = {
     lang: 'fr',
+    namedMistake: (name) => {
+      const [what, instead] = wordsOf(name, 'fr');
+      return what ? `Voilà ce que donne ${what}. ${instead}.` : `Voilà ce que donne l’erreur ${name}.`;
+    },
     lead: 'Chaque étape ci-dessous est l’une de celles qu’a faites le code même de la bibliothèque, rejouée\u202f; la trace est ce que le tri a écrit.',
     playback: 'Lecture',
     settings: 'Réglages',
@@ -902,7 +970,7 @@ const TrisText = (() => {
     for (const e of root.querySelectorAll('[data-t-label]')) e.setAttribute('aria-label', t[e.dataset.tLabel]);
   };
 
-  return {texts, preferred, apply};
+  return {texts, preferred, apply, mistakeWords};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisText;

@@ -22,7 +22,7 @@ const { parseLine, Replay } = require('../../player/replay.js');
 const X = require('../../player/exercises.js');
 const L = require('../../player/lesson.js');
 const M = require('../../player/mistakes.js');
-const { texts } = require('../../player/text.js');
+const { texts, mistakeWords } = require('../../player/text.js');
 const [explain, listingPath] = process.argv.slice(2);
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
@@ -123,10 +123,7 @@ test('an answer made from a mistake\'s run is named in the verdict, in both lang
         if (verdict.refused) continue;
         assert.deepEqual(verdict, { right: false, given: answer, mistake: m.name }, `${kind} ${ex.values}: ${m.name}`);
         named.add(m.name);
-        for (const lang of ['en', 'fr']) {
-          const [what, instead] = M.texts[lang].mistakes[m.name];
-          assert.equal(M.namedText(texts[lang], m.name), M.texts[lang].named(what, instead));
-        }
+        for (const lang of ['en', 'fr']) assert.equal(M.namedText(texts[lang], m.name), texts[lang].namedMistake(m.name));
       }
       // An answer no mistake gives names none.
       const other = kind === 'comparisons' ? String(Number(right) + 1000) : null;
@@ -252,13 +249,27 @@ test('the lesson names the mistakes, and shows each where it first departs', () 
 test('the mistakes\' texts, in both languages, French spaced as French is', () => {
   const { en, fr } = M.texts;
   assert.deepEqual(Object.keys(fr).sort(), Object.keys(en).sort());
-  assert.deepEqual(Object.keys(fr.mistakes).sort(), catalogue.map((m) => m.name).sort());
-  assert.deepEqual(Object.keys(en.mistakes).sort(), catalogue.map((m) => m.name).sort());
-  const said = (t) => Object.values(t).flatMap((v) => (typeof v === 'function' ? [v(3, 4, 'x', 'y')]
-    : typeof v === 'string' ? [v] : Object.values(v).flat()));
-  for (const text of said(fr)) {
+  // Each mistake has its words, and no words name a mistake there is not.
+  assert.deepEqual(Object.keys(mistakeWords).sort(), catalogue.map((m) => m.name).sort());
+  const named = (lang) => catalogue.map((m) => texts[lang].namedMistake(m.name));
+  const said = (t, lang) => [...named(lang), ...Object.values(t).flatMap((v) => (typeof v === 'function' ? [v(3, 4, 'x', 'y')]
+    : typeof v === 'string' ? [v] : Object.values(v).flat()))];
+  for (const text of said(fr, 'fr')) {
     assert.doesNotMatch(text, /[^\u202f][:;!?](\s|$)/, text);
     assert.doesNotMatch(text, /«[^\u202f]|[^\u202f]»/, text);
   }
-  for (const text of said(en)) assert.doesNotMatch(text, /\s[:;!?]/, text);
+  for (const text of said(en, 'en')) assert.doesNotMatch(text, /\s[:;!?]/, text);
+  // Each language's words, not the other's, each part a sentence of its own.
+  for (const m of catalogue) {
+    const { en: english, fr: french } = mistakeWords[m.name];
+    assert.equal(texts.en.namedMistake(m.name), `That is what ${english[0]} gives. ${english[1]}.`);
+    assert.equal(texts.fr.namedMistake(m.name), `Voilà ce que donne ${french[0]}. ${french[1]}.`);
+    assert.notEqual(english[0], french[0], m.name);
+  }
+  // A mistake without words yet, or a name that is an object's own, is
+  // named by its name alone.
+  for (const name of ['a-new-mistake', 'constructor', '__proto__']) {
+    assert.equal(M.namedText(texts.en, name), `That is what the mistake ${name} gives.`);
+    assert.equal(M.namedText(texts.fr, name), `Voilà ce que donne l’erreur ${name}.`);
+  }
 });
