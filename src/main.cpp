@@ -1,6 +1,7 @@
 // Demonstration: prints a small table, sorts it with the traced merge sort and
 // prints it again.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,14 @@
 #include "utils.hpp"
 
 int main() {
+  // A file-size limit (`ulimit -f`) makes a write past it fail with EFBIG,
+  // reported below, instead of ending the program silently by SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // The whole transcript (270 bytes) waits in stdout's buffer, whatever
+  // stdout is, so that the one write that fails is the last call made on it
+  // and errno still holds its cause.
+  std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+
   long T1[] = {3, 2, 5, 1, 4};
 
   affichertab(T1, 5);

@@ -30,6 +30,8 @@ struct Launch {
   bool emptyEnvironment = false;
   std::string workDir;                   // where the program runs, if not here
   long fileSizeLimit = -1;               // RLIMIT_FSIZE for the program, in bytes, if not -1
+  bool fileSizeSignal = false;           // with it, SIGXFSZ at its default action, as shells leave it
+  bool errPipe = false;  // standard error a pipe (out of the file-size limit), read once it ends
   bool ignoreSigpipe = false;            // started with SIGPIPE ignored, as some shells do
   std::vector<std::string> environment;  // NAME=value, added to the environment
   std::function<void(pid_t)> meanwhile;  // called with the program's pid once it runs
@@ -63,7 +65,9 @@ inline int tempFile() {
 
 inline Result run(const Launch& launch) {
   Result result;
-  const int errFd = tempFile();
+  int errPipeFds[2] = {-1, -1};
+  if (launch.errPipe && pipe(errPipeFds) != 0) return result;
+  const int errFd = launch.errPipe ? errPipeFds[1] : tempFile();
   int inFd = -1;
   if (launch.in == In::Text) {
     inFd = tempFile();
@@ -134,10 +138,12 @@ inline Result run(const Launch& launch) {
       dup2(inFd, STDIN_FILENO);
     }
     if (pipeFds[0] >= 0) close(pipeFds[0]);
+    if (errPipeFds[0] >= 0) close(errPipeFds[0]);
     if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0) _exit(126);
     if (launch.fileSizeLimit >= 0) {
-      // A write past the limit then fails with EFBIG rather than a signal.
-      signal(SIGXFSZ, SIG_IGN);
+      // A write past the limit then fails with EFBIG, unless the program is
+      // to meet the signal a shell's `ulimit -f` leaves it to.
+      signal(SIGXFSZ, launch.fileSizeSignal ? SIG_DFL : SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(launch.fileSizeLimit),
                          static_cast<rlim_t>(launch.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
@@ -145,6 +151,7 @@ inline Result run(const Launch& launch) {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  if (launch.errPipe) close(errPipeFds[1]);
   if (launch.out == Out::Pipe) {
     close(pipeFds[1]);
     char chunk[65536];
@@ -164,8 +171,8 @@ inline Result run(const Launch& launch) {
   if (launch.out == Out::File) result.out = readAll(outFd);
   if (outFd >= 0 && launch.out != Out::Pipe && launch.out != Out::BrokenPipe) close(outFd);
   if (inFd >= 0) close(inFd);
-  result.err = readAll(errFd);
-  close(errFd);
+  result.err = readAll(launch.errPipe ? errPipeFds[0] : errFd);
+  close(launch.errPipe ? errPipeFds[0] : errFd);
   return result;
 }
 

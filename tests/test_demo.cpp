@@ -19,6 +19,7 @@ struct Launch {
   bool emptyEnvironment = false;
   bool stdinClosed = false;
   Out out = Out::File;
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE, SIGXFSZ at its default action, if not -1
 };
 
 process::Result run(const Launch& launch) {
@@ -28,6 +29,9 @@ process::Result run(const Launch& launch) {
   l.out = launch.out;
   l.in = launch.stdinClosed ? process::In::Closed : process::In::Empty;
   l.emptyEnvironment = launch.emptyEnvironment;
+  l.fileSizeLimit = launch.fileSizeLimit;
+  l.fileSizeSignal = true;
+  l.errPipe = launch.fileSizeLimit >= 0;  // the error line kept out of the limit
   return process::run(l);
 }
 
@@ -62,15 +66,29 @@ TEST(Demo, WritesTheTranscriptAndExitsZero) {
   }
 }
 
-// A transcript that cannot be written is reported, not passed off as success.
+// A transcript that cannot be written is reported by its cause, not passed
+// off as success nor ended by a signal: a full device, a closed output, and
+// a file-size limit (`ulimit -f`, SIGXFSZ at its default action) at nothing
+// or within the transcript, whose first bytes are then all the file holds.
 TEST(Demo, ReportsAWriteErrorWithStatusOne) {
-  const process::Result full = run({"full device", {}, false, false, Out::DevFull});
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.err, "tris-demo: write error: No space left on device\n");
-
-  const process::Result closed = run({"closed", {}, false, false, Out::Closed});
-  EXPECT_EQ(closed.status, 1);
-  EXPECT_EQ(closed.err, "tris-demo: write error: Bad file descriptor\n");
+  struct Case {
+    Launch launch;
+    std::string err;
+    std::size_t written;  // bytes of the transcript on standard output
+  };
+  const Case cases[] = {
+      {{"full device", {}, false, false, Out::DevFull}, "No space left on device", 0},
+      {{"closed", {}, false, false, Out::Closed}, "Bad file descriptor", 0},
+      {{"ulimit -f 0", {}, false, false, Out::File, 0}, "File too large", 0},
+      {{"a limit of 100 bytes", {}, false, false, Out::File, 100}, "File too large", 100},
+  };
+  const std::string expected = expectedTranscript();
+  for (const Case& c : cases) {
+    const process::Result r = run(c.launch);
+    EXPECT_EQ(r.status, 1) << c.launch.label;
+    EXPECT_EQ(r.err, "tris-demo: write error: " + c.err + "\n") << c.launch.label;
+    EXPECT_EQ(r.out, expected.substr(0, c.written)) << c.launch.label;
+  }
 }
 
 }  // namespace
