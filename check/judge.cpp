@@ -303,35 +303,6 @@ void TraceCheck::finish() {
   }
 }
 
-std::string shown(std::string_view line, std::size_t width) {
-  std::string out;
-  std::size_t characters = 0;
-  for (std::size_t i = 0; i < line.size() && characters < width; ++characters) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    std::size_t length = byte < 0x80                   ? 1
-                         : byte >= 0xC2 && byte < 0xE0 ? 2
-                         : byte >= 0xE0 && byte < 0xF0 ? 3
-                         : byte >= 0xF0 && byte < 0xF5 ? 4
-                                                       : 0;
-    bool valid = length != 0 && i + length <= line.size();
-    for (std::size_t k = 1; valid && k < length; ++k)
-      valid = (static_cast<unsigned char>(line[i + k]) & 0xC0) == 0x80;
-    if (valid && length == 1 && (byte < 0x20 || byte == 0x7F)) valid = false;
-    if (!valid) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-      ++i;
-      continue;
-    }
-    out.append(line.substr(i, length));
-    i += length;
-    if (i < line.size() && characters + 1 == width) out += "\u2026";
-  }
-  return out;
-}
-
 Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCheck& trace,
               const Limits& limits, const std::set<Function>& failed, const Text& text) {
   const Report r = read(run.report);

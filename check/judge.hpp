@@ -10,6 +10,7 @@
 
 #include "cases.hpp"
 #include "process.hpp"
+#include "quote.hpp"
 #include "text.hpp"
 
 namespace check {
@@ -65,8 +66,6 @@ struct Verdict {
 Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCheck& trace,
               const Limits& limits, const std::set<Function>& failed, const Text& text);
 
-// line as it may be shown on a terminal: no control character, no broken
-// UTF-8, at most width characters.
-std::string shown(std::string_view line, std::size_t width = 80);
+using common::shown;
 
 }  // namespace check

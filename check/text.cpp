@@ -1,6 +1,6 @@
 #include "text.hpp"
 
-#include <cstdlib>
+#include "language.hpp"
 
 namespace check {
 
@@ -120,12 +120,7 @@ const Text kFrench = {
 };
 
 const Text& textOfEnvironment() noexcept {
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    return std::string_view(value).substr(0, 2) == "fr" ? kFrench : kEnglish;
-  }
-  return kEnglish;
+  return common::languageOfEnvironment() == common::Language::French ? kFrench : kEnglish;
 }
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {

@@ -10,6 +10,7 @@
 #include <new>
 #include <string_view>
 
+#include "language.hpp"
 #include "limits.hpp"
 #include "output.hpp"
 #include "text.hpp"
@@ -132,13 +133,7 @@ std::string badOption(const char* word, int code, const option* longOptions) {
 // The mistakes, a line each: the name, its sort and what it does, in French
 // where the environment's language is French.
 std::string mistakeList() {
-  bool french = false;
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    french = std::strncmp(value, "fr", 2) == 0;
-    break;
-  }
+  const bool french = common::languageOfEnvironment() == common::Language::French;
   std::size_t width = 0;
   for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k)
     width = std::max(width, std::strlen(mistakes::kMistakes[k].name));

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "json_string.hpp"
 #include "steps.hpp"
 
 namespace explain {
@@ -24,9 +25,6 @@ void writeSteps(long T[], std::size_t n, const Run& run, std::FILE* out);
 // sorted table and the work counted.
 void writeCounts(long T[], std::size_t n, const Run& run, std::FILE* out);
 
-// Appends text to line as a JSON string. Besides what JSON requires, '<',
-// '>' and '&' are escaped, so that a line can stand inside an HTML script
-// element as it is.
-void appendJsonString(std::string& line, std::string_view text);
+using common::appendJsonString;
 
 }  // namespace explain

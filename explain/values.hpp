@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "quote.hpp"
+
 namespace explain {
 
 enum class ValueError { None, NotInteger, OutOfRange };
@@ -44,29 +46,9 @@ class ValueScanner {
 // Parses one whole word; value is set only when the result is None.
 ValueError parseValue(std::string_view word, long& value) noexcept;
 
-// A word quoted for an error message, in UTF-8 and on one line, as a
-// terminal shows it: valid UTF-8 stands as it is, save what a terminal would
-// not show, or would let reorder or hide the text around it. Escaped:
-// - the quote and the backslash, as \' and \\;
-// - each byte that is not part of valid UTF-8 (a stray continuation byte, a
-//   sequence cut short, overlong, a surrogate or past U+10FFFF), and each
-//   ASCII control (U+0000 to U+001F, U+007F), as \xNN, NN the byte in
-//   lower-case hexadecimal: '\xe2\x88', '\x09';
-// - as \u{X}, X the code point in lower-case hexadecimal without leading
-//   zeros ('\u{a0}', '\u{202e}'): the C1 controls U+0080 to U+009F; the
-//   no-break spaces U+00A0, U+2007 and U+202F, which pass for spaces; the
-//   characters that draw nothing: U+00AD, U+180E, U+200B to U+200D, U+FEFF,
-//   U+FFF9 to U+FFFB, the tags U+E0000 to U+E007F, and U+2060 to U+206F;
-//   those that reorder the text around them, the bidirectional controls
-//   U+061C, U+200E, U+200F, U+202A to U+202E and U+2066 to U+2069; and the
-//   line and paragraph separators U+2028 and U+2029.
-// With truncated, word is only the start of a longer one: a character that
-// the cut left incomplete at its end is dropped, and "..." follows.
-std::string quoted(std::string_view word, bool truncated = false);
-
-// The length of the character that bytes start with: of its valid UTF-8
-// sequence, or 1 for a byte that starts none; 0 for no bytes.
-std::size_t characterLength(std::string_view bytes) noexcept;
+// The quoting of the programs' error messages, shared with tris-check.
+using common::characterLength;
+using common::quoted;
 
 // Whether word holds a separator of values on a stream (below): a word
 // given whole, as an argument, is then no value.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json.hpp"
+#include "quote.hpp"
 #include "tree.hpp"
 #include "values.hpp"
 
@@ -144,6 +145,30 @@ TEST(Quoted, ShowsUtf8AsItIsAndEscapesTheRest) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(explain::quoted(c.word), c.quote) << c.quote;
+}
+
+// A line of a compiler's or a learner's, as tris-check repeats it: escaped as
+// a quoted word is, but for the quote and the backslash, and cut to its
+// width on a whole character.
+TEST(Shown, ALineIsEscapedAsAWordButForItsQuotes) {
+  struct Case {
+    std::string line;
+    std::size_t width;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tris.c:3: error: 'x' undeclared \\ here", 80, "tris.c:3: error: 'x' undeclared \\ here"},
+      {"Sous Tri fusion\r", 80, R"(Sous Tri fusion\x0d)"},
+      {"abc\xe2\x80\xae"
+       "def",
+       80, R"(abc\u{202e}def)"},
+      {"\xc3\xa9t\xc3\xa9\xff", 80, "\xc3\xa9t\xc3\xa9\\xff"},
+      {"abcdef", 3, "abc\u2026"},
+      {"abc", 3, "abc"},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9\u2026"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(common::shown(c.line, c.width), c.shown) << c.shown;
 }
 
 // A word cut short drops a character the cut split, and only that: bytes

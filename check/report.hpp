@@ -1,0 +1,21 @@
+// The verdicts written, in the format asked for: what the cases found, or
+// what stopped them.
+#pragma once
+
+#include "build.hpp"
+#include "check.hpp"
+#include "runs.hpp"
+#include "text.hpp"
+
+namespace check {
+
+// Writes the results to stdout; the status they make, or kCannotRun (said
+// on stderr) if they cannot be written.
+int report(const Results& results, const Options& options, const Text& text);
+
+// Writes what stopped the checks: on stderr, and as a result on stdout in
+// the formats made for graders; stop's status, or kCannotRun if it cannot
+// be written.
+int reportStop(const Stop& stop, const Options& options, const Text& text);
+
+}  // namespace check
