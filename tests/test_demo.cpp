@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,6 +85,15 @@ TEST(Demo, ReportsAWriteErrorWithStatusOne) {
   };
   const std::string expected = expectedTranscript();
   for (const Case& c : cases) {
+#if defined(TRIS_THREAD_SANITIZED)
+    // ThreadSanitizer's runtime writes a file of its own before main, which a
+    // file-size limit ends by SIGXFSZ before the program has begun.
+    if (c.launch.fileSizeLimit >= 0) {
+      std::cout << "[  SKIPPED ] " << c.launch.label
+                << ": ThreadSanitizer's runtime cannot start under a file-size limit\n";
+      continue;
+    }
+#endif
     const process::Result r = run(c.launch);
     EXPECT_EQ(r.status, 1) << c.launch.label;
     EXPECT_EQ(r.err, "tris-demo: write error: " + c.err + "\n") << c.launch.label;
