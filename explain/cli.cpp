@@ -73,7 +73,7 @@ Result takeValue(char** argv, int word, Request& request) {
   long value = 0;
   const ValueError error = parseValue(argv[word], value);
   if (error != ValueError::None) {
-    std::string message = argumentAt(word) + ": " + describe(error) + ": " + quoted(argv[word]);
+    std::string message = argumentAt(word) + ": " + describe(error) + ": " + quotedStart(argv[word]);
     if (holdsSeparator(argv[word]))
       message += " (an argument is one value; commas and spaces separate values on standard input)";
     return usage(message);
@@ -98,8 +98,8 @@ Result choose(std::size_t N, const std::string& text, const char* given, Name na
   std::string known;
   for (std::size_t k = 0; k < N; ++k)
     known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + name(k);
-  const std::string in = text == given ? "" : " in " + quoted(given);
-  return usage(argumentAt(word) + ": unknown " + what + " " + quoted(text) + in + " (" + known +
+  const std::string in = text == given ? "" : " in " + quotedStart(given);
+  return usage(argumentAt(word) + ": unknown " + what + " " + quotedStart(text) + in + " (" + known +
                ")");
 }
 
@@ -113,10 +113,10 @@ std::string badOption(const char* word, int code, const option* longOptions) {
       for (const option* o = longOptions; o->name != nullptr; ++o) {
         if (o->val == code && o->has_arg == no_argument)
           return "option " + quoted(std::string("--") + o->name) +
-                 " takes no value: " + quoted(text);
+                 " takes no value: " + quotedStart(text);
       }
     }
-    return "unknown option " + quoted(text);
+    return "unknown option " + quotedStart(text);
   }
   // A short option, and the word it is part of when that is longer. getopt
   // names a byte: the option is the whole character that byte starts, as
@@ -127,7 +127,7 @@ std::string badOption(const char* word, int code, const option* longOptions) {
       "-" + std::string(at == std::string_view::npos
                             ? std::string_view(&byte, 1)
                             : text.substr(at, characterLength(text.substr(at))));
-  return "unknown option " + quoted(shown) + (text == shown ? "" : " in " + quoted(text));
+  return "unknown option " + quoted(shown) + (text == shown ? "" : " in " + quotedStart(text));
 }
 
 // The mistakes, a line each: the name, its sort and what it does, in French
@@ -233,10 +233,9 @@ Result readCommandLine(int argc, char** argv, Request& request) {
         request.format = &kFormats[choice];
         break;
       case 'm':
-        if (value == "list") {
-          request.text = mistakeList();
-          return stop({});
-        }
+        request.listMistakes = value == "list";
+        request.mistake = nullptr;
+        if (request.listMistakes) break;
         result = choose(mistakes::kMistakeCount, value, argv[valueWord], mistakeName, "mistake",
                         valueWord, choice);
         request.mistake = &mistakes::kMistakes[choice];
@@ -253,7 +252,7 @@ Result readCommandLine(int argc, char** argv, Request& request) {
         request.text = "tris-explain " TRIS_VERSION "\n";
         return stop({});
       case ':':
-        return stop(usage(argumentAt(word) + ": option " + quoted(argv[word]) + " needs a value"));
+        return stop(usage(argumentAt(word) + ": option " + quotedStart(argv[word]) + " needs a value"));
       default:
         return stop(usage(argumentAt(word) + ": " + badOption(argv[word], optopt, longOptions)));
     }
@@ -280,9 +279,18 @@ Result readCommandLine(int argc, char** argv, Request& request) {
   if (limit != 0 && request.values.size() > limit) {
     const int word = request.valueWords[limit];
     return usage(argumentAt(word) + ": " + tooMany(holderOf(request), limit) + ": " +
-                 quoted(argv[word]));
+                 quotedStart(argv[word]));
   }
   if (!refused.ok()) return refused;
+  if (request.listMistakes) {
+    int word = request.values.empty() ? 0 : request.valueWords[0];
+    if (request.fromStdin && (word == 0 || request.stdinWord < word)) word = request.stdinWord;
+    if (word != 0)
+      return usage(argumentAt(word) + ": the list of mistakes takes no values: " +
+                   quotedStart(argv[word]));
+    request.text = mistakeList();
+    return {};
+  }
   if (request.fromStdin && !request.values.empty()) {
     return usage(argumentAt(request.stdinWord) +
                  ": '-' (standard input) cannot be mixed with values given as arguments");
@@ -325,7 +333,7 @@ int runOrThrow(int argc, char** argv) {
 
   // Nothing is written before all the input is read and checked.
   Output out;
-  if (request.toFile && request.text.empty()) {
+  if (request.toFile && (request.text.empty() || request.listMistakes)) {
     result = out.open(request.output);
     if (!result.ok()) return fail(result);
   }

@@ -19,7 +19,10 @@ struct Request {
   const Format* format = &kFormats[0];
   bool toFile = false;  // -o FILE, with FILE in output
   std::string output;
-  std::string text;  // --help or --version: what to write, and nothing else
+  // --help, --version or --mistake list: what to write, and nothing else;
+  // the list goes where -o says, the other two to standard output
+  std::string text;
+  bool listMistakes = false;
   bool fromStdin = false;
   int stdinWord = 0;  // the word "-", when given
   std::vector<long> values;
@@ -30,7 +33,8 @@ struct Request {
 // order of the words, so that the first bad word is the one reported; once
 // the options are all read, the value past the format's limit is a bad word
 // too. With --help or --version, request.text is what to write, and the rest
-// is not read.
+// is not read; with --mistake list too, once the other options are read and
+// checked, and no value given.
 Result readCommandLine(int argc, char** argv, Request& request);
 
 // Reads the values from the descriptor fd when none were given as arguments,

@@ -20,8 +20,10 @@ namespace explain {
 
 namespace {
 
+// A path too long to name a file is shown by its start, as any long word is.
 Result failure(const std::string& what, const std::string& path, int err) {
-  return Result::failure(kStatusOutput, what + " " + quoted(path) + ": " + std::strerror(err));
+  const std::string shown = path.size() < PATH_MAX ? quoted(path) : quotedStart(path);
+  return Result::failure(kStatusOutput, what + " " + shown + ": " + std::strerror(err));
 }
 
 // Puts fd in the place of standard output. A program started with its
@@ -125,7 +127,14 @@ bool isWrittenThrough(int fd, const struct stat& file) {
 bool followLinks(std::string path, std::string& file, int& err) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    const bool found = lstat(path.c_str(), &st) == 0;
+    // A name too long for any file is refused here, before a temporary
+    // file, whose name is shorter, is made for it.
+    if (!found && errno == ENAMETOOLONG) {
+      err = errno;
+      return false;
+    }
+    if (!found || !S_ISLNK(st.st_mode)) {
       file = path;
       return true;
     }
@@ -142,6 +151,15 @@ bool followLinks(std::string path, std::string& file, int& err) {
   }
   err = ELOOP;
   return false;
+}
+
+// Whether dir (ending in '/') is the folder of this process's descriptors,
+// by whatever name: /proc/self/fd/, /dev/fd/, /proc/PID/fd/.
+bool isDescriptorFolder(const std::string& dir) {
+  struct stat folder {};
+  struct stat own {};
+  return stat(dir.c_str(), &folder) == 0 && stat("/proc/self/fd", &own) == 0 &&
+         folder.st_dev == own.st_dev && folder.st_ino == own.st_ino;
 }
 
 // The writer under begin()'s stream: all of the bytes, or none once a write
@@ -207,17 +225,30 @@ Result Output::open(const std::string& path) {
                                                                &std::free);
     if (resolved == nullptr) return failure("cannot create", path, errno);
     where = resolved.get();
+    // A file the user may not write is refused, as `>` would refuse it,
+    // although the folder may let a new file be renamed over it. Opening a
+    // regular file for writing, without truncating it, changes nothing.
+    const int probe = ::open(where.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return failure("cannot open", path, errno);
+    close(probe);
   } else {
     int err = 0;
     if (!followLinks(path, where, err)) return failure("cannot create", path, err);
   }
 
-  // A temporary name in the target's directory, so that the rename stays on
-  // one file system.
   const std::size_t slash = where.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : where.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? where : where.substr(slash + 1);
-  const std::string pattern = dir + "." + base + ".XXXXXX";
+  // A name in the folder of the process's descriptors that leads to no
+  // file is a descriptor that is not open (/dev/stdout with standard output
+  // closed): writing it fails as writing that descriptor would.
+  if (!dir.empty() && isDescriptorFolder(dir) &&
+      where.find_first_not_of("0123456789", slash + 1) == std::string::npos)
+    return failure("cannot write", path, EBADF);
+
+  // A temporary name in the target's folder, so that the rename stays on one
+  // file system, and of a fixed length, so that a target whose name is as
+  // long as a name may be still gets one.
+  const std::string pattern = dir + ".tris-explain-XXXXXX";
   if (pattern.size() >= sizeof gTemporary) return failure("cannot create", path, ENAMETOOLONG);
   int fd = -1;
   {

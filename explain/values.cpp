@@ -93,6 +93,11 @@ ValueError parseValue(std::string_view word, long& value) noexcept {
   return scanner.finish(value);
 }
 
+std::string quotedStart(std::string_view word) {
+  const bool truncated = word.size() > ValueScanner::kShownBytes;
+  return quoted(word.substr(0, ValueScanner::kShownBytes), truncated);
+}
+
 const char* describe(ValueError error) noexcept {
   switch (error) {
     case ValueError::None:
@@ -130,6 +135,8 @@ Match matchSeparator(std::string_view bytes) noexcept {
   return Match::None;
 }
 
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
 bool startsSeparator(char c) noexcept {
   return c == kNoBreakSpaces[0][0] || c == kNoBreakSpaces[1][0];
 }
@@ -143,12 +150,13 @@ class Reader {
   // at the value past the limit.
   bool take(std::string_view chunk) {
     for (const char c : chunk) {
-      if (!takeByte(c)) return false;
+      if (!(markDone_ ? takeByte(c) : takeMark(c))) return false;
     }
     return true;
   }
 
   ReadResult end() {
+    if (!markDone_) handOnMark();
     if (result_.error == ValueError::None && !result_.tooMany) {
       // Bytes held when the input ended made no separator: they are the
       // word's.
@@ -187,6 +195,26 @@ class Reader {
     }
   }
 
+  // A byte order mark (U+FEFF in UTF-8) that starts the stream, as some
+  // editors write one, is no part of the first word: its bytes are held
+  // while they match, and handed on at the first byte that does not.
+  bool takeMark(char c) {
+    if (c == kByteOrderMark[markBytes_]) {
+      markDone_ = ++markBytes_ == kByteOrderMark.size();
+      return true;
+    }
+    handOnMark();
+    return takeByte(c);
+  }
+
+  // The bytes held as the start of a mark that is none are the first
+  // word's: none is a separator, or begins one.
+  void handOnMark() {
+    markDone_ = true;
+    for (std::size_t k = 0; k < markBytes_; ++k)
+      addToWord(kByteOrderMark[k]);
+  }
+
   bool takeSingle(char c) {
     if (!isSeparator(c)) {
       addToWord(c);
@@ -221,6 +249,8 @@ class Reader {
   }
 
   std::size_t limit_;
+  bool markDone_ = false;
+  std::size_t markBytes_ = 0;
   ValueScanner scanner_;
   char held_[kLongestSeparator] = {};
   std::size_t heldCount_ = 0;

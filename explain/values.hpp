@@ -50,6 +50,11 @@ ValueError parseValue(std::string_view word, long& value) noexcept;
 using common::characterLength;
 using common::quoted;
 
+// The start of word, quoted as a word read from a stream is: its first
+// ValueScanner::kShownBytes bytes, cut as quoted() cuts when it is longer,
+// so that an error line about an argument of any length stays short.
+std::string quotedStart(std::string_view word);
+
 // Whether word holds a separator of values on a stream (below): a word
 // given whole, as an argument, is then no value.
 bool holdsSeparator(std::string_view word) noexcept;
@@ -75,7 +80,8 @@ struct ReadResult {
 // separated by white space (space, tab, line feed, carriage return,
 // vertical tab, form feed), commas, the no-break spaces U+00A0 and U+202F
 // in UTF-8 (which word processors and French typography put between
-// numbers), or any run of them, so "3, 2,5" is three values. With
+// numbers), or any run of them, so "3, 2,5" is three values; a byte order
+// mark (U+FEFF) that starts the stream is read as nothing. With
 // limit != 0, value number limit + 1 ends reading too, as tooMany, so that
 // reading for a picture or a page takes constant memory and time, whatever
 // follows: the first of a word that is not a value and that one is what

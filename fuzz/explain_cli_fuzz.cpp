@@ -2,7 +2,7 @@
 // process, on arbitrary words: every run either succeeds with output, or
 // ends with its status and exactly one error line, naming an argument or a
 // line, and writes nothing. A line that names argument N quotes that word
-// whole, as it was given.
+// as it was given, or its first 48 bytes and "..." when it is longer.
 //
 // Input: the argument words, each ended by a NUL byte, up to a first byte
 // 0x01; after it, standard input. An option -o is read but not acted on: the
@@ -86,10 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!message.empty() && message.find('\n') == std::string::npos);
   if (startsWith(message, "argument ")) {
     // "argument N: ...", quoting word N as it was given, also when the
-    // fault is the value it gives its option (--format=VALUE, -fVALUE).
+    // fault is the value it gives its option (--format=VALUE, -fVALUE), cut
+    // short when it is long.
     const std::size_t n = std::strtoul(message.c_str() + 9, nullptr, 10);
     check(n >= 1 && n < words.size());
-    check(message.find(explain::quoted(words[n])) != std::string::npos);
+    const std::string& word = words[n];
+    const std::size_t shown = explain::ValueScanner::kShownBytes;
+    check(message.find(explain::quoted(std::string_view(word).substr(0, shown),
+                                       word.size() > shown)) != std::string::npos);
   } else {
     check(startsWith(message, "line ") || startsWith(message, "standard input: "));
   }

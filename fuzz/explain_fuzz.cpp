@@ -1,6 +1,7 @@
 // Checks tris-explain's reading of values on arbitrary bytes against a
 // reference written differently: split at the six whitespace bytes, the
-// comma and the no-break spaces U+00A0 and U+202F in UTF-8, accept a word
+// comma and the no-break spaces U+00A0 and U+202F in UTF-8, after a byte
+// order mark that starts the text, if any, accept a word
 // of an optional sign (U+2212 read as '-') and digits whose strtol does not
 // overflow. Either both give the same values, or both refuse the same first
 // word on the same line, for the same reason; with a limit, the value past
@@ -55,7 +56,8 @@ std::size_t separatorAt(std::string_view text, std::size_t at) {
 Reference referenceRead(std::string_view text, std::size_t limit) {
   Reference ref;
   std::size_t line = 1;
-  std::size_t at = 0;
+  // A byte order mark that starts the text is none of its words.
+  std::size_t at = text.substr(0, 3) == "\ufeff" ? 3 : 0;
   while (at < text.size()) {
     if (const std::size_t skip = separatorAt(text, at)) {
       if (text[at] == '\n') ++line;

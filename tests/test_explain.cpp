@@ -407,6 +407,24 @@ TEST(ExplainErrors, BadInputIsRefusedWithOneLine) {
        2,
        "line 1: not an integer: '" + std::string(48, 'y') + "...'"},
       {{}, "'\\", 2, "line 1: not an integer: '\\'\\\\'"},
+      // A long argument is quoted by its start, as a long word read is.
+      {{std::string(100000, '1') + "x"},
+       "",
+       2,
+       "argument 1: not an integer: '" + std::string(48, '1') + "...'"},
+      {{"-f", std::string(1000, 'x')},
+       "",
+       2,
+       "argument 2: unknown format '" + std::string(48, 'x') +
+           "...' (tree, trace, svg, json or html)"},
+      {{"--" + std::string(1000, 'y')},
+       "",
+       2,
+       "argument 1: unknown option '--" + std::string(46, 'y') + "...'"},
+      {{"-o", std::string(5000, 'p'), "1"},
+       "",
+       1,
+       "cannot create '" + std::string(48, 'p') + "...': File name too long"},
       {manyArgs, "", 2, "argument 67: too many values for a picture (more than 64): '64'"},
       {{"--format=svg"},
        manyLines,
@@ -786,7 +804,7 @@ TEST_F(ExplainOutputFile, ASignalRemovesTheTemporaryFile) {
       // Once the temporary file is there, the values are read and the steps
       // are being written.
       for (int tries = 0; tries < 20000 && !seen; ++tries) {
-        seen = listing().find(".out.json.") != std::string::npos;
+        seen = listing().find(".tris-explain-") != std::string::npos;
         if (!seen) usleep(500);
       }
       kill(pid, signal);

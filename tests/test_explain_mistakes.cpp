@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "process.hpp"
+#include "support.hpp"
 
 namespace {
 
@@ -121,8 +122,13 @@ TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
   EXPECT_EQ(linesOf(french.out)[0],
             "stable-merge          merge      À têtes égales, la fusion prend celle de gauche, là "
             "où le tri prend d’abord celle de droite.");
-  // list is read at once, whatever follows.
-  EXPECT_EQ(explain({"--mistake=list", "x"}).out, list.out);
+  // -o writes the list as any output, the other options checked.
+  const support::Folder folder;
+  const std::string path = folder.path() + "/mistakes.txt";
+  const process::Result toFile = explain({"-m", "list", "-f", "json", "-o", path}, {"LC_ALL=C"});
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(support::readFile(path), list.out);
 }
 
 TEST(ExplainMistake, RefusalsAreOneLine) {
@@ -148,6 +154,13 @@ TEST(ExplainMistake, RefusalsAreOneLine) {
        "argument 3: sort 'merge' in '--sort=merge': the mistake 'swap-down' is one of the "
        "insertion sort"},
       {many, "argument 67: too many values for a mistake's run (more than 64): '64'"},
+      // The list takes the other options, checked, and no value.
+      {{"--mistake", "list", "-f", "bogus"},
+       "argument 4: unknown format 'bogus' (tree, trace, svg, json or html)"},
+      {{"-s", "quick", "-m", "list"}, "argument 2: unknown sort 'quick' (merge or insertion)"},
+      {{"--mistake=list", "x"}, "argument 2: not an integer: 'x'"},
+      {{"--mistake=list", "3", "1"}, "argument 2: the list of mistakes takes no values: '3'"},
+      {{"-", "-m", "list"}, "argument 1: the list of mistakes takes no values: '-'"},
   };
   for (const Case& c : cases) {
     const process::Result r = explain(c.args);

@@ -3,6 +3,7 @@
 // place; a file-size limit that is a write that fails; and every signal that
 // ends the program, with the temporary file removed first.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,7 +289,7 @@ TEST(ExplainOutputSignals, EverySignalThatEndsTheProgramRemovesTheTemporaryFile)
     };
     const process::Result r = process::run(launch);
     ASSERT_TRUE(stopped) << what << ": " << r.err;
-    EXPECT_EQ(held.rfind(".out.json.", 0), 0U) << what << ": " << held;
+    EXPECT_EQ(held.rfind(".tris-explain-", 0), 0U) << what << ": " << held;
     if (c.ignored) {
       EXPECT_EQ(end.si_code, CLD_EXITED) << what;
       EXPECT_EQ(r.status, 0) << what << ": " << r.err;
@@ -300,6 +301,88 @@ TEST(ExplainOutputSignals, EverySignalThatEndsTheProgramRemovesTheTemporaryFile)
     }
     EXPECT_EQ(folder.listing(), "out.json ") << what;
   }
+}
+
+// Any name a file may have is a target, new or replaced: one as long as a
+// name may be here (255 bytes), which a temporary name made longer from it
+// could not be.
+TEST(ExplainOutputTarget, ANameAsLongAsANameMayBeIsWritten) {
+  const Folder folder;
+  const long most = pathconf(folder.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GT(most, 0);
+  const std::string name(static_cast<std::size_t>(most), 'n');
+  const std::string path = folder.path() + "/" + name;
+  for (const char* what : {"new", "replaced"}) {
+    const process::Result r = process::run(explainLaunch({"-o", path, "3"}));
+    EXPECT_EQ(r.status, 0) << what << ": " << r.err;
+    EXPECT_EQ(readFile(path), tree3()) << what;
+    EXPECT_EQ(folder.listing(), name + " ") << what;
+  }
+}
+
+// A path to a descriptor of the program's that is not open (/dev/stdout with
+// standard output closed) is a write there that fails, said as such, not a
+// folder where no temporary file can be made.
+TEST(ExplainOutputTarget, ADescriptorThatIsNotOpenIsAWriteError) {
+  for (const char* path : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1", "/dev/fd/999"}) {
+    const process::Result r = process::run(explainLaunch({"-o", path, "3"}, process::Out::Closed));
+    EXPECT_EQ(r.status, 1) << path;
+    EXPECT_EQ(r.err,
+              "tris-explain: cannot write '" + std::string(path) + "': Bad file descriptor\n");
+  }
+}
+
+// A file the user may not write is refused, as the shell's `>` refuses it,
+// although its folder lets anyone make a file there and rename it over it:
+// status 1, the file as it was, nothing left beside it. The superuser may
+// write any file: as root, the program runs as nobody (by setpriv) on a file
+// of root's, and the test is skipped, saying why, where that cannot be done.
+TEST(ExplainOutputTarget, AFileTheUserMayNotWriteIsRefused) {
+  const Folder folder;
+  const std::string path = folder.path() + "/theirs.txt";
+  std::ofstream(path) << "old\n";
+  process::Launch launch = explainLaunch({"-o", path, "3"});
+  if (geteuid() == 0) {
+    const passwd* nobody = getpwnam("nobody");
+    const std::string uid = nobody != nullptr ? std::to_string(nobody->pw_uid) : "";
+    const std::string gid = nobody != nullptr ? std::to_string(nobody->pw_gid) : "";
+    const std::vector<std::string> drop = {"--reuid=" + uid, "--regid=" + gid, "--clear-groups"};
+    std::string lacks;
+    if (std::string(TRIS_SETPRIV_PATH).empty()) {
+      lacks = "setpriv (util-linux) is needed to run as nobody";
+    } else if (nobody == nullptr) {
+      lacks = "this machine has no user nobody";
+    } else {
+      process::Launch probe;
+      probe.program = TRIS_SETPRIV_PATH;
+      probe.args = drop;
+      probe.args.insert(probe.args.end(), {TRIS_EXPLAIN_PATH, "--version"});
+      if (process::run(probe).status != 0)
+        lacks = "setpriv cannot run " TRIS_EXPLAIN_PATH " as nobody on this machine";
+    }
+    if (!lacks.empty()) {
+      if (std::getenv("TRIS_CI") != nullptr) FAIL() << lacks;
+      GTEST_SKIP() << lacks;
+    }
+    ASSERT_EQ(chmod(folder.path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    launch.program = TRIS_SETPRIV_PATH;
+    launch.args = drop;
+    launch.args.insert(launch.args.end(), {TRIS_EXPLAIN_PATH, "-o", path, "3"});
+  } else {
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  const process::Result r = process::run(launch);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tris-explain: cannot open '" + path + "': " + std::strerror(EACCES) + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(path), "old\n");
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder.listing(), "theirs.txt ");
 }
 
 }  // namespace

@@ -272,6 +272,35 @@ TEST(ReadValues, NoBreakSpacesSeparateValues) {
     EXPECT_EQ(readingOf(explain::readValues(c.text)), c.reading) << c.reading;
 }
 
+// A byte order mark (U+FEFF) that starts the values, as some editors write
+// one, is read as nothing; anywhere else, or cut short, it is part of a word.
+TEST(ReadValues, AByteOrderMarkThatStartsTheValuesIsNothing) {
+  struct Case {
+    std::string_view text;
+    std::string reading;
+  };
+  const Case cases[] = {
+      {"\xef\xbb\xbf"
+       "3 1",
+       "3 1 "},
+      {"\xef\xbb\xbf", ""},
+      {"\xef\xbb\xbf\nx", "not an integer at 2: 'x'"},
+      {"\xef\xbb\xbf\xef\xbb\xbf"
+       "1",
+       "not an integer at 1: '\\u{feff}1'"},
+      {"1 \xef\xbb\xbf"
+       "2",
+       "1 not an integer at 1: '\\u{feff}2'"},
+      {"\xef\xbb"
+       "1",
+       "not an integer at 1: '\\xef\\xbb1'"},
+      {"\xef\xbb", "not an integer at 1: '\\xef\\xbb'"},
+      {"\xef 1", "not an integer at 1: '\\xef'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(readingOf(explain::readValues(c.text)), c.reading) << c.reading;
+}
+
 // A no-break space, or a minus sign, across two reads of a descriptor is
 // read whole.
 TEST(ReadValues, ACharacterAcrossTwoReadsIsWhole) {
