@@ -73,7 +73,8 @@ Result takeValue(char** argv, int word, Request& request) {
   long value = 0;
   const ValueError error = parseValue(argv[word], value);
   if (error != ValueError::None) {
-    std::string message = argumentAt(word) + ": " + describe(error) + ": " + quotedStart(argv[word]);
+    std::string message =
+        argumentAt(word) + ": " + describe(error) + ": " + quotedStart(argv[word]);
     if (holdsSeparator(argv[word]))
       message += " (an argument is one value; commas and spaces separate values on standard input)";
     return usage(message);
@@ -99,8 +100,8 @@ Result choose(std::size_t N, const std::string& text, const char* given, Name na
   for (std::size_t k = 0; k < N; ++k)
     known += std::string(k == 0 ? "" : k + 1 == N ? " or " : ", ") + name(k);
   const std::string in = text == given ? "" : " in " + quotedStart(given);
-  return usage(argumentAt(word) + ": unknown " + what + " " + quotedStart(text) + in + " (" + known +
-               ")");
+  return usage(argumentAt(word) + ": unknown " + what + " " + quotedStart(text) + in + " (" +
+               known + ")");
 }
 
 // Why getopt refused word: an option it does not know, or a value given to
@@ -252,7 +253,8 @@ Result readCommandLine(int argc, char** argv, Request& request) {
         request.text = "tris-explain " TRIS_VERSION "\n";
         return stop({});
       case ':':
-        return stop(usage(argumentAt(word) + ": option " + quotedStart(argv[word]) + " needs a value"));
+        return stop(
+            usage(argumentAt(word) + ": option " + quotedStart(argv[word]) + " needs a value"));
       default:
         return stop(usage(argumentAt(word) + ": " + badOption(argv[word], optopt, longOptions)));
     }
@@ -286,8 +288,8 @@ Result readCommandLine(int argc, char** argv, Request& request) {
     int word = request.values.empty() ? 0 : request.valueWords[0];
     if (request.fromStdin && (word == 0 || request.stdinWord < word)) word = request.stdinWord;
     if (word != 0)
-      return usage(argumentAt(word) + ": the list of mistakes takes no values: " +
-                   quotedStart(argv[word]));
+      return usage(argumentAt(word) +
+                   ": the list of mistakes takes no values: " + quotedStart(argv[word]));
     request.text = mistakeList();
     return {};
   }

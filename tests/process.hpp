@@ -28,11 +28,11 @@ struct Launch {
   In in = In::Empty;
   std::string input;  // standard input, with In::Text, or its file, with In::File
   bool emptyEnvironment = false;
-  std::string workDir;                   // where the program runs, if not here
-  long fileSizeLimit = -1;               // RLIMIT_FSIZE for the program, in bytes, if not -1
-  bool fileSizeSignal = false;           // with it, SIGXFSZ at its default action, as shells leave it
-  bool errPipe = false;  // standard error a pipe (out of the file-size limit), read once it ends
-  bool ignoreSigpipe = false;            // started with SIGPIPE ignored, as some shells do
+  std::string workDir;          // where the program runs, if not here
+  long fileSizeLimit = -1;      // RLIMIT_FSIZE for the program, in bytes, if not -1
+  bool fileSizeSignal = false;  // with it, SIGXFSZ at its default action, as shells leave it
+  bool errPipe = false;         // standard error a pipe, beyond the file-size limit
+  bool ignoreSigpipe = false;   // started with SIGPIPE ignored, as some shells do
   std::vector<std::string> environment;  // NAME=value, added to the environment
   std::function<void(pid_t)> meanwhile;  // called with the program's pid once it runs
 };
