@@ -30,6 +30,10 @@
 // 2, text; 3, no answer. Text is 5-bit symbols: a-z (0-25), space (26), a
 // capital (27, then the letter's 5 bits), a digit (28, then 4 bits), any
 // other code point (29, then a varint), "-" (30), the end (31).
+// A learner's identifier (a student number or an e-mail) is a setting of its
+// own, its code points its values, so that a code without one is as it ever
+// was, and a page that predates it calls a code with one "later", not
+// unreadable.
 'use strict';
 
 const TrisAnswerCode = (() => {
@@ -52,8 +56,8 @@ const TrisAnswerCode = (() => {
   // started the set on their device (the learner's, not the set's);
   // questions: how many questions the set has; sizes: the least and most
   // values of its tables; table: a table of the set's own (one setting
-  // each).
-  const tags = {own: 1, page: 2, started: 3, questions: 4, sizes: 5, table: 6};
+  // each); id: the learner's identifier, by its code points.
+  const tags = {own: 1, page: 2, started: 3, questions: 4, sizes: 5, table: 6, id: 7};
   const learnerSettings = ['started'];
 
   // The name as a code keeps it: composed, trimmed, each run of spaces one
@@ -64,6 +68,12 @@ const TrisAnswerCode = (() => {
       .map((line) => line.replace(/\s+/g, ' '));
     return [...lines.join('\n').trim()].slice(0, nameMost).join('').trim();
   };
+
+  // An identifier as a code keeps it: composed, without spaces (a student
+  // number typed in groups is one number; an e-mail holds none), at most 80
+  // code points; '' for none.
+  const idMost = 80;
+  const normalId = (text) => [...String(text ?? '').normalize('NFC').replace(/\s+/gu, '')].slice(0, idMost).join('');
 
   // 32 bits of FNV-1a over the UTF-8 of text.
   const hash = (text) => {
@@ -234,12 +244,13 @@ const TrisAnswerCode = (() => {
   const lengthOf = (count) => (count % 31) + 1;
   const checkOf = (symbols) => symbols.reduce((sum, v, k) => (sum + v * (k + 1)) % checkPrime, 0);
 
-  // The code of set, name and answers: set {kind, mode, seed, own, page,
-  // started, questions, sizes: [least, most], tables: [[values]]}, each of
-  // own to tables left out when not used; answers each {text}, the answer
-  // as read (TrisExercises.read, its values joined by spaces), {choice}, its
-  // place among the exercise's choices, or {} for none.
-  const write = (set, name, answers) => {
+  // The code of set, name and answers, and the learner's identifier if any:
+  // set {kind, mode, seed, own, page, started, questions, sizes: [least,
+  // most], tables: [[values]]}, each of own to tables left out when not
+  // used; answers each {text}, the answer as read (TrisExercises.read, its
+  // values joined by spaces), {choice}, its place among the exercise's
+  // choices, or {} for none.
+  const write = (set, name, answers, id = '') => {
     const kinds = set.kind.split(',').map((kind) => kindIds.indexOf(kind));
     const mode = modes.indexOf(set.mode);
     if (kinds.includes(-1) || mode < 0) throw new Error(`no code for a set of kind ${set.kind}, mode ${set.mode}`);
@@ -255,6 +266,8 @@ const TrisAnswerCode = (() => {
     if (set.questions !== undefined) settings.push([tags.questions, set.questions]);
     if (set.sizes !== undefined) settings.push([tags.sizes, ...set.sizes]);
     for (const table of set.tables ?? []) settings.push([tags.table, ...table.map(Number)]);
+    const identifier = normalId(id);
+    if (identifier) settings.push([tags.id, ...[...identifier].map((c) => c.codePointAt(0))]);
     bits.putVarint(settings.length);
     for (const [tag, ...values] of settings) {
       bits.putVarint(tag);
@@ -285,9 +298,9 @@ const TrisAnswerCode = (() => {
     return {symbols};
   };
 
-  // A code read back: {set, name, answers} as write() takes them (set with
-  // version, and own false when not set; answers {text}, {choice} or
-  // {none}), or {refused, ...}: 'empty'; 'character' (the character);
+  // A code read back: {set, name, answers, id} as write() takes them (set
+  // with version, and own false when not set; answers {text}, {choice} or
+  // {none}; id '' when the code holds none), or {refused, ...}: 'empty'; 'character' (the character);
   // 'length' (too short or too long to be one); 'check' (a character is
   // wrong: the check does not hold); 'later' (a code of a later version of
   // the page, or one whose kind or settings this page does not know);
@@ -320,6 +333,7 @@ const TrisAnswerCode = (() => {
         questions: ([n]) => n >= counts.least && n <= counts.most,
         sizes: ([least, most]) => least >= sizeRange.least && most <= sizeRange.most && least <= most,
       };
+      let id = '';
       const settings = bits.takeVarint();
       for (let k = 0; k < settings; ++k) {
         const tag = bits.takeVarint();
@@ -329,7 +343,11 @@ const TrisAnswerCode = (() => {
         const setting = Object.keys(tags).find((key) => tags[key] === tag);
         if (setting === undefined) return {refused: 'later', version};
         if (setting === 'table') (set.tables ??= []).push(values.map(String));
-        else if (values.length !== fits[setting] || !(within[setting]?.(values) ?? true)) return {refused: 'unreadable'};
+        else if (setting === 'id') {
+          if (id || !values.every((p) => p >= 0 && p <= 0x10ffff && (p < 0xd800 || p > 0xdfff))) return {refused: 'unreadable'};
+          id = String.fromCodePoint(...values);
+          if (!id || id !== normalId(id)) return {refused: 'unreadable'};
+        } else if (values.length !== fits[setting] || !(within[setting]?.(values) ?? true)) return {refused: 'unreadable'};
         else if (setting === 'own') set.own = true;
         else set[setting] = setting === 'sizes' ? values : values[0];
       }
@@ -337,7 +355,7 @@ const TrisAnswerCode = (() => {
       const answers = Array.from({length: bits.takeVarint()}, () => takeAnswer(bits));
       if (bits.bits.length - bits.at >= 5 || bits.bits.slice(bits.at).some((b) => b)) return {refused: 'unreadable'};
       if (name !== normalName(name)) return {refused: 'unreadable'};
-      return {set, name, answers};
+      return {set, name, answers, id};
     } catch (error) {
       if (error instanceof RangeError) return {refused: 'unreadable'};
       throw error;
@@ -364,7 +382,7 @@ const TrisAnswerCode = (() => {
   const setKey = (set) => JSON.stringify(Object.entries(set).filter(([k]) => !learnerSettings.includes(k))
     .sort(([a], [b]) => (a < b ? -1 : 1)));
 
-  return {version, kindIds, modes, normalName, nameMost, hash, ownSeed, pageHash, write, read, answerOf, givenOf, setKey};
+  return {version, kindIds, modes, normalName, nameMost, normalId, idMost, hash, ownSeed, pageHash, write, read, answerOf, givenOf, setKey};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisAnswerCode;

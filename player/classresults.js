@@ -56,9 +56,10 @@ const TrisClassResults = (() => {
       ...(Number.isSafeInteger(round.starts) && round.starts > 0 && {started: round.starts})};
   };
 
-  // The code of the answers given so far in round, by name.
-  const codeOfRound = (round, source, own, name) => C.write(setOfRound(round, source, own), name,
-    round.answers.map(({exercise, verdict}) => C.answerOf(exercise, verdict.given)));
+  // The code of the answers given so far in round, by name, with the
+  // learner's identifier id if any.
+  const codeOfRound = (round, source, own, name, id = '') => C.write(setOfRound(round, source, own), name,
+    round.answers.map(({exercise, verdict}) => C.answerOf(exercise, verdict.given)), id);
 
   // The seed the tables of a set's learner named name are made from.
   const tablesSeed = (set, name) => (set.own ? C.ownSeed(set.seed, name) : set.seed);
@@ -126,13 +127,14 @@ const TrisClassResults = (() => {
   };
 
   // Grades one code read, of the set, with exercises (from exercisesOf):
-  // {line, name, answers: [{exercise, given, right}], right}, or {line,
+  // {line, name, id, answers: [{exercise, given, right}], right}, or {line,
   // refused}: 'otherSet', 'count' (not the Test's number of answers: count,
   // wanted), 'answer' (answer k, from 1, cannot be graded).
   const gradeOne = (entry, set, exercises) => {
     const {line, text} = entry;
     if (!entry.code) return entry;
     const {name, answers} = entry.code;
+    const id = entry.code.id ?? '';
     if (C.setKey(entry.code.set) !== C.setKey(set)) return {line, text, refused: 'otherSet', set: entry.code.set};
     const wanted = exercises.questions(name);
     if (wanted !== null && answers.length !== wanted) return {line, text, refused: 'count', count: answers.length, wanted};
@@ -144,46 +146,77 @@ const TrisClassResults = (() => {
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
       graded.push({exercise: ex, given: verdict.given, right: verdict.right});
     }
-    return {line, text, name, key: name.toLowerCase(), same: JSON.stringify(entry.code), answers: graded,
+    return {line, text, name, id, same: JSON.stringify(entry.code), answers: graded,
       right: graded.filter((a) => a.right).length, started: entry.code.set.started ?? null};
   };
 
-  // The table of the codes graded (each from gradeOne), for the set, its
-  // names sorted in lang's order: {set, questions, learners, byQuestion,
-  // refused}. learners: each {line, name, answers, right}; byQuestion: for
-  // each question, {answered, right, wrong}, wrong the commonest wrong
-  // answer {given, exercise, count} (the first in the learners' order on a
-  // tie) or null; refused: each code not counted, by line, {line, refused,
-  // ...}, with 'same' (the same code as on line first) and 'twice' (another
-  // code under this name, on line other), for which neither is counted.
-  const tabulate = (graded, set, lang = 'en') => {
-    const refused = graded.filter((g) => g.refused);
-    const byName = new Map();
-    for (const g of graded) {
-      if (g.refused) continue;
-      if (!byName.has(g.key)) byName.set(g.key, []);
-      byName.get(g.key).push(g);
+  // Which of a learner's attempts counts: the latest, or the best (the most
+  // right; the latest of those on a tie).
+  const rules = ['latest', 'best'];
+
+  // The learners of the codes graded (each from gradeOne), each with their
+  // attempts: a learner is their identifier, in any case, where a code
+  // gives one; a code without one is its name's, in any case, and joins the
+  // one learner with an identifier who sent a code under that name, if
+  // there is exactly one. The same code twice is one attempt, the second
+  // refused as 'same' (first, the line of the first). Attempts are in the
+  // order the learner made them: by the starts their device counted, then
+  // as pasted. Returns {learners: [[attempt]], refused}.
+  const learnersOf = (graded) => {
+    const groups = new Map();
+    const namesOf = new Map();
+    const counted = graded.filter((g) => !g.refused);
+    for (const g of counted) {
+      if (!g.id) continue;
+      const key = `id ${g.id.toLowerCase()}`;
+      if (!groups.has(key)) groups.set(key, []);
+      groups.get(key).push(g);
+      const name = g.name.toLowerCase();
+      if (!namesOf.has(name)) namesOf.set(name, new Set());
+      namesOf.get(name).add(key);
     }
-    const learners = [];
-    for (const codes of byName.values()) {
-      const distinct = [];
+    for (const g of counted) {
+      if (g.id) continue;
+      const ids = namesOf.get(g.name.toLowerCase());
+      const key = ids?.size === 1 ? [...ids][0] : `name ${g.name.toLowerCase()}`;
+      if (!groups.has(key)) groups.set(key, []);
+      groups.get(key).push(g);
+    }
+    const refused = [];
+    const learners = [...groups.values()].map((codes) => {
       const seen = new Map();
-      for (const g of codes) {
-        const same = g.same ?? g.text;
-        if (seen.has(same)) refused.push({line: g.line, text: g.text, refused: 'same', first: seen.get(same)});
+      const attempts = [];
+      for (const g of codes.sort((a, b) => a.line - b.line)) {
+        if (seen.has(g.same)) refused.push({line: g.line, text: g.text, refused: 'same', first: seen.get(g.same)});
         else {
-          seen.set(same, g.line);
-          distinct.push(g);
+          seen.set(g.same, g.line);
+          attempts.push(g);
         }
       }
-      if (distinct.length === 1) learners.push(distinct[0]);
-      else {
-        for (const g of distinct) {
-          const other = distinct.find((d) => d !== g).line;
-          refused.push({line: g.line, text: g.text, refused: 'twice', name: g.name, other});
-        }
+      return attempts.sort((a, b) => (a.started ?? 0) - (b.started ?? 0) || a.line - b.line);
+    });
+    return {learners, refused};
+  };
+
+  // The table of the codes graded (each from gradeOne), for the set, its
+  // names sorted in lang's order, each learner's attempt that counts by rule
+  // (one of rules): {set, rule, questions, learners, byQuestion, refused}.
+  // learners: each the attempt counted {line, name, id, answers, right,
+  // started}, with attempts (all of them, in order) and counted (its place
+  // among them); byQuestion: for each question, over the attempts counted,
+  // {answered, right, wrong}, wrong the commonest wrong answer {given,
+  // exercise, count} (the first in the learners' order on a tie) or null;
+  // refused: each code not counted, by line, {line, refused, ...}.
+  const tabulate = (graded, set, lang = 'en', rule = 'latest') => {
+    const grouped = learnersOf(graded);
+    const refused = [...graded.filter((g) => g.refused), ...grouped.refused];
+    const learners = grouped.learners.map((attempts) => {
+      let counted = attempts.length - 1;
+      if (rule === 'best') {
+        for (let k = counted - 1; k >= 0; --k) if (attempts[k].right > attempts[counted].right) counted = k;
       }
-    }
+      return {...attempts[counted], attempts, counted};
+    });
     // Names in the order of a class list: accents, case and signs aside.
     const collator = new Intl.Collator(lang, {sensitivity: 'base', numeric: true});
     const sortKey = (name) => name.replace(/[^\p{L}\p{N}\s]/gu, '');
@@ -203,18 +236,18 @@ const TrisClassResults = (() => {
       for (const w of wrong.values()) if (!commonest || w.count > commonest.count) commonest = w;
       return {answered: given.length, right: given.filter((a) => a.right).length, wrong: commonest};
     });
-    return {set, questions, learners, byQuestion, refused};
+    return {set, rule, questions, learners, byQuestion, refused};
   };
 
   // Reads and grades the codes of text on source, at once: tabulate's table,
   // with cut (linesOf's) and set null when no code was read.
-  const results = (text, source, lang = 'en') => {
+  const results = (text, source, lang = 'en', rule = 'latest') => {
     const {codes, cut} = linesOf(text);
     const read = readAll(codes, source);
     const set = commonestSet(read);
     const exercises = set ? exercisesOf(set, source) : null;
     const graded = read.map((entry) => (set ? gradeOne(entry, set, exercises) : entry));
-    return {...tabulate(graded, set, lang), cut};
+    return {...tabulate(graded, set, lang, rule), cut};
   };
 
   // An answer as the table shows it, in the texts t: a choice by its label,
@@ -244,46 +277,110 @@ const TrisClassResults = (() => {
     count: () => t.codeCount(r.count, r.wanted),
     answer: () => t.codeAnswer(r.k),
     same: () => t.codeSame(r.first),
-    twice: () => t.codeTwice(r.other),
   })[r.refused]();
 
-  // The table as rows of text, in the texts t: its head (the name, each
-  // question, the total, and the times each learner started the Test on
-  // their device where a code says so), then a row a learner, each
-  // question's cell its verdict and the answer given, or empty where none
-  // was.
-  const rowsOf = (t, table) => {
-    const started = table.learners.some((l) => l.started !== null && l.started !== undefined);
-    const rows = plainRowsOf(t, table);
-    if (!started) return rows;
-    return [[...rows[0], t.resultsStarted], ...rows.slice(1).map((row, k) => [...row, String(table.learners[k].started ?? '')])];
+  // Each row of the table, in order: every attempt of each learner, as
+  // {learner, attempt, k}, attempt the kth of the learner's.
+  const attemptRows = (table) => table.learners.flatMap((learner) =>
+    learner.attempts.map((attempt, k) => ({learner, attempt, k})));
+
+  // The table as rows of text, in the texts t: its head, then a row an
+  // attempt (attemptRows). Its columns: the name; the identifier, where a
+  // code gives one; each question, its verdict and the answer given, or
+  // empty where none was; the total; where a learner sent more than one
+  // code, which attempt it is and which counted, by the table's rule; and
+  // the times the learner started the Test on their device, where a code
+  // says so.
+  const columnsOf = (table) => {
+    const has = (what) => table.learners.some(what);
+    return {ids: has((l) => l.attempts.some((a) => a.id)), attempts: has((l) => l.attempts.length > 1),
+      started: has((l) => l.attempts.some((a) => a.started !== null && a.started !== undefined))};
   };
-  const plainRowsOf = (t, table) => [
-    [t.resultsName, ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(table.questions)],
-    ...table.learners.map((l) => [l.name,
-      ...Array.from({length: table.questions}, (_, k) => {
-        const a = l.answers[k];
+  const rowsOf = (t, table) => {
+    const {ids, attempts, started} = columnsOf(table);
+    const head = [t.resultsName, ...(ids ? [t.resultsId] : []),
+      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(table.questions),
+      ...(attempts ? [t.resultsAttempt, t.resultsCountedHead] : []), ...(started ? [t.resultsStarted] : [])];
+    return [head, ...attemptRows(table).map(({learner, attempt, k}) => [attempt.name, ...(ids ? [attempt.id] : []),
+      ...Array.from({length: table.questions}, (_, q) => {
+        const a = attempt.answers[q];
         return a ? t.resultsCell(a.right, answerText(t, a.exercise, a.given)) : '';
       }),
-      String(l.right)]),
-  ];
-
-  // A cell of CSV (RFC 4180): quoted when it holds a quote, a comma or a
-  // line break; and one that a spreadsheet would take for a formula (it
-  // starts with =, +, -, @, a tab or a carriage return) starts with an
-  // apostrophe, which makes it text.
-  const csvCell = (text) => {
-    const safe = /^[=+\-@\t\r]/.test(text) ? `'${text}` : text;
-    return /[",\r\n]/.test(safe) ? `"${safe.replace(/"/g, '""')}"` : safe;
+      String(attempt.right),
+      ...(attempts ? [t.resultsAttemptOf(k + 1, learner.attempts.length), k === learner.counted ? t.resultsRule(table.rule) : '']
+        : []),
+      ...(started ? [String(attempt.started ?? '')] : [])])];
   };
 
-  // The table as a CSV file's text: UTF-8's byte order mark, for the
-  // spreadsheets that need it to read UTF-8, then a line a row, each ended
-  // by CR LF.
-  const csv = (t, table) => `\ufeff${rowsOf(t, table).map((row) => row.map(csvCell).join(',')).join('\r\n')}\r\n`;
+  // A cell of CSV (RFC 4180), its fields apart by separator: quoted when it
+  // holds a quote, the separator or a line break; and one that a
+  // spreadsheet would take for a formula (it starts with =, +, -, @, a tab
+  // or a carriage return) starts with an apostrophe, which makes it text.
+  const csvCell = (text, separator = ',') => {
+    const safe = /^[=+\-@\t\r]/.test(text) ? `'${text}` : text;
+    return /["\r\n]/.test(safe) || safe.includes(separator) ? `"${safe.replace(/"/g, '""')}"` : safe;
+  };
+
+  // Rows as a CSV file's text, a line a row, each ended by CR LF; cells of
+  // text made safe (csvCell), numbers as they are; with UTF-8's byte order
+  // mark first, for the spreadsheets that need it to read UTF-8, where bom.
+  const number = (n) => ({number: n});
+  const csvOf = (rows, {separator = ',', bom = true, decimal = '.'} = {}) => `${bom ? '\ufeff' : ''}${rows.map((row) =>
+    row.map((cell) => (typeof cell === 'object' ? String(cell.number).replace('.', decimal) : csvCell(cell, separator)))
+      .join(separator)).join('\r\n')}\r\n`;
+
+  // The table as a CSV file's text: the table as the page shows it.
+  const csv = (t, table) => csvOf(rowsOf(t, table));
+
+  // The learners a gradebook can match, those with an identifier, each by
+  // the attempt counted; and how many are left out for want of one.
+  const identified = (table) => ({learners: table.learners.filter((l) => l.id),
+    without: table.learners.filter((l) => !l.id).length});
+
+  // For Moodle's grade import (Grades, Import, CSV file): the identifier,
+  // matched with the users' e-mail, username or ID number as the teacher
+  // maps it; the name, for the eye; one grade column, of the attempt
+  // counted; the maximum grade. Comma separated, UTF-8.
+  const moodleCsv = (t, table) => csvOf([[t.exportId, t.resultsName, t.exportGrade, t.exportMaximum],
+    ...identified(table).learners.map((l) => [l.id, l.name, number(l.right), number(table.questions)])], {bom: false});
+
+  // For Canvas's Gradebook import: its columns Student, ID, SIS User ID, SIS
+  // Login ID and Section, the identifier as the SIS Login ID where it is an
+  // e-mail, else as the SIS User ID, and the Canvas ID left empty; then a
+  // column for the assignment, named title, which the import makes where
+  // the course has none; its Points Possible on the second line.
+  const canvasCsv = (t, table, title) => csvOf([['Student', 'ID', 'SIS User ID', 'SIS Login ID', 'Section', title],
+    ['Points Possible', '', '', '', '', number(table.questions)],
+    ...identified(table).learners.map((l) => [l.name, '', l.id.includes('@') ? '' : l.id, l.id.includes('@') ? l.id : '', '',
+      number(l.right)])], {bom: false});
+
+  // The convention of a spreadsheet that reads lang: its decimal sign, and
+  // its separator of a list, ";" where the decimal sign is a comma.
+  const conventionOf = (lang) => {
+    const decimal = new Intl.NumberFormat(lang).formatToParts(0.5).find((p) => p.type === 'decimal')?.value ?? '.';
+    return {decimal, separator: decimal === ',' ? ';' : ','};
+  };
+
+  // For a spreadsheet, in the reader's convention (conventionOf t's
+  // language: ";" and "," in French): a row a learner, the attempt
+  // counted, each question 1 right or 0 wrong (empty where none was given),
+  // the right answers, out of how many, their share, the learner's
+  // attempts and which counted.
+  const sheetCsv = (t, table) => {
+    const ids = table.learners.some((l) => l.id);
+    const share = (l) => number(table.questions ? Math.round((l.right / table.questions) * 1000) / 1000 : 0);
+    return csvOf([[t.resultsName, ...(ids ? [t.resultsId] : []),
+      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), t.exportRight, t.exportOutOf,
+      t.exportShare, t.exportAttempts, t.resultsCountedHead],
+    ...table.learners.map((l) => [l.name, ...(ids ? [l.id] : []),
+      ...Array.from({length: table.questions}, (_, q) => (l.answers[q] ? number(l.answers[q].right ? 1 : 0) : '')),
+      number(l.right), number(table.questions), share(l), number(l.attempts.length), t.resultsRule(table.rule)])],
+    conventionOf(t.lang));
+  };
 
   return {mostCodes, mostCharacters, linesOf, pageOf, setOfRound, codeOfRound, tablesSeed, readAll, commonestSet,
-    exercisesOf, gradeOne, tabulate, results, answerText, setText, refusalText, rowsOf, csvCell, csv};
+    exercisesOf, gradeOne, rules, learnersOf, tabulate, results, answerText, setText, refusalText, attemptRows, columnsOf, rowsOf, csvCell,
+    csv, identified, conventionOf, moodleCsv, canvasCsv, sheetCsv};
 })();
 
 if (typeof module === 'object' && module.exports) module.exports = TrisClassResults;

@@ -15,14 +15,15 @@ const TrisClassSet = (() => {
   // The link's fields of the Test a teacher chose: kinds, some of offered
   // (every one of them is "every kind, in turn"); count; sizes, {least,
   // most}; seed; own, whether each learner's tables are made from their
-  // name. The usual count and sizes are not written.
-  const fieldsOf = ({kinds, count, sizes, seed, own = false}, offered) => {
+  // name; askId, whether each learner is asked their student number or
+  // e-mail. The usual count and sizes are not written.
+  const fieldsOf = ({kinds, count, sizes, seed, own = false, askId = false}, offered) => {
     const chosen = offered.filter((kind) => kinds.includes(kind));
     if (!chosen.length) throw new Error('a set needs a kind');
     const exercise = chosen.length === offered.length && offered.length > 1 ? 'mixed' : chosen.join(',');
     const whole = sizes.least === X.tableSizes.least && sizes.most === X.tableSizes.most;
     return {exercise, mode: 'test', set: seed, ...(count !== X.questionsInTest && {count}),
-      ...(!whole && {sizes: L.sizesText(sizes)}), ...(own && {own: '1'})};
+      ...(!whole && {sizes: L.sizesText(sizes)}), ...(own && {own: '1'}), ...(askId && {id: '1'})};
   };
 
   // What a set of the teacher's choosing would be refused for, as the
@@ -34,20 +35,22 @@ const TrisClassSet = (() => {
   ];
 
   // The questions of round, a Test, as a sheet prints them, in the texts
-  // t: each {number, question, values, tags, lines, choices, right, why}:
-  // lines, what the question shows besides its table (the calls so far,
-  // the table after each write of the bars); choices, the labels of an
-  // exercise of choices. A mistake's run to step through is the page's:
-  // on paper, its code, each line numbered, for the line to be named.
+  // t: each {number, question, values, tags, head, lines, code, choices,
+  // right, why}: lines, what the question shows besides its table (the
+  // calls so far, the table after each write of the bars), under head, its
+  // heading, if any; code, for a mistake's run to step through, which is
+  // the page's: on paper, the lines of its code, numbered from 1 for the
+  // line to be named, as they are indented; choices, the labels of an
+  // exercise of choices.
   const sheetOf = (t, round) => round.set.map((ex, k) => {
     const shown = X.texts(t, ex);
-    const lines = {
-      nextCall: () => [t.callsSoFar, ...ex.calls],
-      whichSort: () => ex.frames.map((frame, w) => t.sheetFrame(w, frame.join(' '))),
-      findMistake: () => [t.sheetRunOnPage, ...ex.code.map((line, n) => `${n + 1}  ${line.text}`)],
-    }[ex.kind]?.() ?? [];
+    const [head, lines, code] = {
+      nextCall: () => [t.callsSoFar, ex.calls, []],
+      whichSort: () => [null, ex.frames.map((frame, w) => t.sheetFrame(w, frame.table.join(' '))), []],
+      findMistake: () => [t.sheetRunOnPage, [], ex.code.map((line) => line.text)],
+    }[ex.kind]?.() ?? [null, [], []];
     return {number: k + 1, question: shown.question, values: ex.kind === 'leastMoves' ? [] : ex.values,
-      tags: ex.tags, lines, choices: shown.choices.map((c) => c.label), right: shown.right, why: shown.why};
+      tags: ex.tags, head, lines, code, choices: shown.choices.map((c) => c.label), right: shown.right, why: shown.why};
   });
 
   // A Test's answers on this device, kept in store (review.js's Store) under

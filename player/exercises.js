@@ -404,20 +404,22 @@ const TrisExercises = (() => {
   // The set of questions open, and whether the page's link keeps it (once
   // the learner used the exercises, or when a link named them): the link
   // writes it as {exercise, mode, set}, with own when each learner's tables
-  // are their own, or not at all. Made before the player, which writes the
+  // are their own and id when it asks each learner's identifier, or not at
+  // all. Made before the player, which writes the
   // link, and given to the script that draws the exercises.
   class Linked {
     constructor() {
       this.round = null;
       this.linked = false;
       this.own = false;
+      this.askId = false;
     }
 
     fields() {
       const r = this.round;
       if (!this.linked || !r) return {};
       return {exercise: r.kind, mode: r.mode, set: r.seed, ...((r.count ?? questionsInTest) !== questionsInTest && {count: r.count}),
-        ...(r.sizes && {sizes: sizesText(r.sizes)}), ...(this.own && {own: '1'})};
+        ...(r.sizes && {sizes: sizesText(r.sizes)}), ...(this.own && {own: '1'}), ...(this.askId && {id: '1'})};
     }
   }
 

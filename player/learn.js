@@ -509,7 +509,9 @@ const TrisLearn = (() => {
       if (set.mode !== null) modeSelect.value = set.mode;
       exercises.linked = !problems.length && set.seed !== null;
       exercises.own = !problems.length && options.own;
+      exercises.askId = !problems.length && options.id;
       ownSwitch.checked = exercises.own;
+      $('tris-exercise-id').setAttribute('aria-required', String(exercises.askId));
       if (problems.length) {
         exercises.round = null;
         unopened = problems;
@@ -531,7 +533,8 @@ const TrisLearn = (() => {
       if (round && !set.problems.length && !options.problems.length && (set.kind ?? round.kind) === round.kind
         && (set.mode ?? round.mode) === round.mode && set.seed === round.seed
         && (options.count ?? TrisExercises.questionsInTest) === round.count
-        && JSON.stringify(options.sizes) === JSON.stringify(round.sizes) && options.own === exercises.own) {
+        && JSON.stringify(options.sizes) === JSON.stringify(round.sizes) && options.own === exercises.own
+        && options.id === exercises.askId) {
         exercises.linked = true;
         return [];
       }

@@ -8,16 +8,17 @@
 // for a class by its count of questions and its tables' sizes too where
 // they are not the usual ten and 4 to 12: "&count=12&sizes=5-8" (the kind
 // may then be several, "afterMerge,nextCall"); and "&own=1" when each
-// learner's tables are made from the seed and their name; and the lesson's
+// learner's tables are made from the seed and their name; "&id=1" when it
+// asks each learner's student number or e-mail; and the lesson's
 // stop, by its sort and its key, last: "&lesson=merge.equal". The pages load
 // this file as a script; node as a module.
 'use strict';
 
 const TrisLink = (() => {
-  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes', 'own', 'lesson'];
+  const fields = ['sort', 'values', 'step', 'by', 'example', 'seed', 'exercise', 'mode', 'set', 'count', 'sizes', 'own', 'id', 'lesson'];
   const exerciseFields = ['exercise', 'mode', 'set'];
   // A set's own fields, written when it has them.
-  const setFields = ['count', 'sizes', 'own'];
+  const setFields = ['count', 'sizes', 'own', 'id'];
   // What a set for a class may ask: 5 to 20 questions, tables of 4 to 12
   // values.
   const counts = {least: 5, most: 20};
@@ -90,9 +91,9 @@ const TrisLink = (() => {
   const sizesText = (s) => (s.least === s.most ? String(s.least) : `${s.least}-${s.most}`);
 
   // What a link read asks of its set beyond its kind, mode and seed:
-  // {given, count, sizes, own, problems}, as exerciseSet gives its own
-  // fields; count and sizes are null where the link gives none; own, whether
-  // it gives own=1 (own=0 is the same as none).
+  // {given, count, sizes, own, id, problems}, as exerciseSet gives its own
+  // fields; count and sizes are null where the link gives none; own and id,
+  // whether it gives own=1 and id=1 (0 is the same as none).
   const setOptions = (link) => {
     const problems = [];
     const take = (name, value) => {
@@ -105,6 +106,7 @@ const TrisLink = (() => {
       count: take('count', count(link.count)),
       sizes: take('sizes', sizes(link.sizes)),
       own: take('own', link.own === '1' ? true : link.own === '0' ? false : null) ?? false,
+      id: take('id', link.id === '1' ? true : link.id === '0' ? false : null) ?? false,
       problems,
     };
   };
@@ -127,6 +129,7 @@ const TrisLink = (() => {
       case 'count': return t.badCount(p.text, counts.least, counts.most);
       case 'sizes': return t.badSizes(p.text, sizeRange.least, sizeRange.most);
       case 'own': return t.badOwn(p.text);
+      case 'id': return t.badId(p.text);
       default: return t.badSet(p.text);
     }
   };

@@ -23,6 +23,7 @@ const TrisResults = (() => {
 
     // The learner's code.
     const nameField = $('tris-exercise-name');
+    const idField = $('tris-exercise-id');
     const show = $('tris-answer-code-show');
     const box = $('tris-answer-code');
     const note = $('tris-answer-code-note');
@@ -34,13 +35,15 @@ const TrisResults = (() => {
     let shownRound = null;
     let wasOver = false;
 
-    // The code of the set as it stands, or '' without a name or a set.
+    // The code of the set as it stands, or '' without a name or a set, or
+    // without the identifier a set asks for.
     const currentCode = () => {
       const name = TrisAnswerCode.normalName(nameField.value);
+      const id = TrisAnswerCode.normalId(idField.value);
       const round = exercises.round;
-      return name && round && source ? R.codeOfRound(round, source, exercises.own, name) : '';
+      return name && (id || !exercises.askId) && round && source
+        ? R.codeOfRound(round, source, exercises.own, name, id) : '';
     };
-
     function renderCode() {
       const round = exercises.round;
       if (round !== shownRound) {
@@ -54,13 +57,15 @@ const TrisResults = (() => {
       show.setAttribute('aria-expanded', String(training && asked));
       box.hidden = !(over || (training && asked));
       const code = box.hidden && !over ? '' : currentCode();
-      note.textContent = code ? t.answerCodeNote : t.answerCodeNeedsName;
+      const needs = TrisAnswerCode.normalName(nameField.value) ? t.answerCodeNeedsId : t.answerCodeNeedsName;
+      note.textContent = code ? t.answerCodeNote : needs;
       codeText.textContent = code;
       codeText.hidden = !code;
       copy.hidden = !code;
-      reviewCode.textContent = over ? (code ? t.reviewCode(code) : t.answerCodeNeedsName) : '';
-      // A Test just ended: the learner is taken to their code.
-      if (over && !wasOver) (code ? copy : nameField).focus();
+      reviewCode.textContent = over ? (code ? t.reviewCode(code) : needs) : '';
+      // A Test just ended: the learner is taken to their code, or to what it
+      // lacks.
+      if (over && !wasOver) (code ? copy : TrisAnswerCode.normalName(nameField.value) ? idField : nameField).focus();
       wasOver = over;
     }
 
@@ -68,12 +73,14 @@ const TrisResults = (() => {
       asked = !asked;
       said.textContent = '';
       renderCode();
-      if (asked && !currentCode()) nameField.focus();
+      if (asked && !currentCode()) (TrisAnswerCode.normalName(nameField.value) ? idField : nameField).focus();
     });
-    nameField.addEventListener('input', () => {
-      said.textContent = '';
-      renderCode();
-    });
+    for (const field of [nameField, idField]) {
+      field.addEventListener('input', () => {
+        said.textContent = '';
+        renderCode();
+      });
+    }
     copy.addEventListener('click', async () => {
       const code = codeText.textContent;
       try {
@@ -154,9 +161,11 @@ const TrisResults = (() => {
       renderResults();
     }
 
+    const rule = $('tris-results-rule');
+
     function renderResults() {
       if (!graded) return;
-      const table = R.tabulate(graded.done, graded.set, t.lang);
+      const table = R.tabulate(graded.done, graded.set, t.lang, rule.value);
       graded.table = table;
       out.hidden = false;
       const counted = t.resultsCounted(table.learners.length, table.refused.length);
@@ -166,13 +175,17 @@ const TrisResults = (() => {
       const head = element('tr', {}, ...rows[0].map((text) => cell('th', text, {scope: 'col'})));
       const learnersTable = $('tris-results-table');
       learnersTable.tHead.replaceChildren(head);
-      learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, k) => {
-        const tr = element('tr');
-        const answers = table.learners[k].answers;
-        const questions = row.slice(1, 1 + table.questions);
-        tr.append(cell('th', row[0], {scope: 'row'}), ...questions.map((text, q) =>
-          cell('td', text, answers[q] ? {class: answers[q].right ? 'right' : 'wrong'} : {})),
-        ...row.slice(1 + table.questions).map((text) => cell('td', text)));
+      // The columns before the questions: the name, and the identifier where
+      // one is given.
+      const before = R.columnsOf(table).ids ? 2 : 1;
+      const attempts = R.attemptRows(table);
+      learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, r) => {
+        const {learner, attempt, k} = attempts[r];
+        const tr = element('tr', learner.attempts.length > 1 ? {class: k === learner.counted ? 'counted' : 'not-counted'} : {});
+        const questions = row.slice(before, before + table.questions);
+        tr.append(cell('th', row[0], {scope: 'row'}), ...row.slice(1, before).map((text) => cell('td', text)),
+          ...questions.map((text, q) => cell('td', text, attempt.answers[q] ? {class: attempt.answers[q].right ? 'right' : 'wrong'} : {})),
+          ...row.slice(before + table.questions).map((text) => cell('td', text)));
         return tr;
       }));
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {
@@ -183,11 +196,13 @@ const TrisResults = (() => {
           cell('td', wrong));
         return tr;
       }));
-      $('tris-results-csv').hidden = !table.learners.length;
+      $('tris-results-downloads').hidden = !table.learners.length;
+      $('tris-results-without-id').textContent = t.resultsWithoutId(R.identified(table).without);
       $('tris-results-refused-box').hidden = !table.refused.length;
       $('tris-results-refused').replaceChildren(...table.refused.map((r) =>
         cell('li', t.resultsLine(r.line, R.refusalText(t, r)))));
     }
+    rule.addEventListener('change', renderResults);
 
     form.addEventListener('submit', (event) => {
       event.preventDefault();
@@ -208,15 +223,25 @@ const TrisResults = (() => {
       paste.value = await chosen.text();
       grade(paste.value);
     });
-    $('tris-results-csv').addEventListener('click', () => {
-      if (!graded?.table) return;
-      const url = URL.createObjectURL(new Blob([R.csv(t, graded.table)], {type: 'text/csv;charset=utf-8'}));
-      const a = cell('a', '', {href: url, download: t.resultsCsvFile});
-      document.body.append(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 1000);
-    });
+    // The files of the table: its own CSV, and one for each gradebook.
+    const files = {
+      csv: {file: () => t.resultsCsvFile, text: (table) => R.csv(t, table)},
+      moodle: {file: () => t.exportFile('moodle'), text: (table) => R.moodleCsv(t, table)},
+      canvas: {file: () => t.exportFile('canvas'),
+        text: (table) => R.canvasCsv(t, table, t.exportAssignment(table.set.seed))},
+      sheet: {file: () => t.exportFile(t.lang === 'fr' ? 'tableur' : 'spreadsheet'), text: (table) => R.sheetCsv(t, table)},
+    };
+    for (const [what, {file: name, text}] of Object.entries(files)) {
+      $(`tris-results-${what}`).addEventListener('click', () => {
+        if (!graded?.table) return;
+        const url = URL.createObjectURL(new Blob([text(graded.table)], {type: 'text/csv;charset=utf-8'}));
+        const a = cell('a', '', {href: url, download: name()});
+        document.body.append(a);
+        a.click();
+        a.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 1000);
+      });
+    }
 
     document.addEventListener('tris-round', (event) => {
       source = event.detail.source;

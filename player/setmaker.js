@@ -59,8 +59,10 @@ const TrisSetMaker = (() => {
     }
 
     const own = $('tris-set-own');
+    const askId = $('tris-set-id');
     const chosen = () => ({
       own: learn.fresh() && own.checked,
+      askId: askId.checked,
       kinds: [...kindsBox.querySelectorAll('input:checked')].map((i) => i.value),
       count: Number(count.value),
       sizes: learn.fresh() ? {least: Number(least.value), most: Number(most.value)} : {...TrisExercises.tableSizes},
@@ -104,14 +106,19 @@ const TrisSetMaker = (() => {
       const round = learn.round(fields.exercise, 'test', fields.set, {count: fields.count, sizes: made.set.sizes});
       const sheet = TrisClassSet.sheetOf(t, round);
       const table = (q) => q.values.map((v, k) => (q.tags[k] ? `${v}${q.tags[k]}` : v)).join(' ');
+      // The code numbered as a listing is, the numbers apart from the text
+      // so that the lines keep their indentation.
+      const width = String(sheet.reduce((most, q) => Math.max(most, q.code.length), 0)).length;
       printed.replaceChildren(
         element('h1', {text: key ? t.keyTitle(round.length) : t.sheetTitle(round.length)}),
-        element('p', {class: 'set-link', text: linkField.value}),
         ...(key ? [] : [element('p', {text: t.sheetName})]),
         element('ol', {class: 'sheet'}, ...sheet.map((q) => element('li', {},
           element('p', {class: 'ask', text: q.question}),
           ...(q.values.length ? [element('p', {class: 'sheet-table', text: t.sheetTable(table(q))})] : []),
+          ...(q.head ? [element('p', {class: 'sheet-head', text: q.head})] : []),
           ...(q.lines.length ? [element('ul', {class: 'sheet-lines'}, ...q.lines.map((line) => element('li', {text: line})))] : []),
+          ...(q.code.length ? [element('pre', {class: 'sheet-code', text: q.code.map((line, n) =>
+            `${String(n + 1).padStart(width)}  ${line}`).join('\n')})] : []),
           ...(q.choices.length ? [element('ol', {class: 'sheet-choices', type: 'A'},
             ...q.choices.map((c) => element('li', {text: c})))] : []),
           ...(key ? [element('p', {class: 'sheet-right', text: t.rightAnswer(q.right)}), element('p', {text: q.why})]

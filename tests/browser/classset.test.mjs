@@ -99,6 +99,7 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
   await pick('Fewest values in a table', ['ArrowDown']);
   await pick('Most values in a table', ['Home', 'ArrowDown', 'ArrowDown', 'ArrowDown']);
   await pick('Each learner’s own tables, made from their name', []);
+  await pick('Ask each learner’s student number or e-mail, for the gradebook', []);
   assert.equal(await focused(page), 'Create the link');
   await page.keyboard.press('Enter');
   assert.equal(await focused(page), 'The set’s link');
@@ -122,6 +123,7 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
     questions: [...box.querySelectorAll('.sheet > li')].map((li) => ({
       ask: li.querySelector('.ask').textContent,
       table: li.querySelector('.sheet-table')?.textContent ?? '',
+      head: li.querySelector('.sheet-head')?.textContent ?? null,
       lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
       choices: [...li.querySelectorAll('.sheet-choices li')].map((l) => l.textContent),
       right: li.querySelector('.sheet-right')?.textContent ?? null,
@@ -143,11 +145,11 @@ await check('the set maker, by the keyboard alone: kinds, count, sizes, then its
   const key = await read();
   assert.equal(key.title, 'Answer key: 7 questions');
   sheet = key.questions.map((q, k) => {
-    assert.deepEqual([q.ask, q.table, q.lines, q.choices], ['ask', 'table', 'lines', 'choices'].map((f) => questions.questions[k][f]),
+    assert.deepEqual([q.ask, q.table, q.head, q.lines, q.choices], ['ask', 'table', 'head', 'lines', 'choices'].map((f) => questions.questions[k][f]),
       `question ${k + 1}: the key asks what the sheet asks`);
     const values = q.table.replace(/^Table: /, '').split(' ');
     assert.ok(values.length >= 5 && values.length <= 7, `question ${k + 1}: ${values.length} values`);
-    const right = answerOf(q.ask, values.map(plain), q.lines.slice(1));
+    const right = answerOf(q.ask, values.map(plain), q.lines);
     assert.equal(q.right, `The right answer: ${right}.`, `question ${k + 1}`);
     if (q.choices.length) assert.ok(q.choices.includes(right));
     return { ...q, values, answer: right };
@@ -185,7 +187,8 @@ await check('on paper, Find the mistake lists the code of its run, and the key i
   const questions = await page.locator('#tris-set-print .sheet > li').evaluateAll((items) => items.map((li) => ({
     ask: li.querySelector('.ask').textContent,
     table: li.querySelector('.sheet-table').textContent.replace(/^Table: /, '').split(' '),
-    lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
+    head: li.querySelector('.sheet-head').textContent,
+    code: li.querySelector('.sheet-code').textContent.split('\n'),
     right: li.querySelector('.sheet-right').textContent,
   })));
   await page.emulateMedia({ media: 'screen' });
@@ -194,10 +197,11 @@ await check('on paper, Find the mistake lists the code of its run, and the key i
   for (const q of questions) {
     const sort = /merge/.test(q.ask) ? 'merge' : 'insertion';
     const values = q.table.map(plain);
-    assert.equal(q.lines[0], 'Step through the run on the page, from the set’s link; its code:');
-    const code = q.lines.slice(1).map((line, k) => {
-      assert.match(line, new RegExp(`^${k + 1}  `));
-      return line.replace(/^\d+ {2}/, '');
+    assert.equal(q.head, 'Step through the run on the page, from the set’s link; its code:');
+    const width = String(q.code.length).length;
+    const code = q.code.map((line, k) => {
+      assert.equal(line.slice(0, width + 2), `${String(k + 1).padStart(width)}  `);
+      return line.slice(width + 2);
     });
     // The mistake whose new lines stand in the code, in their order, one
     // after the other.
@@ -208,6 +212,85 @@ await check('on paper, Find the mistake lists the code of its run, and the key i
     const step = departureOf(steps(['-s', sort, '--', ...values]), steps(['--mistake', m.name, '--', ...values]), values);
     const line = code.indexOf(m.new.find((text, k) => text !== m.old[k])) + 1;
     assert.equal(q.right, `The right answer: step ${step}, line ${line}.`, `${m.name} on ${values.join(' ')}`);
+  }
+});
+
+// Every kind on paper as a teacher hands it out, on A4 and on Letter (the
+// sheet's margins, 15 mm, taken off each): no page wider than the paper,
+// each question whole on one page, no bullet, the code as code, and
+// nothing of the page's own location; the bars of "which sort is this" as
+// the tables after each write, worked out here from the native steps.
+const papers = { A4: [210, 297], Letter: [215.9, 279.4] };
+await check('every kind prints, on A4 and on Letter, as a sheet to hand out', async () => {
+  const { page } = opened[0];
+  const region = page.getByRole('region', { name: 'A set for a class' });
+  for (const box of await region.getByRole('checkbox').all()) {
+    if (await box.getAttribute('value')) await box.check();
+    else await box.uncheck();
+  }
+  await region.getByRole('combobox', { name: 'Number of questions' }).selectOption('14');
+  await region.getByRole('button', { name: 'Create the link' }).click();
+  const viewport = page.viewportSize();
+  try {
+  for (const key of [false, true]) {
+    await page.emulateMedia({ media: 'screen' });
+    await region.getByRole('button', { name: key ? 'Print the answer key' : 'Print the question sheet' }).click();
+    await page.emulateMedia({ media: 'print' });
+    for (const [paper, [width, height]] of Object.entries(papers)) {
+      const px = (mm) => Math.floor(((mm - 30) * 96) / 25.4);
+      await page.setViewportSize({ width: px(width), height: px(height) });
+      const laid = await page.evaluate(() => {
+        const box = document.getElementById('tris-set-print');
+        return {
+          wide: document.documentElement.scrollWidth,
+          text: box.innerText,
+          questions: [...box.querySelectorAll('.sheet > li')].map((li) => ({
+            ask: li.querySelector('.ask').textContent,
+            height: li.getBoundingClientRect().height,
+            whole: getComputedStyle(li).breakInside,
+            table: li.querySelector('.sheet-table')?.textContent ?? '',
+            lines: [...li.querySelectorAll('.sheet-lines li')].map((l) => l.textContent),
+            code: li.querySelector('.sheet-code')?.textContent ?? null,
+            right: li.querySelector('.sheet-right')?.textContent ?? null,
+            wider: [...li.querySelectorAll('*')].filter((e) => e.scrollWidth > e.clientWidth + 1 && e.clientWidth > 0).length,
+          })),
+          // A marker on anything but a question's number and a choice's
+          // letter.
+          bullets: [...box.querySelectorAll('*')].filter((e) => getComputedStyle(e).display === 'list-item'
+            && getComputedStyle(e).listStyleType !== 'none' && !e.matches('.sheet > li, .sheet-choices > li')).map((e) => e.outerHTML),
+          preformatted: [...box.querySelectorAll('.sheet-code')].map((e) => getComputedStyle(e).whiteSpace),
+        };
+      });
+      const what = `${key ? 'key' : 'sheet'} on ${paper}`;
+      assert.ok(laid.wide <= px(width), `${what}: ${laid.wide} px wide on a page of ${px(width)}`);
+      assert.equal(laid.questions.length, 14, what);
+      for (const q of laid.questions) {
+        assert.ok(q.height <= px(height), `${what}: a question of ${q.height} px on a page of ${px(height)}`);
+        assert.equal(q.whole, 'avoid', what);
+        assert.equal(q.wider, 0, `${what}: nothing cut at the page's edge`);
+      }
+      assert.deepEqual(laid.bullets, [], `${what}: no bullet`);
+      assert.deepEqual([...new Set(laid.preformatted)], ['pre'], `${what}: the code as code`);
+      assert.doesNotMatch(laid.text, /file:|#exercise=|undefined|\[object/, what);
+      // Every kind is there; the code keeps its indentation.
+      const kindsAsked = new Set(laid.questions.map((q) => (q.code !== null ? 'code' : /Which sort/.test(q.ask) ? 'bars'
+        : q.lines.length ? 'calls' : 'other')));
+      assert.deepEqual([...kindsAsked].sort(), ['bars', 'calls', 'code', 'other'], what);
+      for (const q of laid.questions.filter((q) => q.code !== null)) assert.match(q.code, /\n\s*\d+ {4}\S/, `${what}: indented code`);
+      if (key) {
+        for (const q of laid.questions.filter((q) => /Which sort/.test(q.ask))) {
+          const values = q.table.replace(/^Table: /, '').split(' ').map(plain);
+          const sort = /merge/.test(q.right) ? 'merge' : 'insertion';
+          const frames = working(values, sort).frames.map((table) => table.join(' '));
+          assert.deepEqual(q.lines, frames.map((f, k) => (k === 0 ? `Before the sort: ${f}` : `After write ${k}: ${f}`)),
+            `${what}: the bars' tables`);
+        }
+      }
+    }
+  }
+  } finally {
+    await page.emulateMedia({ media: 'screen' });
+    await page.setViewportSize(viewport);
   }
 });
 
@@ -381,7 +464,7 @@ await check("on a page of tris-explain's, a set on its own table", async () => {
     assert.equal(key.length, 5);
     for (const q of key) {
       assert.deepEqual(q.table, values);
-      assert.equal(q.right, `The right answer: ${answerOf(q.ask, q.table, q.lines.slice(1))}.`, q.ask);
+      assert.equal(q.right, `The right answer: ${answerOf(q.ask, q.table, q.lines)}.`, q.ask);
     }
     const learner = await open(context, made.hash, pathToFileURL(target).href);
     opened.push(learner);

@@ -174,3 +174,28 @@ test('a code of a later version, or of a kind or setting added later, says so', 
   assert.equal(C.read(withCheck([1, ...body.slice(1, -3)])).refused, 'unreadable');
   assert.equal(C.read(withCheck([1, ...body.slice(1), 31])).refused, 'unreadable');
 });
+
+// A learner's identifier is a setting of its own: a code without one is as
+// codes were before there were identifiers (this one was written then), and
+// one with one reads back whatever script it is in.
+test("a learner's identifier, kept in the code, and codes without one as they were", () => {
+  const set = { kind: 'mixed', mode: 'test', seed: 2718, started: 2, own: true };
+  const answers = [{ text: '1 2 3' }, { choice: 2 }, {}, { text: 'c b a' }];
+  const back = [...answers.slice(0, 2), { none: true }, answers[3]];
+  const before = '1101YM2000-840C4GC7VN-7VXKG12SKR-A8783W3AZ2';
+  assert.equal(C.write(set, 'Zoé', answers), before);
+  assert.equal(C.write(set, 'Zoé', answers, '  '), before, 'spaces are no identifier');
+  assert.deepEqual(C.read(before), { set: { version: 1, ...set }, name: 'Zoé', answers: back, id: '' });
+  for (const [typed, kept] of [['20231234', '20231234'], [' 2023 1234\n', '20231234'], ['ana.lopez@univ-lyon.fr', 'ana.lopez@univ-lyon.fr'],
+    ['Zoë@école.fr', 'Zoë@école.fr'], ['e\u0301tu-42', '\u00e9tu-42'], ['李@例え.jp', '李@例え.jp'], ['=1+1', '=1+1'],
+    ['x'.repeat(90), 'x'.repeat(80)]]) {
+    assert.equal(C.normalId(typed), kept, typed);
+    const code = C.write(set, 'Zoé', answers, typed);
+    assert.notEqual(code, before);
+    assert.deepEqual(C.read(code), { set: { version: 1, ...set }, name: 'Zoé', answers: back, id: kept }, typed);
+    assert.equal(C.setKey(C.read(code).set), C.setKey(C.read(before).set), 'the identifier is not the set');
+  }
+  const tenQuestions = answered('mixed', 'test', 2718).answers.map(({ exercise, verdict }) => C.answerOf(exercise, verdict.given));
+  const withMail = C.write({ kind: 'mixed', mode: 'test', seed: 2718, started: 1 }, 'Zoé Ñúñez', tenQuestions, 'zoe.nunez@etu.univ-lyon1.fr');
+  assert.ok(withMail.length < 260, `ten questions and an e-mail in ${withMail.length} characters`);
+});

@@ -59,8 +59,6 @@ test('a class graded by the run: a row a learner, a row a question, and each cod
   };
   const other = learner({ ...set, seed: 2719 }, 'Nobody', () => true);
   const nine = learner(set, 'Nina', () => true, { count: 9 });
-  const twiceA = learner(set, 'Sam', () => true);
-  const twiceB = learner(set, 'sam', () => false);
   const heldPage = C.write({ ...set, page: 12345 }, 'Pat', []);
   const later = (() => {
     const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
@@ -71,8 +69,8 @@ test('a class graded by the run: a row a learner, a row a question, and each cod
   })();
   const lines = [
     ...pasted.slice(0, 4).map((l) => l.code), '', `   ${pasted[4].code}   `, mangled(pasted[5].code, 9), '\t',
-    other.code, pasted[5].code, nine.code, 'hello, world', twiceA.code, ...pasted.slice(6).map((l) => l.code),
-    twiceB.code, heldPage, later, ` ${pasted[0].code.toLowerCase().replace(/-/g, '')} `, '',
+    other.code, pasted[5].code, nine.code, 'hello, world', ...pasted.slice(6).map((l) => l.code),
+    heldPage, later, ` ${pasted[0].code.toLowerCase().replace(/-/g, '')} `, '',
   ];
   const table = R.results(lines.join('\r\n'), source);
   const at = (text) => lines.indexOf(text) + 1;
@@ -98,15 +96,14 @@ test('a class graded by the run: a row a learner, a row a question, and each cod
   });
   assert.deepEqual(table.refused.map(({ line, refused }) => [line, refused]), [
     [at(mangled(pasted[5].code, 9)), 'check'], [at(other.code), 'otherSet'], [at(nine.code), 'count'],
-    [at('hello, world'), 'character'], [at(twiceA.code), 'twice'], [at(twiceB.code), 'twice'],
+    [at('hello, world'), 'character'],
     [at(heldPage), 'otherPage'], [at(later), 'later'], [lines.length - 1, 'same'],
   ]);
   const said = table.refused.map((r) => texts.en.resultsLine(r.line, R.refusalText(texts.en, r)));
   assert.equal(said[1], `Line ${at(other.code)}: of another set: every kind, in turn, Test, set 2719.`);
   assert.equal(said[2], `Line ${at(nine.code)}: 9 answers, where the Test has 10.`);
   assert.equal(said[3], `Line ${at('hello, world')}: not an answer code: it holds “,”, which no code holds.`);
-  assert.match(said[4], new RegExp(`line ${at(twiceB.code)}, and neither is counted\\.$`));
-  assert.equal(said[8], `Line ${lines.length - 1}: the same code as on line ${at(pasted[0].code)}, counted once.`);
+  assert.equal(said[6], `Line ${lines.length - 1}: the same code as on line ${at(pasted[0].code)}, counted once.`);
   for (const t of [texts.en, texts.fr]) {
     for (const r of table.refused) assert.doesNotMatch(R.refusalText(t, r), /undefined|NaN|\[object/, r.refused);
   }
@@ -222,4 +219,156 @@ test('a paste past its limits is read to them, and says where it stopped', () =>
     ['a,b', '"a,b"'], ['say "hi"', '"say ""hi"""'], ['a\nb', '"a\nb"'], ['a\rb', '"a\rb"'], ['=a,"b"', '"\'=a,""b"""'], ['1 = 1', '1 = 1']]) {
     assert.equal(R.csvCell(text), cell, text);
   }
+});
+
+// A class whose learners sent more than one code, with and without an
+// identifier: [name, id, started, which right, the line it is pasted on
+// among the others]. Worked out here: who is one learner, the order of
+// their attempts, and which counts by each rule.
+const sent = [
+  ['Ana', 'ana@u.fr', 1, (k) => k < 7], ['Ana', 'ana@u.fr', 2, (k) => k < 4],
+  ['Bo', '', null, (k) => k < 9], ['Bo', '', null, (k) => k < 3],
+  ['Cy', '2023001', 1, (k) => k % 2 === 0],
+  // Dee's device started the set three times: that attempt is the latest,
+  // though pasted first.
+  ['Dee', 'D-1', 3, (k) => k < 2], ['Dee', 'd-1', 1, () => true],
+  // One code of Eve's without her identifier: hers all the same.
+  ['Eve', '', 1, (k) => k < 5], ['Eve', 'eve@u.fr', 2, (k) => k < 6],
+  // Two learners named Max, told apart by their identifiers; a third code
+  // under the name, without one, is neither's.
+  ['Max', 'max1@u.fr', 1, (k) => k < 8], ['Max', 'max2@u.fr', 1, (k) => k < 1], ['max', '', 1, () => false],
+  // A tie: the latest of the best.
+  ['Fay', '', 1, (k) => k < 5], ['Fay', '', 2, (k) => k >= 5],
+  ['=Gus', '+33 6', 1, () => true],
+];
+const sentCodes = sent.map(([name, id, started, right]) => {
+  const l = learner(set, name, right);
+  return { ...l, id: C.normalId(id), started, code: C.write({ ...set, ...(started && { started }) }, name,
+    l.given.map(({ ex, answer }) => C.answerOf(ex, answer)), id) };
+});
+// Each learner: the codes of sent that are theirs, in the order made.
+const sentLearners = [[0, 1], [3, 2].reverse(), [4], [6, 5], [7, 8], [12, 13], [9], [10], [11], [14]]
+  .map((codes) => codes.map((k) => sentCodes[k]));
+const rightOf = (l) => l.verdicts.filter(Boolean).length;
+const countedBy = {
+  latest: (attempts) => attempts.length - 1,
+  best: (attempts) => attempts.findLastIndex((a) => rightOf(a) === Math.max(...attempts.map(rightOf))),
+};
+// The class list's order: '=Gus' as Gus; the Maxes by their lines.
+const classOrder = ['Ana', 'Bo', 'Cy', 'Dee', 'Eve', 'Fay', '=Gus', 'Max', 'Max', 'max'];
+
+test('every learner kept: their attempts in the order made, the latest or the best counted, the same code once', () => {
+  const lines = [...sentCodes.map((c) => c.code), sentCodes[4].code];
+  for (const rule of R.rules) {
+    const table = R.results(lines.join('\n'), source, 'en', rule);
+    assert.deepEqual(table.learners.map((l) => l.name), classOrder, rule);
+    const expected = [0, 1, 2, 3, 4, 5, 9, 6, 7, 8].map((k) => sentLearners[k]);
+    table.learners.forEach((l, k) => {
+      const attempts = expected[k];
+      assert.deepEqual(l.attempts.map((a) => a.line), attempts.map((a) => sentCodes.indexOf(a) + 1), `${l.name}: the attempts`);
+      assert.deepEqual(l.attempts.map((a) => a.right), attempts.map(rightOf), l.name);
+      assert.equal(l.counted, countedBy[rule](attempts), `${l.name}: the attempt counted by ${rule}`);
+      assert.deepEqual([l.right, l.line, l.id], [rightOf(attempts[l.counted]), sentCodes.indexOf(attempts[l.counted]) + 1,
+        attempts[l.counted].id]);
+    });
+    assert.deepEqual(table.refused.map((r) => [r.line, r.refused, r.first]), [[lines.length, 'same', 5]]);
+    // Each question over the attempts counted alone.
+    table.byQuestion.forEach((q, k) => assert.equal(q.right, expected.filter((attempts) =>
+      attempts[countedBy[rule](attempts)].verdicts[k]).length, `question ${k + 1}, ${rule}`));
+
+    // The table's CSV: a row an attempt, which attempt it is, and which
+    // counted.
+    const records = readCsv(R.csv(texts.en, table).slice(1));
+    assert.deepEqual(records[0], ['Name', 'Student number or e-mail', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`),
+      'Right of 10', 'Attempt', 'Counted', 'Attempts on their device']);
+    assert.deepEqual(records.slice(1).map((r) => [r[0], r[1], r.at(-4), r.at(-3), r.at(-2), r.at(-1)]),
+      expected.flatMap((attempts, k) => attempts.map((a, n) => [/^=/.test(classOrder[k]) ? `'${classOrder[k]}` : a.name,
+        /^\+/.test(a.id) ? `'${a.id}` : a.id, String(rightOf(a)), `${n + 1} of ${attempts.length}`,
+        n === countedBy[rule](attempts) ? `the ${rule}` : '', String(a.started ?? '')])));
+  }
+  // Without an identifier, two codes under one name, in any case, are one
+  // learner's.
+  const bo = R.results([sentCodes[2].code, learner(set, 'BO', () => true).code].join('\n'), source);
+  assert.deepEqual(bo.learners.map((l) => [l.name, l.attempts.length, l.right]), [['BO', 2, 10]]);
+});
+
+// Readers of each gradebook's documented import, written here: what each
+// takes from a file, and what it refuses.
+// Moodle (Grades, Import, CSV file): a first line of column names, fields
+// apart by the separator chosen (a comma here), UTF-8; the teacher maps a
+// column to the users' e-mail, username or ID number and another to the
+// grade item; a grade is a number, its decimals after a point.
+function readMoodle(text, mapping) {
+  assert.ok(!text.startsWith('\ufeff'), 'no byte order mark');
+  const [head, ...rows] = readCsv(text);
+  const col = (name) => {
+    const k = head.indexOf(name);
+    assert.ok(k >= 0, `a column ${name}: ${head}`);
+    return k;
+  };
+  return rows.map((row) => {
+    assert.equal(row.length, head.length);
+    const grade = row[col(mapping.grade)];
+    assert.match(grade, /^\d+(\.\d+)?$/, `a grade is a number: ${grade}`);
+    return { user: row[col(mapping.user)], grade: Number(grade), maximum: Number(row[col(mapping.maximum)]) };
+  });
+}
+// Canvas (Gradebook, Import): the columns Student, ID, SIS User ID, SIS
+// Login ID and Section, in that order, then one per assignment; a second
+// line starting Points Possible may give each one's points; each student
+// matched by ID, else SIS User ID, else SIS Login ID; a score a number.
+function readCanvas(text) {
+  const [head, ...rows] = readCsv(text);
+  assert.deepEqual(head.slice(0, 5), ['Student', 'ID', 'SIS User ID', 'SIS Login ID', 'Section']);
+  const assignments = head.slice(5);
+  assert.ok(assignments.length >= 1);
+  const points = rows[0]?.[0].trim() === 'Points Possible' ? rows.shift().slice(5).map(Number) : null;
+  return { assignments, points, students: rows.map((row) => {
+    assert.equal(row.length, head.length);
+    assert.ok(row[1] || row[2] || row[3], `a student Canvas can match: ${row}`);
+    for (const score of row.slice(5)) assert.match(score, /^\d+(\.\d+)?$/);
+    return { name: row[0], match: row[1] || row[2] || row[3], by: row[1] ? 'ID' : row[2] ? 'SIS User ID' : 'SIS Login ID',
+      scores: row.slice(5).map(Number) };
+  }) };
+}
+// A spreadsheet opening a CSV file in its reader's convention: in English,
+// commas between fields and a decimal point; in French, semicolons between
+// fields and a decimal comma; UTF-8 told by its byte order mark.
+function readSheet(text, lang) {
+  assert.ok(text.startsWith('\ufeff'), 'a byte order mark');
+  const [separator, decimal] = lang === 'fr' ? [';', ','] : [',', '.'];
+  const number = new RegExp(`^\\d+(\\${decimal}\\d+)?$`);
+  return readCsv(text.slice(1), separator).map((row) => row.map((cell) => (number.test(cell) ? Number(cell.replace(decimal, '.')) : cell)));
+}
+
+test('the exports for Moodle, Canvas and a spreadsheet, read back as each reads them', () => {
+  const table = R.results(sentCodes.map((c) => c.code).join('\n'), source, 'en', 'best');
+  const expected = [0, 1, 2, 3, 4, 5, 9, 6, 7, 8].map((k) => sentLearners[k]);
+  const counted = expected.map((attempts) => attempts[countedBy.best(attempts)]);
+  const identified = counted.map((a, k) => [classOrder[k], a]).filter(([, a]) => a.id);
+  assert.equal(identified.length, 7);
+  for (const t of [texts.en, texts.fr]) {
+    const moodle = readMoodle(R.moodleCsv(t, table), { user: t.exportId, grade: t.exportGrade, maximum: t.exportMaximum });
+    assert.deepEqual(moodle, identified.map(([, a]) => ({ user: /^\+/.test(a.id) ? `'${a.id}` : a.id, grade: rightOf(a), maximum: 10 })));
+    const canvas = readCanvas(R.canvasCsv(t, table, t.exportAssignment(2718)));
+    assert.deepEqual([canvas.assignments, canvas.points], [[t.exportAssignment(2718)], [10]]);
+    assert.deepEqual(canvas.students.map((s) => [s.name, s.match, s.by, s.scores]), identified.map(([name, a]) => [
+      /^=/.test(name) ? `'${name}` : name, /^\+/.test(a.id) ? `'${a.id}` : a.id, a.id.includes('@') ? 'SIS Login ID' : 'SIS User ID',
+      [rightOf(a)]]));
+    const sheet = readSheet(R.sheetCsv(t, table), t.lang);
+    assert.deepEqual(sheet[0], [t.resultsName, t.resultsId, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)),
+      t.exportRight, t.exportOutOf, t.exportShare, t.exportAttempts, t.resultsCountedHead]);
+    // A student number in digits alone is read as a number (docs/teaching.md
+    // says to import that column as text where one starts with 0).
+    assert.deepEqual(sheet.slice(1), counted.map((a, k) => [/^=/.test(classOrder[k]) ? `'${classOrder[k]}` : a.name,
+      /^\+/.test(a.id) ? `'${a.id}` : /^\d+$/.test(a.id) ? Number(a.id) : a.id, ...a.verdicts.map((v) => (v ? 1 : 0)), rightOf(a), 10, rightOf(a) / 10,
+      expected[k].length, t.resultsRule('best')]));
+  }
+  assert.equal(texts.en.resultsWithoutId(R.identified(table).without),
+    '3 learners gave no student number or e-mail, and are left out of the Moodle and Canvas files.');
+  // A share that is not a whole number of tenths, in both conventions.
+  const third = { ...table, questions: 3, learners: [{ ...table.learners[0], right: 2, answers: table.learners[0].answers.slice(0, 3) }] };
+  assert.equal(readSheet(R.sheetCsv(texts.fr, third), 'fr')[1].at(-3), 0.667);
+  assert.match(R.sheetCsv(texts.fr, third), /;0,667;/);
+  assert.match(R.sheetCsv(texts.en, third), /,0\.667,/);
 });

@@ -70,6 +70,11 @@ test('the kinds, count and sizes chosen give a Test of those, from its link', ()
   const own = C.fieldsOf({ kinds: ['comparisons'], count: 10, sizes: { least: 4, most: 12 }, seed: 3, own: true }, offered);
   assert.deepEqual(own, { exercise: 'comparisons', mode: 'test', set: 3, own: '1' });
   assert.equal(L.setOptions(L.read(L.write({ step: 0, by: 'every', ...own }))).own, true);
+  // Each learner's identifier asked: id=1, read back too.
+  const askId = C.fieldsOf({ kinds: ['comparisons'], count: 10, sizes: { least: 4, most: 12 }, seed: 3, askId: true }, offered);
+  assert.deepEqual(askId, { exercise: 'comparisons', mode: 'test', set: 3, id: '1' });
+  assert.deepEqual(Object.entries(L.setOptions(L.read(L.write({ step: 0, by: 'every', ...askId })))).filter(([k]) => k === 'own' || k === 'id'),
+    [['own', false], ['id', true]]);
 });
 
 test('what a set of the teacher\'s choosing is refused for, field by field', () => {
@@ -108,7 +113,7 @@ test('the sheet and key of a set: each question with the native run\'s answer', 
       assert.equal(q.right, right, `${t.lang} question ${k + 1}, ${ex.kind}`);
       assert.ok(q.question.length > 20 && q.why.length > 20);
       if (ex.kind === 'nextCall') {
-        assert.deepEqual(q.lines.slice(1), w.calls.slice(0, ex.calls.length));
+        assert.deepEqual([q.head, q.lines], [t.callsSoFar, w.calls.slice(0, ex.calls.length)]);
         assert.equal(q.choices.length, 4);
         assert.ok(q.choices.includes(right));
       }

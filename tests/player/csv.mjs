@@ -2,9 +2,11 @@
 // write: RFC 4180 read strictly, any departure from it failing the test.
 import assert from 'node:assert/strict';
 
-// Reads CSV as RFC 4180 has it: fields separated by commas, records by CR
-// LF, a quoted field holding anything, its quotes doubled.
-export function readCsv(text) {
+// Reads CSV as RFC 4180 has it: fields separated by commas (or by
+// separator, as a spreadsheet of a language that writes decimal commas
+// reads them), records by CR LF, a quoted field holding anything, its
+// quotes doubled.
+export function readCsv(text, separator = ',') {
   const records = [];
   let record = [];
   let field = '';
@@ -22,8 +24,8 @@ export function readCsv(text) {
         else field += text[k];
       }
       ++k;
-      assert.ok(k >= text.length || text[k] === ',' || text.startsWith('\r\n', k), `after a quoted field, at ${k}`);
-    } else if (text[k] === ',') {
+      assert.ok(k >= text.length || text[k] === separator || text.startsWith('\r\n', k), `after a quoted field, at ${k}`);
+    } else if (text[k] === separator) {
       end();
       ++k;
     } else if (text.startsWith('\r\n', k)) {

@@ -11,7 +11,7 @@ const TrisLink = require('../../player/link.js');
 const { texts } = require('../../player/text.js');
 
 const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null,
-  count: null, sizes: null, own: null, lesson: null };
+  count: null, sizes: null, own: null, id: null, lesson: null };
 
 // The third column: whether the link gives more than the step and "Step
 // by", which the player follows alone.
@@ -183,23 +183,31 @@ test("a set's kinds, count of questions and tables' sizes", () => {
   const read = TrisLink.read(written);
   assert.deepEqual(TrisLink.exerciseSet(read, kinds),
     { given: true, kind: 'afterMerge,nextCall', mode: 'test', seed: 7, problems: [] });
-  assert.deepEqual(TrisLink.setOptions(read), { given: true, count: 12, sizes: { least: 5, most: 8 }, own: false, problems: [] });
+  assert.deepEqual(TrisLink.setOptions(read), { given: true, count: 12, sizes: { least: 5, most: 8 }, own: false, id: false, problems: [] });
   assert.equal(TrisLink.write({ step: 0, by: 'every', exercise: 'mixed', mode: 'test', set: 7 }), '#step=0&exercise=mixed&mode=test&set=7',
     'the usual count and sizes are not written');
   assert.deepEqual(TrisLink.setOptions(TrisLink.read('#exercise=mixed&mode=test&set=7')),
-    { given: false, count: null, sizes: null, own: false, problems: [] });
+    { given: false, count: null, sizes: null, own: false, id: false, problems: [] });
 
   // Each learner's own tables: after the set's other fields, only with a set.
   assert.equal(TrisLink.write({ step: 3, by: 'every', exercise: 'mixed', mode: 'test', set: 7, count: 12, own: '1' }),
     '#step=3&exercise=mixed&mode=test&set=7&count=12&own=1');
   assert.equal(TrisLink.write({ step: 3, by: 'every', own: '1' }), '#step=3');
-  for (const [hash, own, refused] of [['#exercise=mixed&set=7&own=1', true, []], ['#own=1', true, []], ['#own=0', false, []],
-    ['#set=7', false, []], ['#own=yes', false, ['own']], ['#own=', false, ['own']], ['#own=01', false, ['own']]]) {
-    const options = TrisLink.setOptions(TrisLink.read(hash));
-    assert.deepEqual([options.own, options.problems.map((p) => p.field), options.given], [own, refused, hash !== '#set=7'], hash);
+  // And each learner's identifier asked, last.
+  assert.equal(TrisLink.write({ step: 3, by: 'every', exercise: 'mixed', mode: 'test', set: 7, own: '1', id: '1' }),
+    '#step=3&exercise=mixed&mode=test&set=7&own=1&id=1');
+  for (const field of ['own', 'id']) {
+    for (const [hash, on, refused] of [['#exercise=mixed&set=7&F=1', true, []], ['#F=1', true, []], ['#F=0', false, []],
+      ['#set=7', false, []], ['#F=yes', false, [field]], ['#F=', false, [field]], ['#F=01', false, [field]]]) {
+      const options = TrisLink.setOptions(TrisLink.read(hash.replace('F', field)));
+      assert.deepEqual([options[field], options.problems.map((p) => p.field), options.given], [on, refused, hash !== '#set=7'],
+        `${field}: ${hash}`);
+    }
   }
   assert.equal(TrisLink.problemText(texts.en, { field: 'own', text: 'yes' }),
     'own “yes” in the link: 1 or 0 only; no set of questions is opened from the link');
+  assert.equal(TrisLink.problemText(texts.en, { field: 'id', text: '2' }),
+    'id “2” in the link: 1 or 0 only; no set of questions is opened from the link');
 
   // [fragment, kinds named or null, count, sizes, fields refused]
   const cases = [
