@@ -61,16 +61,60 @@ bool succeeded(const Finished& f) {
   return f.end == Finished::End::Exited && f.code == 0;
 }
 
+// The folder of path, as a compiler's -iquote takes it.
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameIn(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+// A file as the compiler takes it: a name that starts with '-' is a file
+// all the same.
+std::string asFile(const std::string& path) {
+  return path.front() == '-' ? "./" + path : path;
+}
+
+// The folders of the learner's files, each with its copy in the temporary
+// folder, where the counting build takes them: learner/0, learner/1...
+struct Folders {
+  std::vector<std::string> given;
+  std::size_t of(const std::string& path) { return index(folderOf(path)); }
+  std::size_t index(const std::string& folder) {
+    const auto at = std::find(given.begin(), given.end(), folder);
+    if (at != given.end()) return static_cast<std::size_t>(at - given.begin());
+    given.push_back(folder);
+    return given.size() - 1;
+  }
+};
+
+std::string copyFolder(const std::string& folder, std::size_t k) {
+  return folder + "/learner/" + std::to_string(k);
+}
+
+// The first line of a compiler's output that says an error, if any.
+std::string firstError(const std::string& output) {
+  std::istringstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find("error") != std::string::npos) return common::shown(line, 200);
+  }
+  return "";
+}
+
 }  // namespace
 
-bool writeHeaders(const std::string& folder, const std::vector<Source>& sources,
-                  std::string& error) {
+bool writeFiles(const std::string& folder, const std::vector<Source>& sources, std::string& error) {
   const bool withNoexcept = saysNoexcept(sources);
   const std::string include = folder + "/include";
   const std::string trisApi(kApiHeader);
   const std::string trisHeader = headerFor(kTrisHeader, withNoexcept);
   const std::string utilsHeader = headerFor(kUtilsHeader, withNoexcept);
-  bool made = mkdir(include.c_str(), 0700) == 0 && mkdir((include + "/tris").c_str(), 0700) == 0;
+  bool made = mkdir(include.c_str(), 0700) == 0 && mkdir((include + "/tris").c_str(), 0700) == 0 &&
+              mkdir((folder + "/learner").c_str(), 0700) == 0;
   if (!made) error = include + ": " + std::strerror(errno);
   for (const std::string& at : {include, include + "/tris"}) {
     made = made && writeFile(at + "/api.hpp", trisApi, error) &&
@@ -78,18 +122,91 @@ bool writeHeaders(const std::string& folder, const std::vector<Source>& sources,
            writeFile(at + "/utils.hpp", utilsHeader, error) &&
            writeFile(at + "/observer.hpp", kObserverHeader, error);
   }
-  return made && writeFile(folder + "/harness.cpp", kHarness, error) &&
+  // The C sources' functions, with C linkage: the type of their indexes,
+  // which their symbols do not tell, as their definitions say it.
+  std::string learner = "// The functions of the learner's C sources.\n";
+  for (const Function f : kFunctions) {
+    const std::optional<std::string> type = cIndexType(sources, nameOf(f));
+    if (!type) continue;
+    learner += "#define TRIS_C_" + std::string(nameOf(f)) + " " +
+               (*type == "long" ? "TRIS_C_LONG" : *type) + "\n";
+  }
+  made = made && writeFile(folder + "/harness.cpp", kHarness, error) &&
+         writeFile(include + "/learner.hpp", learner, error) &&
          writeFile(include + "/value.hpp", standardIncludes(sources) + std::string(kValueHeader),
                    error);
+
+  // Each source and the headers beside it, as the counting build takes
+  // them: long written plainly, a C source wrapped for C linkage, and
+  // named by #line as the learner's, so that an error names their line.
+  Folders folders;
+  std::vector<std::string> copied;
+  const auto copy = [&](const std::string& path, const std::string& text, bool c) {
+    const std::string to = copyFolder(folder, folders.of(path));
+    if (std::find(copied.begin(), copied.end(), to + "/" + nameIn(path)) != copied.end())
+      return true;
+    copied.push_back(to + "/" + nameIn(path));
+    std::string body = "#line 1 \"" + path + "\"\n" + withPlainLong(text);
+    if (c) body = "extern \"C\" {\n" + body + "\n}\n";
+    if (mkdir(to.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = to + ": " + std::strerror(errno);
+      return false;
+    }
+    return writeFile(copied.back(), body, error);
+  };
+  for (std::size_t i = 0; made && i < sources.size(); ++i) {
+    const Source& s = sources[i];
+    made = copy(s.path, s.text, s.kind == Source::Kind::C);
+    // The headers it includes from its own folder, and those they include.
+    std::vector<std::pair<std::string, std::string>> pending = {{s.path, s.text}};
+    for (std::size_t depth = 0; made && !pending.empty() && depth < 8; ++depth) {
+      std::vector<std::pair<std::string, std::string>> next;
+      for (const auto& [path, text] : pending) {
+        for (const std::string& name : quotedIncludes(text)) {
+          const std::string header = folderOf(path) + "/" + name;
+          std::string ignored;
+          const auto read = readFile(header, std::size_t{4} << 20, ignored);
+          if (!read) continue;
+          made = made && copy(header, *read, false);
+          next.emplace_back(header, *read);
+        }
+      }
+      pending = std::move(next);
+    }
+  }
+  return made;
 }
 
-bool build(const std::string& compiler, const std::string& folder,
+bool build(const Compilers& compilers, const std::string& folder,
            const std::vector<Source>& sources, const Text& text, Build& built, Stop& stop) {
   const std::string include = folder + "/include";
+  // The sources to compile: the headers among them are only included.
+  std::vector<const Source*> units;
+  std::vector<std::string> quoteFolders;
+  for (const Source& s : sources) {
+    if (s.kind != Source::Kind::Header) units.push_back(&s);
+    if (std::find(quoteFolders.begin(), quoteFolders.end(), folderOf(s.path)) == quoteFolders.end())
+      quoteFolders.push_back(folderOf(s.path));
+  }
+  Folders folders;
+  for (const Source& s : sources)
+    folders.of(s.path);
+  // The folders of the headers given, and their copies, where the sources
+  // find them as beside them.
+  std::vector<std::string> quoting, countingQuoting;
+  for (const std::string& q : quoteFolders) {
+    quoting.insert(quoting.end(), {"-iquote", asFile(q)});
+    countingQuoting.insert(countingQuoting.end(),
+                           {"-iquote", copyFolder(folder, folders.index(q))});
+  }
+  for (const std::string& q : quoteFolders)
+    countingQuoting.insert(countingQuoting.end(), {"-iquote", asFile(q)});
+
   // Each source and the checking main compiled at once, twice: as they are,
   // and with long standing for the type that tells equal values apart
-  // (value.hpp, included ahead of each source). Then each set is linked.
-  const std::size_t n = sources.size();
+  // (value.hpp, included ahead of each source's copy). Then each set is
+  // linked.
+  const std::size_t n = units.size();
   std::vector<Spawn> compiles;
   std::vector<std::string> outputs(2 * (n + 1));
   std::vector<std::string> objects;
@@ -100,14 +217,31 @@ bool build(const std::string& compiler, const std::string& folder,
     const std::string object =
         folder + "/" + (counting ? "counting-" : "") + std::to_string(k) + ".o";
     if (k < n) {
-      // A name that starts with '-' is a file all the same.
-      const std::string& path = sources[k].path;
-      const std::string file = path.front() == '-' ? "./" + path : path;
-      s.argv = {compiler, "-O0", "-w", "-Dmain=tris_learner_main", "-I", include};
-      if (counting) s.argv.insert(s.argv.end(), {"-include", include + "/value.hpp"});
-      s.argv.insert(s.argv.end(), {"-c", file, "-o", object});
+      const Source& source = *units[k];
+      const bool c = source.kind == Source::Kind::C;
+      if (!counting) {
+        s.argv = {c ? compilers.c : compilers.cxx};
+        if (c) s.argv.emplace_back("-std=gnu11");
+        s.argv.insert(s.argv.end(), {"-O0", "-w", "-Dmain=tris_learner_main", "-I", include});
+        s.argv.insert(s.argv.end(), quoting.begin(), quoting.end());
+        s.argv.insert(s.argv.end(), {"-c", asFile(source.path), "-o", object});
+      } else {
+        // C as C++, for this build alone: permissive, as C is about what
+        // C++ refuses, malloc's table taken without a cast (value.hpp),
+        // restrict as C++ spells it.
+        s.argv = {compilers.cxx, "-O0", "-w", "-Dmain=tris_learner_main", "-I", include};
+        if (c)
+          s.argv.insert(s.argv.end(),
+                        {"-fpermissive", "-DTRIS_FROM_C", "-Drestrict=__restrict", "-x", "c++"});
+        s.argv.insert(s.argv.end(), {"-include", include + "/value.hpp"});
+        s.argv.insert(s.argv.end(), countingQuoting.begin(), countingQuoting.end());
+        s.argv.insert(
+            s.argv.end(),
+            {"-c", copyFolder(folder, folders.of(source.path)) + "/" + nameIn(source.path), "-o",
+             object});
+      }
     } else {
-      s.argv = {compiler, "-std=c++17", "-O0", "-w", "-I", include};
+      s.argv = {compilers.cxx, "-std=c++17", "-O0", "-w", "-I", include};
       if (counting) s.argv.emplace_back("-DTRIS_INSTRUMENTED");
       s.argv.insert(s.argv.end(), {"-c", folder + "/harness.cpp", "-o", object});
     }
@@ -123,7 +257,8 @@ bool build(const std::string& compiler, const std::string& folder,
   }
   for (std::size_t i = 0; i <= n; ++i) {
     if (succeeded(compiled[i])) continue;
-    const std::string who = i < n ? sources[i].path : std::string("the checking main");
+    const std::string who = i < n ? units[i]->path : std::string("the checking main");
+    const std::string& compiler = compiles[i].argv.front();
     if (compiled[i].end == Finished::End::NotStarted) {
       stop = {kCannotRun,
               "cannot run " + common::shown(compiler) + ": " + std::strerror(compiled[i].error),
@@ -134,9 +269,13 @@ bool build(const std::string& compiler, const std::string& folder,
             shortened(outputs[i], folder, text)};
     return false;
   }
+  for (std::size_t i = n + 1; i < compiled.size() && built.countingError.empty(); ++i) {
+    if (!succeeded(compiled[i])) built.countingError = firstError(outputs[i]);
+  }
   bool counting =
       std::all_of(compiled.begin() + static_cast<long>(n + 1), compiled.end(), succeeded);
 
+  const std::string& cxx = compilers.cxx;
   const std::string harness = folder + "/harness";
   const std::string countingHarness = folder + "/counting-harness";
   std::vector<Spawn> links(counting ? 2 : 1);
@@ -144,7 +283,7 @@ bool build(const std::string& compiler, const std::string& folder,
   for (std::size_t l = 0; l < links.size(); ++l) {
     Spawn& link = links[l];
     const auto set = objects.begin() + static_cast<long>(l * (n + 1));
-    link.argv = {compiler, *(set + static_cast<long>(n))};
+    link.argv = {cxx, *(set + static_cast<long>(n))};
     link.argv.insert(link.argv.end(), set, set + static_cast<long>(n));
     link.argv.insert(link.argv.end(), {"-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc",
                                        "-o", l == 0 ? harness : countingHarness});

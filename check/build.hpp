@@ -24,16 +24,25 @@ struct Stop {
 struct Build {
   std::string harness;          // the sources as they are
   std::string countingHarness;  // built with the counting type; empty if they do not build so
+  std::string countingError;    // then the first error line of that build, as it may be shown
 };
 
-// Writes the headers a learner's source may include, and the checking main,
-// into folder; false with the reason in error.
-bool writeHeaders(const std::string& folder, const std::vector<Source>& sources,
-                  std::string& error);
+// The compilers: of C++, for the checking main, the C++ sources and the
+// counting build of C ones; of C, for the C sources as they are.
+struct Compilers {
+  std::string cxx;
+  std::string c;
+};
 
-// Compiles and links the sources and the checking main with compiler, in
-// folder; false with the reason in stop.
-bool build(const std::string& compiler, const std::string& folder,
+// Writes into folder what the builds take: the headers a learner's source
+// may include, the checking main with the signatures of the C sources'
+// functions, and each source and the headers beside it as the counting
+// build takes them; false with the reason in error.
+bool writeFiles(const std::string& folder, const std::vector<Source>& sources, std::string& error);
+
+// Compiles and links the sources and the checking main, in folder; false
+// with the reason in stop.
+bool build(const Compilers& compilers, const std::string& folder,
            const std::vector<Source>& sources, const Text& text, Build& built, Stop& stop);
 
 }  // namespace check

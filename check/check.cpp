@@ -1,5 +1,6 @@
 #include "check.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "build.hpp"
@@ -11,33 +12,56 @@
 #include "sources.hpp"
 
 namespace check {
+namespace {
+
+// The compiler that variable names, else fallback.
+std::string compiler(const char* variable, const char* fallback) {
+  const char* named = std::getenv(variable);
+  return named != nullptr && *named != '\0' ? named : fallback;
+}
+
+}  // namespace
 
 int run(const Options& options, const Text& text) {
-  const char* cxxVariable = std::getenv("CXX");
-  const std::string cxx = cxxVariable != nullptr && *cxxVariable != '\0' ? cxxVariable : "c++";
-  if (!findProgram(cxx)) {
+  std::string error;
+  const std::optional<std::vector<Source>> sources = readSources(options.sources, error);
+  if (!sources) return reportStop({kBadUsage, error, ""}, options, text);
+  const auto has = [&sources](Source::Kind kind) {
+    return std::any_of(sources->begin(), sources->end(),
+                       [kind](const Source& s) { return s.kind == kind; });
+  };
+  if (!has(Source::Kind::C) && !has(Source::Kind::Cxx))
+    return reportStop({kBadUsage, "no source among the files given, only headers", ""}, options,
+                      text);
+
+  Compilers compilers{compiler("CXX", "c++"), compiler("CC", "cc")};
+  if (!findProgram(compilers.cxx)) {
     return reportStop({kCannotRun,
-                       "no C++ compiler found: " + common::shown(cxx) +
+                       "no C++ compiler found: " + common::shown(compilers.cxx) +
                            " is not on PATH (install g++ or clang, or name one in CXX)",
                        ""},
                       options, text);
   }
-
-  std::string error;
-  const std::optional<std::vector<Source>> sources = readSources(options.sources, error);
-  if (!sources) return reportStop({kBadUsage, error, ""}, options, text);
+  if (has(Source::Kind::C) && !findProgram(compilers.c)) {
+    return reportStop({kCannotRun,
+                       "no C compiler found: " + common::shown(compilers.c) +
+                           " is not on PATH (install gcc or clang, or name one in CC)",
+                       ""},
+                      options, text);
+  }
 
   std::optional<TempDir> dir = TempDir::make(error);
   if (!dir)
     return reportStop({kCannotRun, "cannot make a temporary folder: " + error, ""}, options, text);
   const std::string& folder = dir->path();
-  if (!writeHeaders(folder, *sources, error))
+  if (!writeFiles(folder, *sources, error))
     return reportStop({kCannotRun, "cannot write to the temporary folder: " + error, ""}, options,
                       text);
 
   Build built;
   Stop stop;
-  if (!build(cxx, folder, *sources, text, built, stop)) return reportStop(stop, options, text);
+  if (!build(compilers, folder, *sources, text, built, stop))
+    return reportStop(stop, options, text);
 
   Limits limits;
   limits.cpuSeconds = options.seconds;

@@ -70,12 +70,51 @@ TRIS_CANDIDATES(unsigned long)
 TRIS_CANDIDATES(int)
 TRIS_CANDIDATES(unsigned)
 TRIS_CANDIDATES(long)
+#ifdef TRIS_INSTRUMENTED
+// Indexes of long, which stands for the element type there too.
+TRIS_CANDIDATES(Element)
+#define TRIS_C_LONG Element
+#else
+#define TRIS_C_LONG long
+#endif
+
+// The functions of the learner's C sources, with C linkage, whose symbols
+// say nothing of their signature: tris-check writes learner.hpp with the
+// type of each one's indexes, as its definition gives it (TRIS_C_fusion
+// int), and they are declared under names of their own for their C symbols.
+#if defined(__has_include)
+#if __has_include("learner.hpp")
+#include "learner.hpp"
+#endif
+#endif
+#ifdef TRIS_C_triFusion
+void trisCTriFusion(Element*, TRIS_C_triFusion) __asm__("triFusion") __attribute__((weak));
+#endif
+#ifdef TRIS_C_sousTriFusion
+void trisCSousTriFusion(Element*, TRIS_C_sousTriFusion,
+                        TRIS_C_sousTriFusion) __asm__("sousTriFusion") __attribute__((weak));
+#endif
+#ifdef TRIS_C_fusion
+void trisCFusion(Element*, TRIS_C_fusion, TRIS_C_fusion, TRIS_C_fusion) __asm__("fusion")
+    __attribute__((weak));
+#endif
+#ifdef TRIS_C_copySousTable
+void trisCCopySousTable(const Element*, Element*, TRIS_C_copySousTable,
+                        TRIS_C_copySousTable) __asm__("copySousTable") __attribute__((weak));
+#endif
+#ifdef TRIS_C_triInsertion
+void trisCTriInsertion(Element*, TRIS_C_triInsertion) __asm__("triInsertion") __attribute__((weak));
+#endif
 
 // The library's display, for a learner's main that calls it without
-// defining it; theirs wins if they do.
+// defining it, in C++ or in C; theirs wins if they do.
 __attribute__((weak)) void affichertab(const Element T[], int s) {
   for (int i = 0; i < s; ++i)
     printf("%ld \n", static_cast<long>(T[i]));
+}
+void trisCAffichertab(const Element T[], int s) __asm__("affichertab");
+__attribute__((weak)) void trisCAffichertab(const Element T[], int s) {
+  affichertab(T, s);
 }
 
 namespace {
@@ -302,20 +341,73 @@ bool callAs(const char* name, long* rawA, long* rawB, size_t first, size_t middl
   return false;
 }
 
+// Calls the learner's C function name, if their C sources define it.
+bool callC(const char* name, long* rawA, long* rawB, size_t first, size_t middle, size_t size) {
+  Element* const A = reinterpret_cast<Element*>(rawA);
+  Element* const B = reinterpret_cast<Element*>(rawB);
+  (void)A, (void)B, (void)first, (void)middle, (void)size;
+#ifdef TRIS_C_triFusion
+  if (strcmp(name, "triFusion") == 0 && trisCTriFusion != nullptr) {
+    if (A != nullptr) trisCTriFusion(A, static_cast<TRIS_C_triFusion>(size));
+    return true;
+  }
+#endif
+#ifdef TRIS_C_sousTriFusion
+  if (strcmp(name, "sousTriFusion") == 0 && trisCSousTriFusion != nullptr) {
+    if (A != nullptr)
+      trisCSousTriFusion(A, static_cast<TRIS_C_sousTriFusion>(first),
+                         static_cast<TRIS_C_sousTriFusion>(size));
+    return true;
+  }
+#endif
+#ifdef TRIS_C_fusion
+  if (strcmp(name, "fusion") == 0 && trisCFusion != nullptr) {
+    if (A != nullptr)
+      trisCFusion(A, static_cast<TRIS_C_fusion>(first), static_cast<TRIS_C_fusion>(middle),
+                  static_cast<TRIS_C_fusion>(size));
+    return true;
+  }
+#endif
+#ifdef TRIS_C_copySousTable
+  if (strcmp(name, "copySousTable") == 0 && trisCCopySousTable != nullptr) {
+    if (A != nullptr)
+      trisCCopySousTable(A, B, static_cast<TRIS_C_copySousTable>(first),
+                         static_cast<TRIS_C_copySousTable>(size));
+    return true;
+  }
+#endif
+#ifdef TRIS_C_triInsertion
+  if (strcmp(name, "triInsertion") == 0 && trisCTriInsertion != nullptr) {
+    if (A != nullptr) trisCTriInsertion(A, static_cast<TRIS_C_triInsertion>(size));
+    return true;
+  }
+#endif
+  (void)name;
+  return false;
+}
+
 // The type of the indexes of name's signature, or null.
 const char* found(const char* name) {
+  if (callC(name, nullptr, nullptr, 0, 0, 0)) return "c";
   if (callAs<unsigned long>(name, nullptr, nullptr, 0, 0, 0)) return "size_t";
   if (callAs<int>(name, nullptr, nullptr, 0, 0, 0)) return "int";
   if (callAs<unsigned>(name, nullptr, nullptr, 0, 0, 0)) return "unsigned";
   if (callAs<long>(name, nullptr, nullptr, 0, 0, 0)) return "long";
+#ifdef TRIS_INSTRUMENTED
+  if (callAs<Element>(name, nullptr, nullptr, 0, 0, 0)) return "long";
+#endif
   return nullptr;
 }
 
 void call(const char* name, long* A, long* B, size_t first, size_t middle, size_t size) {
+  if (callC(name, A, B, first, middle, size)) return;
   if (callAs<unsigned long>(name, A, B, first, middle, size)) return;
   if (callAs<int>(name, A, B, first, middle, size)) return;
   if (callAs<unsigned>(name, A, B, first, middle, size)) return;
-  callAs<long>(name, A, B, first, middle, size);
+  if (callAs<long>(name, A, B, first, middle, size)) return;
+#ifdef TRIS_INSTRUMENTED
+  callAs<Element>(name, A, B, first, middle, size);
+#endif
 }
 
 }  // namespace
@@ -372,6 +464,18 @@ extern "C" void* __wrap_realloc(void* p, size_t size) {
   return __real_realloc(p, size);
 }
 
+// Compares the values of two tokens, counting it if both are values of the
+// table (a comparison of indexes of long, or with a number of the learner's,
+// is not the sort's).
+extern "C" int trisCompare(long a, long b) {
+  if (state.counting && a >= 0 && b >= 0 && static_cast<size_t>(a) < state.length &&
+      static_cast<size_t>(b) < state.length)
+    ++state.comparisons;
+  const long x = valueAt(a);
+  const long y = valueAt(b);
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
 extern "C" long trisValueOf(long token) {
   return valueAt(token);
 }
@@ -388,14 +492,10 @@ extern "C" long trisNewToken(long value) {
   return static_cast<long>(state.tokens++);
 }
 
-// Counts a comparison, or a write into the table A (a value given to a
-// variable of the learner's own is not a write of the sort's).
-extern "C" void trisCounted(int comparison, const void* where) {
+// Counts a write into the table A (a value given to a variable of the
+// learner's own is not a write of the sort's).
+extern "C" void trisCounted(const void* where) {
   if (!state.counting) return;
-  if (comparison != 0) {
-    ++state.comparisons;
-    return;
-  }
   const char* at = static_cast<const char*>(where);
   const char* table = reinterpret_cast<const char*>(state.a.table);
   if (at >= table && at < table + state.length * sizeof(long)) ++state.writes;

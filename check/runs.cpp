@@ -91,7 +91,10 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
         continue;
       }
       if (mine[next]->order && !ordered) {
-        results.cases.push_back({mine[next++], Result::Kind::Skip, std::string(text.orderSkipped)});
+        results.cases.push_back(
+            {mine[next++], Result::Kind::Skip,
+             std::string(text.orderSkipped) +
+                 (built.countingError.empty() ? "" : fill(text.stoppedBy, {built.countingError}))});
         continue;
       }
       // The first case alone: a function that never ends is seen on it

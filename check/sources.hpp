@@ -12,12 +12,16 @@
 namespace check {
 
 struct Source {
+  // By the name's ending: .c is C; .cpp, .cc, .cxx and .C are C++; .h, .hpp,
+  // .hh and .hxx are headers, which the sources include, never compiled.
+  enum class Kind { C, Cxx, Header };
   std::string path;  // as given
   std::string text;
+  Kind kind = Kind::Cxx;
 };
 
 // Each file read whole, up to a limit; nullopt with the offending file and
-// the reason in error.
+// the reason in error: a name of none of the kinds above is refused unread.
 std::optional<std::vector<Source>> readSources(const std::vector<std::string>& paths,
                                                std::string& error);
 
@@ -29,6 +33,23 @@ bool saysNoexcept(const std::vector<Source>& sources);
 // there at all.
 std::optional<std::pair<std::string, std::string>> definitionOf(const std::vector<Source>& sources,
                                                                 std::string_view name);
+
+// The type of the indexes of name as a C source defines it: "int",
+// "unsigned", "long" or "unsigned long" (size_t too), read from the
+// definition's text; nullopt if no C source defines name, or not with a
+// type of these.
+std::optional<std::string> cIndexType(const std::vector<Source>& sources, std::string_view name);
+
+// The text as it builds with long standing for another type: each type
+// written with long once and otherwise only signed or int ("long int",
+// "signed long", "long signed int") as plain "long", which the macro of
+// value.hpp can stand for. Comments, strings and characters are left as
+// they are, and so are the lines.
+std::string withPlainLong(std::string_view text);
+
+// The quoted includes of text with no folder in their name ("tris.h"):
+// the headers beside a source that its counting build takes rewritten.
+std::vector<std::string> quotedIncludes(std::string_view text);
 
 // The standard headers that sources include, as "#include <name>\n" lines,
 // so that they can be included ahead of the macro that makes long another

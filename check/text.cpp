@@ -54,6 +54,7 @@ const Text kEnglish = {
     "key stored once",
     "not checked: the sources do not build with long standing for a type that tells equal values "
     "apart",
+    ", stopped by {}",
     "{}: does not build:",
     "({} more lines)",
     "{} is called but not defined: write `{}`",
@@ -112,6 +113,7 @@ const Text kFrench = {
     "fois, chaque clé rangée une fois",
     "pas vérifié : les sources ne se compilent pas avec long pour un type qui distingue les "
     "valeurs égales",
+    ", arrêtées par {}",
     "{} : ne se compile pas :",
     "({} lignes de plus)",
     "{} est appelé mais pas défini : écrivez `{}`",

@@ -24,7 +24,8 @@ struct Text {
   std::string_view mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost, wrongHead,
       valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges, layoutBefore;
   // The order of equal values, and the insertion sort's work.
-  std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped;
+  std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,
+      stoppedBy;
   // The build.
   std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase;
   // Between a function's name, its case and the verdict.

@@ -45,7 +45,8 @@ LEARNERS_TABLE = {
     ]),
     "unsigned_long": (1, [
         "skip fusion: equal heads, 5 5 | 5 5 5, the order of equal values: not checked: the sources"
-        " do not build with long standing for a type that tells equal values apart",
+        " do not build with long standing for a type that tells equal values apart, stopped by"
+        " unsigned_long.cpp:15:...",
     ]),
     "rest_lost": (1, [
         "FAIL fusion: the right run used up first, 30 40 | 10 20 25: A[5] is 20, should be 30"
@@ -93,6 +94,15 @@ LEARNERS_TABLE = {
     "missing": (1, [
         "skip triInsertion: triInsertion is not in the sources: its cases are skipped",
     ]),
+    # C learners: one file with malloc uncast and int sizes; a header of
+    # their own and several files, long int and size_t; C and C++ together.
+    "c_one_file": (0, []),
+    "c_several": (0, []),
+    "c_mixed": (0, []),
+    "c_leak": (1, [
+        "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: 1 of its 2 tables from malloc"
+        " never freed",
+    ]),
     "wrong_signature": (1, [
         "skip triInsertion: triInsertion is defined as `void triInsertion(int A[], int n)`"
         " (...",
@@ -117,8 +127,17 @@ def matches(line, pattern):
     return line == pattern
 
 
+def sources_of(name):
+    """The files of a learner: a folder's, else NAME.c, else NAME.cpp."""
+    folder = os.path.join(LEARNERS, name)
+    if os.path.isdir(folder):
+        return [os.path.join(folder, f) for f in sorted(os.listdir(folder))]
+    c = folder + ".c"
+    return [c if os.path.exists(c) else folder + ".cpp"]
+
+
 def check_json(name, status, text_lines):
-    r = run(["--format", "json", "--seconds", "1", os.path.join(LEARNERS, name + ".cpp")])
+    r = run(["--format", "json", "--seconds", "1", *sources_of(name)])
     expect(r.returncode == status, f"{name} --format json: status {r.returncode}, not {status}")
     results = json.loads(r.stdout)
     tests = results["tests"]
@@ -138,10 +157,12 @@ def check_json(name, status, text_lines):
 
 def check_learner(name):
     status, verdicts = LEARNERS_TABLE[name]
-    r = run(["--seconds", "1", os.path.join(LEARNERS, name + ".cpp")])
+    r = run(["--seconds", "1", *sources_of(name)])
     expect(r.returncode == status, f"{name}: status {r.returncode}, not {status}\n{r.stdout}{r.stderr}")
     lines = r.stdout.splitlines()
-    shown = [line for line in lines if not line.startswith("pass ")]
+    # The learner's files are named as given; the table names them without
+    # their folder.
+    shown = [line.replace(LEARNERS + os.sep, "") for line in lines if not line.startswith("pass ")]
     for k, want in enumerate(verdicts):
         expect(k < len(shown) and matches(shown[k], want),
                f"{name}: verdict {k + 1} is {shown[k] if k < len(shown) else None!r}, not {want!r}")
