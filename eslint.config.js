@@ -55,7 +55,8 @@ const ordered = Object.entries(scriptGlobals()).map(([script, names]) => ({
 }));
 
 export default [
-  { ignores: ['build*/', 'node_modules/'] },
+  // tests/mistakes/ holds a script the build makes, as expected bytes.
+  { ignores: ['build*/', 'node_modules/', 'tests/mistakes/'] },
   js.configs.recommended,
   {
     files: ['player/*.js', 'web/*.js'],

@@ -11,7 +11,9 @@ set(TRIS_PLAYER_MODULES numbers.js text.js link.js answercode.js marks.js replay
                         player.js)
 
 # Adds the rules that make limits.js and listing.js (which holds the
-# mistakes of mistakes/mistakes.txt too) in the current binary folder, and
+# mistakes too, from the build's mistakes/mistakes.json: a target that
+# holds listing.js depends on tris-mistakes-data) in the current binary
+# folder, and
 # sets TRIS_PLAYER_SCRIPTS to every script of the player's in order, those
 # two first, and TRIS_PLAYER_PARTS to the PARTS that
 # cmake/page.cmake takes for them.
@@ -26,10 +28,10 @@ function(tris_player_files)
   set(listing ${CMAKE_CURRENT_BINARY_DIR}/listing.js)
   add_custom_command(OUTPUT ${listing}
     COMMAND ${CMAKE_COMMAND} -DLISTING=${TRIS_PLAYER_DIR}/listing.cpp
-            -DMISTAKES=${PROJECT_SOURCE_DIR}/mistakes/mistakes.txt -DOUTPUT=${listing}
+            -DMISTAKES=${PROJECT_BINARY_DIR}/mistakes/mistakes.json -DOUTPUT=${listing}
             -P ${TRIS_PLAYER_DIR}/listing.cmake
     DEPENDS ${TRIS_PLAYER_DIR}/listing.cpp ${TRIS_PLAYER_DIR}/listing.cmake
-            ${PROJECT_SOURCE_DIR}/mistakes/mistakes.txt
+            ${PROJECT_BINARY_DIR}/mistakes/mistakes.json
             ${PROJECT_SOURCE_DIR}/cmake/write_if_changed.cmake
     COMMENT "Making the player's listing" VERBATIM)
   set(scripts ${limits} ${listing})

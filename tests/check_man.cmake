@@ -1,7 +1,8 @@
 # Checks each manual page of PAGES (comma-separated): groff -man -ww -z gives
 # no warning, the page is that of VERSION, and, rendered at each of WIDTHS
 # columns, no line break cuts a name: a name of the code, an option, a
-# signal or a file, or a hyphenated word that looks like one (a capital
+# signal or a file, the mistakes' (from the mistakes.json that
+# TRIS_MISTAKES names), or a hyphenated word that looks like one (a capital
 # after a small letter, a digit, '_', '/', '=' or '.').
 cmake_minimum_required(VERSION 3.25)
 set(widths 60 62 64 65 66 68 70 72 74 76 78 80 84 88 92 96 100)
@@ -13,11 +14,16 @@ set(names
     comparisons allocations insertion merge
     SIGHUP SIGINT SIGQUIT SIGTERM SIGPIPE SIGALRM SIGUSR1 SIGUSR2 SIGXFSZ
     --sort --format --output --mistake --help --version --form=json --format=trace --format=xml
-    stable-merge rest-dropped merged-before-sorted split-one-off right-copied-early swap-down
-    past-equal-values last-key-skipped compared-with-next
     -s=merge tris-explain tris-demo tris-check --seconds results.json LONG_MIN LONG_MAX
     Content-Security-Policy UTF-8
     /dev/stdout /dev/null /proc/self/fd/1 steps.html steps.svg out.json)
+file(READ "$ENV{TRIS_MISTAKES}" mistakes)
+string(JSON count LENGTH "${mistakes}" mistakes)
+math(EXPR last "${count} - 1")
+foreach(k RANGE ${last})
+  string(JSON name GET "${mistakes}" mistakes ${k} name)
+  list(APPEND names ${name})
+endforeach()
 
 string(REPLACE "," ";" pages "${PAGES}")
 foreach(page ${pages})

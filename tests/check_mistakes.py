@@ -4,11 +4,14 @@ first step where the two runs differ (the event, its indexes, or the table
 after it), worked out here, is where the mistake's description says it is,
 and, for the mistakes that need them, never on a table without the values
 that make the mistake show. The library's tables are replayed here from its
-steps; a mistake's run gives its table at every step.
+steps; a mistake's run gives its table at every step. The mistakes are
+those of the mistakes.json that TRIS_MISTAKES names, as the build reads
+them from mistakes/mistakes.txt.
 
-    python3 check_mistakes.py TRIS_EXPLAIN
+    TRIS_MISTAKES=mistakes.json python3 check_mistakes.py TRIS_EXPLAIN
 """
 import json
+import os
 import random
 import subprocess
 import sys
@@ -16,10 +19,8 @@ import sys
 EXPLAIN = sys.argv[1]
 LONG_MIN = -(2**63)
 LONG_MAX = 2**63 - 1
-SORT = {"stable-merge": "merge", "rest-dropped": "merge", "merged-before-sorted": "merge",
-        "concatenated": "merge", "split-one-off": "merge", "right-copied-early": "merge",
-        "swap-down": "insertion", "past-equal-values": "insertion",
-        "last-key-skipped": "insertion", "compared-with-next": "insertion"}
+with open(os.environ["TRIS_MISTAKES"], encoding="utf-8") as listed:
+    SORT = {m["name"]: m["sort"] for m in json.load(listed)["mistakes"]}
 LABELS = ("mistake", "values")
 
 

@@ -3,9 +3,11 @@
 // mistakes, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "mistakes.hpp"
 #include "process.hpp"
 #include "support.hpp"
 
@@ -113,11 +115,19 @@ TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
   ASSERT_EQ(list.status, 0);
   EXPECT_EQ(list.err, "");
   const std::vector<std::string> lines = linesOf(list.out);
-  ASSERT_EQ(lines.size(), 10U);
+  ASSERT_EQ(lines.size(), mistakes::kMistakeCount);
   EXPECT_EQ(lines[0],
             "stable-merge          merge      On equal heads the merge takes the left one, where "
             "the sort takes the right one first.");
   EXPECT_EQ(lines[9].rfind("compared-with-next    insertion  Each value is compared", 0), 0U);
+  // Every mistake, in the table's order, with what it does.
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string name = std::string(mistakes::kMistakes[k].name) + "  ";
+    const std::string does = mistakes::kMistakes[k].english;
+    EXPECT_EQ(lines[k].rfind(name, 0), 0U) << lines[k];
+    EXPECT_GE(lines[k].size(), does.size());
+    EXPECT_EQ(lines[k].substr(lines[k].size() - std::min(does.size(), lines[k].size())), does);
+  }
   const process::Result french = explain({"-m", "list"}, {"LC_ALL=", "LANG=fr_FR.UTF-8"});
   EXPECT_EQ(linesOf(french.out)[0],
             "stable-merge          merge      À têtes égales, la fusion prend celle de gauche, là "
@@ -132,9 +142,12 @@ TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
 }
 
 TEST(ExplainMistake, RefusalsAreOneLine) {
-  const std::string names =
-      "stable-merge, rest-dropped, merged-before-sorted, concatenated, split-one-off, "
-      "right-copied-early, swap-down, past-equal-values, last-key-skipped or compared-with-next";
+  // Every mistake, in the table's order, the last after "or".
+  std::string names;
+  for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k) {
+    if (k > 0) names += k + 1 < mistakes::kMistakeCount ? ", " : " or ";
+    names += mistakes::kMistakes[k].name;
+  }
   std::vector<std::string> many = {"--mistake", "concatenated"};
   for (int v = 0; v < 65; ++v)
     many.push_back(std::to_string(v));

@@ -1,8 +1,8 @@
 // The mistakes' library: each mistake's source is the page's listing with
-// exactly the lines mistakes/mistakes.txt names changed, read here on their
-// own, and each mistake's run ends on every table with every step inside
-// it. Where each run first departs from the library's is checked from
-// tris-explain's JSON steps, by check_mistakes.py.
+// exactly the lines its table names changed, and each mistake's run ends on
+// every table with every step inside it. Where each run first departs from
+// the library's is checked from tris-explain's JSON steps, by
+// check_mistakes.py.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,77 +28,42 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// A mistake as mistakes.txt gives it.
-struct Entry {
-  std::string name, sort, english, french;
-  std::vector<std::string> old, replacement;
-};
-
-std::vector<Entry> readEntries() {
-  std::vector<Entry> entries;
-  for (const std::string& line : linesOf(readFile(TRIS_SOURCE_DIR "/mistakes/mistakes.txt"))) {
-    const auto field = [&line](const char* key) {
-      const std::string k = key;
-      return line.rfind(k, 0) == 0 ? line.substr(k.size()) : std::string("\x01");
-    };
-    if (line.rfind("name: ", 0) == 0) {
-      entries.push_back(Entry{field("name: "), "", "", "", {}, {}});
-    } else if (entries.empty() || line.empty() || line[0] == '#') {
-      continue;
-    } else if (line.rfind("sort: ", 0) == 0) {
-      entries.back().sort = field("sort: ");
-    } else if (line.rfind("en: ", 0) == 0) {
-      entries.back().english = field("en: ");
-    } else if (line.rfind("fr: ", 0) == 0) {
-      entries.back().french = field("fr: ");
-    } else if (line.rfind("- ", 0) == 0) {
-      entries.back().old.push_back(line.substr(2));
-    } else if (line.rfind("+ ", 0) == 0) {
-      entries.back().replacement.push_back(line.substr(2));
-    } else {
-      ADD_FAILURE() << "a line of mistakes.txt that is no field: " << line;
-    }
-  }
-  return entries;
-}
-
+// Each mistake's source is the listing with the lines the table says it
+// replaces changed to its text, and nothing more: the table and the sources
+// are what mistakes.cmake made of mistakes.txt, which the test of that
+// reader checks on files of its own.
 TEST(Mistakes, EachIsTheListingWithItsLinesChangedAndNothingMore) {
   const std::vector<std::string> listing = linesOf(readFile(TRIS_SOURCE_DIR "/player/listing.cpp"));
-  const std::vector<Entry> entries = readEntries();
-  ASSERT_EQ(entries.size(), mistakes::kMistakeCount);
-  ASSERT_GE(entries.size(), 10U);
+  ASSERT_GE(mistakes::kMistakeCount, 10U);
   std::set<std::string> names;
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const Entry& e = entries[k];
+  for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k) {
     const mistakes::Mistake& m = mistakes::kMistakes[k];
-    SCOPED_TRACE(e.name);
-    EXPECT_TRUE(names.insert(e.name).second);
-    EXPECT_EQ(m.name, e.name);
-    EXPECT_EQ(m.insertion, e.sort == "insertion");
-    EXPECT_TRUE(e.sort == "merge" || e.sort == "insertion");
-    EXPECT_EQ(m.english, e.english);
-    EXPECT_EQ(m.french, e.french);
-    ASSERT_FALSE(e.old.empty());
-    ASSERT_NE(e.old, e.replacement) << "a change that changes nothing";
-    // The lines replaced are where the table says, once in the listing.
+    SCOPED_TRACE(m.name);
+    EXPECT_TRUE(names.insert(m.name).second);
+    EXPECT_NE(std::string(m.english), "");
+    EXPECT_NE(std::string(m.french), m.english);
+    // The lines replaced are in the listing, and the new ones differ.
     ASSERT_GE(m.line, 1U);
-    ASSERT_LE(m.line - 1 + e.old.size(), listing.size());
-    EXPECT_EQ(m.replaced, e.old.size());
+    ASSERT_GE(m.replaced, 1U);
+    ASSERT_LE(m.line - 1 + m.replaced, listing.size());
     const auto at = [&listing](std::size_t line) {
       return listing.begin() + static_cast<long>(line);
     };
-    EXPECT_TRUE(std::equal(e.old.begin(), e.old.end(), at(m.line - 1)));
-    std::string text;
-    for (const std::string& line : e.replacement)
-      text += line + "\n";
-    EXPECT_EQ(m.text, text);
+    const std::vector<std::string> replacement = linesOf(m.text);
+    ASSERT_FALSE(replacement.empty());
+    ASSERT_NE(std::vector<std::string>(at(m.line - 1), at(m.line - 1 + m.replaced)), replacement)
+        << "a change that changes nothing";
+    // In the part of the listing of its sort.
+    const bool inInsertion =
+        std::find(listing.begin(), at(m.line - 1), "//== insertion") != at(m.line - 1);
+    EXPECT_EQ(inInsertion, m.insertion);
 
     // The source compiled is the listing with those lines replaced, between
     // the declarations it needs and the function that runs it.
     std::vector<std::string> changed(listing.begin(), at(m.line - 1));
-    changed.insert(changed.end(), e.replacement.begin(), e.replacement.end());
-    changed.insert(changed.end(), at(m.line - 1 + e.old.size()), listing.end());
-    std::string space = e.name;
+    changed.insert(changed.end(), replacement.begin(), replacement.end());
+    changed.insert(changed.end(), at(m.line - 1 + m.replaced), listing.end());
+    std::string space = m.name;
     std::replace(space.begin(), space.end(), '-', '_');
     const std::vector<std::string> source =
         linesOf(readFile(TRIS_MISTAKES_DIR "/mistake_" + space + ".cpp"));
@@ -117,7 +82,7 @@ TEST(Mistakes, EachIsTheListingWithItsLinesChangedAndNothingMore) {
         "}  // namespace mistakes::" + space,
         std::string("// NOLINT") + "END"};
     EXPECT_EQ(after, ending);
-    EXPECT_EQ(mistakes::find(e.name), &m);
+    EXPECT_EQ(mistakes::find(m.name), &m);
   }
   EXPECT_EQ(mistakes::find("list"), nullptr);
   EXPECT_EQ(mistakes::find(""), nullptr);

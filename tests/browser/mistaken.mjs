@@ -6,13 +6,9 @@
 // given, by the keyboard or the pointer.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { departureOf, parseSteps, readMistakes, statesOf } from '../player/working.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const described = readMistakes(readFileSync(path.join(root, 'mistakes/mistakes.txt'), 'utf8'));
+export const described = readMistakes();
 
 // The native steps of a run, parsed, once each.
 export function stepsFor(explain) {

@@ -11,9 +11,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import path from 'node:path';
 import test from 'node:test';
-import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 import { departureOf as workingDeparture, readMistakes, statesOf, workingOf } from './working.mjs';
 
@@ -24,10 +22,9 @@ const L = require('../../player/lesson.js');
 const M = require('../../player/mistakes.js');
 const { texts, mistakeWords } = require('../../player/text.js');
 const [explain, listingPath] = process.argv.slice(2);
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
 
-const described = readMistakes(readFileSync(path.join(root, 'mistakes/mistakes.txt'), 'utf8'));
+const described = readMistakes();
 const catalogue = M.catalogue(listing);
 
 // The native steps, as text lines, run once each.
@@ -130,8 +127,9 @@ test('an answer made from a mistake\'s run is named in the verdict, in both lang
       if (other) assert.equal(X.grade(ex, other).mistake, undefined);
     }
   }
-  for (const name of ['stable-merge', 'rest-dropped', 'merged-before-sorted', 'concatenated', 'split-one-off',
-    'past-equal-values', 'last-key-skipped', 'compared-with-next']) {
+  // Every mistake is named at least once but two, whose answers to these
+  // kinds are the library's or none.
+  for (const { name } of described.filter((m) => !['right-copied-early', 'swap-down'].includes(m.name))) {
     assert.ok(named.has(name), `${name} named at least once: ${[...named]}`);
   }
   assert.equal(M.namedText(texts.en, 'stable-merge'),

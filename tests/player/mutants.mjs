@@ -61,6 +61,8 @@ const given = {
   TRIS_EXPLAIN: explain, LISTING_JS: path.join(build, 'player/listing.js'), LIMITS_JS: path.join(build, 'player/limits.js'),
   '[WITHOUT_SCRATCH]': existsSync(scratchless) ? scratchless : null,
 };
+// The mistakes as the build read them, which the tests of the mistakes load.
+const env = { ...process.env, TRIS_MISTAKES: path.join(build, 'mistakes/mistakes.json') };
 const argsOf = {};
 const tests = ['tests/player', 'tests/web'].flatMap((folder) => readdirSync(path.join(pristine, folder))
   .filter((f) => f.endsWith('.test.mjs')).map((f) => `${folder}/${f}`)).filter((test) => {
@@ -117,7 +119,7 @@ const run = (dir) => new Promise((resolve) => {
   let failed = null;
   const children = tests.map((test) => {
     const child = spawn('node', ['--harmony-json-parse-with-source', path.join(dir, test), ...argsOf[test]],
-      { stdio: 'ignore', timeout: 120000 });
+      { stdio: 'ignore', timeout: 120000, env });
     child.on('exit', (code) => {
       if (code !== 0 && !failed) {
         failed = test;

@@ -3,6 +3,7 @@
 // and A after each write (each element a value and the letter of its copy),
 // after each merge, the calls in the order they began, and what each step
 // compared and sounded (workingOf).
+import { readFileSync } from 'node:fs';
 
 // The letter of each copy of a value that stands more than once: a, b...
 // z, then aa, ab... from left to right; null for the others.
@@ -174,18 +175,15 @@ export function tracedCalls(events, n) {
   return traced;
 }
 
-// The mistakes of mistakes/mistakes.txt, its text: each {name, sort, en,
-// fr, old, new}, old and new the lines it replaces and puts in their
-// place, their markers taken off as the page shows them.
-export function readMistakes(text) {
+// The mistakes as the build reads them from mistakes/mistakes.txt, in the
+// mistakes.json that TRIS_MISTAKES names: each {name, sort, en, fr, old,
+// new}, old and new the lines it replaces and puts in their place, their
+// markers taken off as the page shows them.
+export function readMistakes(file = process.env.TRIS_MISTAKES) {
+  if (!file) throw new Error("TRIS_MISTAKES names no file: set it to the build's mistakes/mistakes.json");
   const unmarked = (line) => line.replace(/( +(STEP|MARK)\([A-Za-z]+[^)]*\);)+$/, '');
-  return text.split('\n\n').slice(1).map((block) => {
-    const lines = block.trim().split('\n');
-    const field = (name) => lines.find((l) => l.startsWith(`${name}: `)).slice(name.length + 2);
-    return { name: field('name'), sort: field('sort'), en: field('en'), fr: field('fr'),
-      old: lines.filter((l) => l.startsWith('- ')).map((l) => unmarked(l.slice(2))),
-      new: lines.filter((l) => l.startsWith('+ ')).map((l) => unmarked(l.slice(2))) };
-  });
+  return JSON.parse(readFileSync(file, 'utf8')).mistakes.map((m) => ({ name: m.name, sort: m.sort, en: m.en, fr: m.fr,
+    old: m.old.map(unmarked), new: m.new.map(unmarked) }));
 }
 
 // The first step, from 1 after the start line, where a mistake's steps
