@@ -122,14 +122,21 @@ std::string withPlainLong(std::string_view text) {
   std::string held;
   const auto flush = [&] {
     const auto count = [&run](std::string_view w) { return std::count(run.begin(), run.end(), w); };
-    const bool plain = count("long") == 1 && count("unsigned") == 0 && count("short") == 0 &&
-                       count("char") == 0 && count("int") + count("signed") > 0;
-    if (plain) {
-      // The qualifiers kept, the type said once.
+    const auto longs = count("long");
+    const bool other = count("short") + count("char") > 0;
+    const bool isUnsigned = count("unsigned") > 0;
+    // The type said once: long, or a name that the macro does not touch
+    // for the integer types whose names hold long, which are not values.
+    std::string_view type;
+    if (!other && longs == 1 && !isUnsigned && count("int") + count("signed") > 0) type = "long";
+    if (!other && longs == 1 && isUnsigned) type = "tris_unsigned_long";
+    if (!other && longs == 2) type = isUnsigned ? "tris_unsigned_long_long" : "tris_long_long";
+    if (!type.empty()) {
+      // The qualifiers kept.
       for (const std::string_view w : run) {
         if (w == "const" || w == "volatile" || w == "register") out.append(w).append(" ");
       }
-      out += "long";
+      out += type;
       // The line feeds of what is replaced, so that lines stay where they
       // were, and the space after it.
       const std::size_t last = held.find_last_not_of(" \t\n") + 1;

@@ -43,8 +43,9 @@ std::optional<std::string> cIndexType(const std::vector<Source>& sources, std::s
 // The text as it builds with long standing for another type: each type
 // written with long once and otherwise only signed or int ("long int",
 // "signed long", "long signed int") as plain "long", which the macro of
-// value.hpp can stand for. Comments, strings and characters are left as
-// they are, and so are the lines.
+// value.hpp can stand for; unsigned long, long long and unsigned long long
+// by names of value.hpp's that it leaves alone. Comments, strings and
+// characters are left as they are, and so are the lines.
 std::string withPlainLong(std::string_view text);
 
 // The quoted includes of text with no folder in their name ("tris.h"):

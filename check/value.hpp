@@ -20,6 +20,12 @@
 #include <limits>
 #include <type_traits>
 
+// The integer types whose names hold long, as the sources' copies name
+// them, out of the macro's reach.
+typedef unsigned long tris_unsigned_long;
+typedef long long tris_long_long;
+typedef unsigned long long tris_unsigned_long_long;
+
 // Kept by the checking main.
 extern "C" long trisValueOf(long token);
 extern "C" long trisNewToken(long value);

@@ -5,6 +5,7 @@ missing compiler, and its temporary folder gone after a signal.
 
     python3 check_learners.py TRIS_CHECK LEARNERS_DIR NAME
 """
+import concurrent.futures
 import json
 import os
 import re
@@ -43,10 +44,11 @@ LEARNERS_TABLE = {
         " A[1]: equal values in another order \u2014 triInsertion is not stable: a key passes over a"
         " value equal to it",
     ]),
-    "unsigned_long": (1, [
+    "unsigned_long": (0, []),
+    "constexpr_long": (1, [
         "skip fusion: equal heads, 5 5 | 5 5 5, the order of equal values: not checked: the sources"
         " do not build with long standing for a type that tells equal values apart, stopped by"
-        " unsigned_long.cpp:15:...",
+        " constexpr_long.cpp:9:...",
     ]),
     "rest_lost": (1, [
         "FAIL fusion: the right run used up first, 30 40 | 10 20 25: A[5] is 20, should be 30"
@@ -109,6 +111,128 @@ LEARNERS_TABLE = {
     ]),
 }
 
+# Correct sources as learners write them, each of which passes every case:
+# (name, the file's ending, the values' type, the indexes' type, const on
+# copySousTable's first table or not, extras: "limits" uses LONG_MAX or
+# numeric_limits<long>, "display" an affichertab of the learner's own with
+# an int size, "main" a main of their own, "header" a header of their own).
+VARIANTS = [
+    ("c_long_int", ".c", "long int", "int", "", ()),
+    ("c_signed_long", ".c", "signed long", "int", "const ", ()),
+    ("c_unsigned", ".c", "long", "unsigned", "", ()),
+    ("c_long_index", ".c", "long", "long", "", ("display",)),
+    ("c_size_t", ".c", "long", "size_t", "const ", ("limits", "main", "header")),
+    ("c_unsigned_long", ".c", "long", "unsigned long", "", ()),
+    ("cxx_long_int", ".cpp", "long int", "std::size_t", "const ", ()),
+    ("cxx_signed_long", ".cpp", "signed long", "int", "", ("header",)),
+    ("cxx_long_index", ".cpp", "long", "long", "const ", ()),
+    ("cxx_unsigned", ".cpp", "long", "unsigned", "", ()),
+    ("cxx_limits", ".cpp", "long", "size_t", "const ", ("limits",)),
+    ("cxx_display", ".cpp", "long", "int", "", ("display", "main")),
+    ("cxx_unsigned_long", ".cpp", "long", "unsigned long", "", ()),
+]
+
+VARIANT = """{INCLUDES}
+{DISPLAY}
+void copySousTable({CONST}{V} mainT[], {V} underT[], {I} id, {I} size) {{
+  for ({I} i = 0; i < size; i++) underT[i] = mainT[id + i];
+}}
+
+void fusion({V} A[], {I} first, {I} middle, {I} size) {{
+  {I} n1 = middle - first;
+  {I} n2 = size - middle;
+  {V} *ag = {CAST}malloc(n1 * sizeof({V}));
+  {V} *ad = {CAST}malloc(n2 * sizeof *ad);
+  printf("Malloc\\n");
+  copySousTable(A, ag, first, n1);
+  copySousTable(A, ad, middle, n2);
+  printf("CopySousTable\\n");
+  {I} g = 0, d = 0, i = first;
+  while (g < n1 && d < n2) {{
+    if (ag[g] < ad[d])
+      A[i++] = ag[g++];
+    else
+      A[i++] = ad[d++];
+  }}
+  while (g < n1) A[i++] = ag[g++];
+  while (d < n2) A[i++] = ad[d++];
+  free(ag);
+  free(ad);
+}}
+
+void sousTriFusion({V} A[], {I} first, {I} size) {{
+  if (size - first >= 2) {{
+    {I} middle = first + (size - first) / 2;
+    sousTriFusion(A, first, middle);
+    sousTriFusion(A, middle, size);
+    fusion(A, first, middle, size);
+  }}
+  printf("Sous Tri fusion\\n");
+}}
+
+void triFusion({V} A[], {I} size) {{
+  sousTriFusion(A, 0, size);
+  printf("Tri fusion\\n");
+}}
+
+void triInsertion({V} A[], {I} n) {{
+  {LIMITS}
+  for ({I} i = 1; i < n; i++) {{
+    {V} cle = A[i];
+    {I} j = i;
+    while (j > 0 && A[j - 1] > cle) {{
+      A[j] = A[j - 1];
+      j--;
+    }}
+    A[j] = cle;
+  }}
+}}
+{MAIN}
+"""
+
+
+def variant(folder, name, ext, V, I, const, extras):
+    """Writes the variant's files into folder; returns their paths."""
+    c = ext == ".c"
+    includes = ("#include <stdio.h>\n#include <stdlib.h>\n#include <limits.h>\n" if c else
+                "#include <cstdio>\n#include <cstdlib>\n#include <limits>\n#include <cstddef>\n"
+                "using std::size_t;\n")
+    paths = []
+    if "header" in extras:
+        header = os.path.join(folder, name + ".h")
+        with open(header, "w") as f:
+            f.write(f"#include <stddef.h>\nvoid triFusion({V} A[], {I} size);\n"
+                    f"void affichertab({V} T[], int n);\n")
+        includes += f'#include "{name}.h"\n'
+        paths.append(header)
+    display = "" if not {"display", "main"} & set(extras) else (
+        f"void affichertab({V} T[], int n) {{\n"
+        f"  for (int i = 0; i < n; i++) printf(\"%ld \\n\", T[i]);\n}}\n")
+    main = "" if "main" not in extras else (
+        f"int main(void) {{\n  {V} T[] = {{3, 2, 5, 1, 4}};\n  triFusion(T, 5);\n"
+        f"  affichertab(T, 5);\n  return 0;\n}}\n")
+    limits = "" if "limits" not in extras else (
+        f"{V} biggest = {'LONG_MAX' if c else 'std::numeric_limits<long>::max()'};\n"
+        f"  {V} smallest = {'LONG_MIN' if c else 'std::numeric_limits<long>::min()'};\n"
+        f"  if (n == 0 && biggest == smallest) return;")
+    path = os.path.join(folder, name + ext)
+    with open(path, "w") as f:
+        f.write(VARIANT.format(INCLUDES=includes, DISPLAY=display, MAIN=main, LIMITS=limits,
+                               V=V, I=I, CONST=const, CAST="" if c else f"({V}*)"))
+    return paths + [path]
+
+
+def check_variants():
+    with tempfile.TemporaryDirectory() as tmp:
+        jobs = [(row[0], variant(tmp, *row)) for row in VARIANTS]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            done = list(pool.map(lambda job: (job[0], run(job[1])), jobs))
+        for name, r in done:
+            last = r.stdout.splitlines()[-1:]
+            expect(r.returncode == 0 and last == ["60 cases: 60 pass, 0 fail, 0 skipped"],
+                   f"variant {name}: status {r.returncode}, {last}\n{r.stdout[:600]}{r.stderr}")
+
+
 failures = []
 
 
@@ -169,7 +293,7 @@ def check_learner(name):
     expect(lines and lines[-1].endswith(" skipped"), f"{name}: no summary at the end")
     if status == 0:
         expect(all(line.startswith("pass ") for line in lines[:-1]), f"{name}: not all pass")
-    if name == "unsigned_long":
+    if name == "constexpr_long":
         expect(sum(line.startswith("skip ") for line in lines) == 9 and
                not any(line.startswith("FAIL ") for line in lines),
                f"{name}: not its 9 cases of order skipped, and the others passed")
@@ -254,6 +378,8 @@ elif NAME == "usage":
     check_usage()
 elif NAME == "signal":
     check_signal()
+elif NAME == "variants":
+    check_variants()
 else:
     check_learner(NAME)
 

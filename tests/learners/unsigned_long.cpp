@@ -1,6 +1,6 @@
-// The functions with unsigned long indexes: right, but a source that cannot
-// be built with long standing for a type of tris-check's, so the order of
-// equal values is not checked.
+// The functions with unsigned long indexes, right: their copy for the
+// equal-values build names unsigned long otherwise, so that long may stand
+// for a type of tris-check's there, and every case passes.
 
 #include <cstdio>
 #include <cstdlib>
