@@ -105,6 +105,58 @@ std::string firstError(const std::string& output) {
   return "";
 }
 
+bool exists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0;
+}
+
+// The names a linker's output says, in order, once each, after mark (as
+// "undefined reference to `"): a C function's as it is, a C++ function's
+// without its parameters.
+std::vector<std::string> namesAfter(const std::string& output, std::string_view mark) {
+  std::vector<std::string> names;
+  for (std::size_t at = output.find(mark); at != std::string::npos;
+       at = output.find(mark, at + 1)) {
+    const std::size_t begin = at + mark.size();
+    const std::size_t end = output.find_first_of("'(\n", begin);
+    if (end == std::string::npos) break;
+    std::string name = output.substr(begin, end - begin);
+    if (std::find(names.begin(), names.end(), name) == names.end())
+      names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// What a linker's output says of the learner's functions, a line each: a
+// function called but defined nowhere, with the signature to write (in C
+// when a C source calls it), and one defined in several sources, with
+// each place.
+std::string linkFaults(const std::string& output, const std::vector<Source>& sources,
+                       const Text& text) {
+  std::string why;
+  for (const std::string& name : namesAfter(output, "undefined reference to `")) {
+    const bool fromC = output.find("undefined reference to `" + name + "'") != std::string::npos;
+    const Function* f = std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                                     [&name](Function g) { return nameOf(g) == name; });
+    if (f == std::end(kFunctions)) {
+      why += "  " + fill(text.calledNowhere, {common::shown(name, 80)}) + "\n";
+      continue;
+    }
+    std::string signature(signatureOf(*f));
+    if (fromC) replaceAll(signature, "std::size_t", "size_t");
+    why += "  " + fill(text.calledNotDefined, {name, signature}) + "\n";
+  }
+  for (const std::string& name : namesAfter(output, "multiple definition of `")) {
+    const std::vector<std::string> where = definitionsOf(sources, name);
+    if (where.size() < 2) continue;
+    std::string places = where[0];
+    for (std::size_t k = 1; k < where.size(); ++k)
+      places += std::string(k + 1 == where.size() ? text.andLast : ", ") + where[k];
+    why += "  " + fill(text.definedTwice, {common::shown(name, 80), places}) + "\n";
+  }
+  return why;
+}
+
 }  // namespace
 
 bool writeFiles(const std::string& folder, const std::vector<Source>& sources, std::string& error) {
@@ -255,17 +307,45 @@ bool build(const Compilers& compilers, const std::string& folder,
     stop = {kCannotRun, "", ""};
     return false;
   }
-  for (std::size_t i = 0; i <= n; ++i) {
-    if (succeeded(compiled[i])) continue;
-    const std::string who = i < n ? units[i]->path : std::string("the checking main");
+  // The compiler's faults first, whatever the sources: one that does not
+  // run, compile the checking main, end, or make the object it is asked for.
+  for (std::size_t i = n + 1; i-- > 0;) {
     const std::string& compiler = compiles[i].argv.front();
-    if (compiled[i].end == Finished::End::NotStarted) {
-      stop = {kCannotRun,
-              "cannot run " + common::shown(compiler) + ": " + std::strerror(compiled[i].error),
+    const Finished& f = compiled[i];
+    const std::string who = i < n ? common::shown(units[i]->path) : "the checking main";
+    if (f.end == Finished::End::NotStarted) {
+      stop = {kCannotRun, "cannot run " + common::shown(compiler) + ": " + std::strerror(f.error),
               ""};
       return false;
     }
-    stop = {kDoesNotBuild, fill(text.doesNotBuild, {common::shown(who)}),
+    if (f.end != Finished::End::Exited || (i == n && f.code != 0)) {
+      stop = {kCannotRun,
+              "the compiler " + common::shown(compiler) + " failed on " + who +
+                  (f.end == Finished::End::Exited ? ", which it should build:"
+                                                  : ", ended by a signal or a time-out:"),
+              shortened(outputs[i], folder, text)};
+      return false;
+    }
+    if (f.code == 0 && !exists(objects[i])) {
+      stop = {kCannotRun,
+              "the compiler " + common::shown(compiler) + " made no object of " + who +
+                  ", yet said it had",
+              ""};
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (succeeded(compiled[i])) continue;
+    if (outputs[i].find_first_not_of(" \t\n") == std::string::npos) {
+      // A compiler that refuses a source says why.
+      stop = {kCannotRun,
+              "the compiler " + common::shown(compiles[i].argv.front()) + " failed on " +
+                  common::shown(units[i]->path) + " without a word of why (exit status " +
+                  std::to_string(compiled[i].code) + ")",
+              ""};
+      return false;
+    }
+    stop = {kDoesNotBuild, fill(text.doesNotBuild, {common::shown(units[i]->path)}),
             shortened(outputs[i], folder, text)};
     return false;
   }
@@ -295,16 +375,29 @@ bool build(const Compilers& compilers, const std::string& folder,
     stop = {kCannotRun, "", ""};
     return false;
   }
+  if (linked[0].end == Finished::End::NotStarted || linked[0].end != Finished::End::Exited) {
+    stop = {kCannotRun,
+            "the compiler " + common::shown(cxx) + " could not link the checking main: " +
+                (linked[0].end == Finished::End::NotStarted ? std::strerror(linked[0].error)
+                                                            : "ended by a signal or a time-out"),
+            ""};
+    return false;
+  }
   if (!succeeded(linked[0])) {
-    std::string why;
-    for (const Function f : kFunctions) {
-      const std::string mark = "undefined reference to `" + std::string(nameOf(f)) + "(";
-      if (linkOutputs[0].find(mark) != std::string::npos && why.empty()) {
-        why = "  " + fill(text.calledNotDefined, {nameOf(f), signatureOf(f)}) + "\n";
-      }
-    }
-    stop = {kDoesNotBuild, fill(text.doesNotBuild, {""}),
-            why + shortened(linkOutputs[0], folder, text)};
+    // The objects named by the sources they are built from.
+    std::string output = linkOutputs[0];
+    for (std::size_t k = 0; k < n; ++k)
+      replaceAll(output, objects[k], units[k]->path);
+    stop = {kDoesNotBuild, std::string(text.doesNotLink),
+            linkFaults(output, sources, text) + shortened(output, folder, text)};
+    return false;
+  }
+  if (!exists(harness)) {
+    stop = {kCannotRun,
+            "the compiler " + common::shown(cxx) +
+                " made no program of the checking main, yet "
+                "said it had",
+            ""};
     return false;
   }
   counting = counting && succeeded(linked[1]);

@@ -225,48 +225,65 @@ bool saysNoexcept(const std::vector<Source>& sources) {
 namespace {
 
 // The definition of name, as its text has it on one line, whole, and where
-// it is; nullopt if no source defines it.
+// it is, in s; nullopt if s does not define it.
+std::optional<std::pair<std::string, std::string>> definitionIn(const Source& s,
+                                                                std::string_view name) {
+  const std::string& t = s.text;
+  for (std::size_t at = t.find(name); at != std::string::npos; at = t.find(name, at + 1)) {
+    if (at > 0 && identifier(t[at - 1])) continue;
+    std::size_t k = at + name.size();
+    if (k < t.size() && identifier(t[k])) continue;
+    while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k])) != 0)
+      ++k;
+    if (k >= t.size() || t[k] != '(') continue;
+    int depth = 0;
+    for (; k < t.size(); ++k) {
+      if (t[k] == '(') ++depth;
+      if (t[k] == ')' && --depth == 0) break;
+    }
+    std::size_t after = k + 1;
+    while (after < t.size()) {
+      if (std::isspace(static_cast<unsigned char>(t[after])) != 0) {
+        ++after;
+      } else if (t.compare(after, 8, "noexcept") == 0) {
+        after += 8;
+      } else {
+        break;
+      }
+    }
+    if (after >= t.size() || t[after] != '{') continue;
+    const std::size_t lineStart =
+        t.rfind('\n', at) == std::string::npos ? 0 : t.rfind('\n', at) + 1;
+    std::string declaration = t.substr(lineStart, k + 1 - lineStart);
+    std::replace(declaration.begin(), declaration.end(), '\n', ' ');
+    const auto line = std::count(t.begin(), t.begin() + static_cast<long>(at), '\n') + 1;
+    const std::size_t begin = declaration.find_first_not_of(" \t");
+    return std::pair{declaration.substr(begin == std::string::npos ? 0 : begin),
+                     s.path + ":" + std::to_string(line)};
+  }
+  return std::nullopt;
+}
+
+// The first of the sources' definitions of name.
 std::optional<std::pair<std::string, std::string>> definitionText(
     const std::vector<Source>& sources, std::string_view name) {
   for (const Source& s : sources) {
-    const std::string& t = s.text;
-    for (std::size_t at = t.find(name); at != std::string::npos; at = t.find(name, at + 1)) {
-      if (at > 0 && identifier(t[at - 1])) continue;
-      std::size_t k = at + name.size();
-      if (k < t.size() && identifier(t[k])) continue;
-      while (k < t.size() && std::isspace(static_cast<unsigned char>(t[k])) != 0)
-        ++k;
-      if (k >= t.size() || t[k] != '(') continue;
-      int depth = 0;
-      for (; k < t.size(); ++k) {
-        if (t[k] == '(') ++depth;
-        if (t[k] == ')' && --depth == 0) break;
-      }
-      std::size_t after = k + 1;
-      while (after < t.size()) {
-        if (std::isspace(static_cast<unsigned char>(t[after])) != 0) {
-          ++after;
-        } else if (t.compare(after, 8, "noexcept") == 0) {
-          after += 8;
-        } else {
-          break;
-        }
-      }
-      if (after >= t.size() || t[after] != '{') continue;
-      const std::size_t lineStart =
-          t.rfind('\n', at) == std::string::npos ? 0 : t.rfind('\n', at) + 1;
-      std::string declaration = t.substr(lineStart, k + 1 - lineStart);
-      std::replace(declaration.begin(), declaration.end(), '\n', ' ');
-      const auto line = std::count(t.begin(), t.begin() + static_cast<long>(at), '\n') + 1;
-      const std::size_t begin = declaration.find_first_not_of(" \t");
-      return std::pair{declaration.substr(begin == std::string::npos ? 0 : begin),
-                       s.path + ":" + std::to_string(line)};
-    }
+    auto found = definitionIn(s, name);
+    if (found) return found;
   }
   return std::nullopt;
 }
 
 }  // namespace
+
+std::vector<std::string> definitionsOf(const std::vector<Source>& sources, std::string_view name) {
+  std::vector<std::string> where;
+  for (const Source& s : sources) {
+    auto found = definitionIn(s, name);
+    if (found) where.push_back(common::shown(found->second));
+  }
+  return where;
+}
 
 std::optional<std::pair<std::string, std::string>> definitionOf(const std::vector<Source>& sources,
                                                                 std::string_view name) {

@@ -34,6 +34,10 @@ bool saysNoexcept(const std::vector<Source>& sources);
 std::optional<std::pair<std::string, std::string>> definitionOf(const std::vector<Source>& sources,
                                                                 std::string_view name);
 
+// Where each source that defines name does so, as "file:line", the first
+// definition of each.
+std::vector<std::string> definitionsOf(const std::vector<Source>& sources, std::string_view name);
+
 // The type of the indexes of name as a C source defines it: "int",
 // "unsigned", "long" or "unsigned long" (size_t too), read from the
 // definition's text; nullopt if no C source defines name, or not with a

@@ -59,6 +59,10 @@ const Text kEnglish = {
     "({} more lines)",
     "{} is called but not defined: write `{}`",
     "build",
+    "the sources do not link:",
+    "{} is called but defined in none of the sources",
+    "{} is defined more than once: {}",
+    " and ",
     ": ",
 };
 
@@ -118,6 +122,10 @@ const Text kFrench = {
     "({} lignes de plus)",
     "{} est appelé mais pas défini : écrivez `{}`",
     "compilation",
+    "l'édition de liens des sources échoue :",
+    "{} est appelé mais aucune des sources ne le définit",
+    "{} est défini plus d'une fois : {}",
+    " et ",
     " : ",
 };
 

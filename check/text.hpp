@@ -27,7 +27,8 @@ struct Text {
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,
       stoppedBy;
   // The build.
-  std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase;
+  std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase, doesNotLink, calledNowhere,
+      definedTwice, andLast;
   // Between a function's name, its case and the verdict.
   std::string_view colon;
 };

@@ -333,6 +333,38 @@ def check_does_not_build():
            f"does_not_build --format json: {j.returncode} {results}")
 
 
+def check_build_faults():
+    """Sources that do not build or link, and compilers that fail: each said
+    as the fault it is, the learner's (status 2) or the compiler's (4)."""
+    c_one = os.path.join(LEARNERS, "c_one_file.c")
+    library = os.path.join(LEARNERS, "library.cpp")
+    twice = sources_of("c_twice")
+    for args, env, status, first in [
+        ([os.path.join(LEARNERS, "c_undefined.c")], {}, 2, [
+            "tris-check: the sources do not link:",
+            "  copySousTable is called but not defined: write `void copySousTable(const long"
+            " mainT[], long underT[], size_t id, size_t size)`",
+        ]),
+        (twice, {}, 2, [
+            "tris-check: the sources do not link:",
+            f"  triInsertion is defined more than once: {twice[0]}:2 and {twice[1]}:51",
+        ]),
+        ([c_one], {"CC": "true"}, 4, [
+            f"tris-check: the compiler true made no object of {c_one}, yet said it had"]),
+        ([library], {"CXX": "true"}, 4, [
+            "tris-check: the compiler true made no object of the checking main, yet said it had"]),
+        ([library], {"CXX": "false"}, 4, [
+            "tris-check: the compiler false failed on the checking main, which it should build:"]),
+        ([c_one], {"CC": "false"}, 4, [
+            f"tris-check: the compiler false failed on {c_one} without a word of why"
+            " (exit status 1)"]),
+    ]:
+        r = run(args, env={**ENGLISH, **env})
+        err = r.stderr.splitlines()
+        expect(r.returncode == status and err[:len(first)] == first and r.stdout == "",
+               f"build {args} {env}: {r.returncode}\n{r.stderr}")
+
+
 def check_usage():
     library = os.path.join(LEARNERS, "library.cpp")
     for args, status, first in [
@@ -342,6 +374,11 @@ def check_usage():
         (["--frobnicate", library], 3, "tris-check: unknown option: --frobnicate"),
         ([os.path.join(LEARNERS, "absent.cpp")], 3,
          f"tris-check: {os.path.join(LEARNERS, 'absent.cpp')}: cannot read it: No such file or directory"),
+        ([os.path.join(LEARNERS, "c_several", "tris.h")], 3,
+         "tris-check: no source among the files given, only headers"),
+        ([library, os.path.join(LEARNERS, "notes.txt")], 3,
+         f"tris-check: {os.path.join(LEARNERS, 'notes.txt')}: not a source of C or C++ (a name"
+         " that ends in .c, .cpp, .cc, .cxx or .C) nor a header (.h, .hpp, .hh or .hxx)"),
     ]:
         r = run(args)
         expect(r.returncode == status and r.stderr.splitlines()[:1] == [first],
@@ -374,6 +411,8 @@ def check_signal():
 
 if NAME == "does_not_build":
     check_does_not_build()
+elif NAME == "build_faults":
+    check_build_faults()
 elif NAME == "usage":
     check_usage()
 elif NAME == "signal":
