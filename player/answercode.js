@@ -365,15 +365,33 @@ const TrisAnswerCode = (() => {
   // What a code holds of an answer given to exercise, as read (the text of
   // TrisExercises.read's given, or grade's): its choice's place, for an
   // exercise of choices, else the text itself.
+  // A table whose equal values carry their letters is written, where each
+  // value given is one of the table's, as "t" and a letter a value, its
+  // place in the table: letters are shorter in a code than digits, and no
+  // answer as read begins with a letter.
   const answerOf = (exercise, given) => {
     const k = (exercise.choices ?? []).indexOf(given);
-    return k >= 0 ? {choice: k} : {text: given};
+    if (k >= 0) return {choice: k};
+    const named = namedValues(exercise);
+    const places = named ? given.split(' ').map((w) => named.indexOf(w)) : [];
+    return places.length && places.every((p) => p >= 0 && p < 26)
+      ? {text: `t${places.map((p) => String.fromCharCode(97 + p)).join('')}`} : {text: given};
   };
+
+  // The values of an exercise's table as an answer names them, where its
+  // answer is a table with equal values, else null.
+  const namedValues = (exercise) => (exercise.answer?.type === 'values' && Object.keys(exercise.answer.copies ?? {}).length
+    ? exercise.values.map((v, k) => `${v}${exercise.tags[k] ?? ''}`) : null);
 
   // The answer that a code's answer stands for, on exercise: the text to
   // grade, or null for none, or a choice the exercise does not have.
   const givenOf = (exercise, answer) => {
     if (answer.choice !== undefined) return exercise.choices?.[answer.choice] ?? null;
+    const named = namedValues(exercise);
+    if (named && /^t[a-z]+$/.test(answer.text ?? '')) {
+      const words = [...answer.text.slice(1)].map((c) => named[c.charCodeAt(0) - 97]);
+      return words.includes(undefined) ? null : words.join(' ');
+    }
     return answer.text ?? null;
   };
 

@@ -58,6 +58,9 @@ const TrisExercises = (() => {
 
   const statesOf = (replay, event) => replay.states.flatMap((s, k) => (s.event === event ? [k] : []));
   const callText = (c) => `sousTriFusion(A, ${c.first}, ${c.size})`;
+  // The letters of each value that has copies in the table: {value: [a, b...]}.
+  const copiesOf = (values, tags) => Object.fromEntries([...new Set(values.filter((v, k) => tags[k]))]
+    .map((v) => [v, values.flatMap((x, k) => (x === v ? [tags[k]] : []))]));
   const lettersOf = (replay, value, stateIndex) => {
     const s = replay.states[stateIndex];
     return s.table.flatMap((v, k) => (v === value ? [s.tags[k]] : []));
@@ -80,8 +83,13 @@ const TrisExercises = (() => {
       const k = below(merges.length, random);
       const step = merges[k];
       const {first, middle, size} = replay.states[step - 1].merge;
-      return {sort: 'merge', values, k: k + 1, merges: merges.length, step, range: {first, middle, size},
-        answer: {type: 'values', count: values.length}, right: replay.states[step].table.slice()};
+      // Where the table has equal values, their order is asked too: each
+      // copy carries its letter, in the answer as in the table.
+      const {tags} = replay.states[0];
+      const after = replay.states[step];
+      return {sort: 'merge', values, tags, k: k + 1, merges: merges.length, step, range: {first, middle, size},
+        answer: {type: 'values', count: values.length, copies: copiesOf(values, tags)},
+        right: after.table.map((v, j) => (after.tags[j] ? `${v}${after.tags[j]}` : v))};
     },
     comparisons(random, source) {
       const sort = source.sorts[below(source.sorts.length, random)];
@@ -99,14 +107,32 @@ const TrisExercises = (() => {
       const m = 1 + below(calls.length - 1, random);
       const right = callText(calls[m]);
       const parent = calls[m - 1];
-      const others = [...new Set(calls.map(callText))].filter((c) => c !== right);
-      // Too few calls of the run's own to choose from: ranges it never sorts.
-      for (let first = 0; others.length < 3; ++first) {
-        const made = callText({first, size: first + 1 + values.length});
-        if (made !== right && !others.includes(made)) others.push(made);
+      const made = calls.slice(0, m).map(callText);
+      // The wrong choices: none a call shown, each a half, by the right
+      // split or the one off, of a call shown or of such a half, nearest
+      // the calls shown first, so that every choice looks like a call the
+      // sort could make and none can be told by its form.
+      const others = [];
+      let ranges = calls.slice(0, m);
+      while (others.length < 3 && ranges.length) {
+        const halves = ranges.flatMap(({first, size}) => (size - first < 2 ? []
+          : [first + Math.floor((size - first) / 2), first + Math.ceil((size - first) / 2)]
+            .flatMap((middle) => [{first, size: middle}, {first: middle, size}])));
+        const fresh = [...new Set(halves.map(callText))].filter((c) => c !== right && !made.includes(c) && !others.includes(c));
+        others.push(...shuffled(fresh, random).slice(0, 3 - others.length));
+        ranges = halves;
       }
-      const choices = shuffled([right, ...shuffled(others, random).slice(0, 3)], random);
-      return {sort: 'merge', values, step: starts[m], calls: calls.slice(0, m).map(callText), choices,
+      // Late in a small table's run, too few such halves are left: other
+      // ranges of the table, those of the right one's size first.
+      const width = calls[m].size - calls[m].first;
+      const rest = shuffled(Array.from({length: values.length}, (_, first) => Array.from({length: values.length - first},
+        (__, d) => ({first, size: first + d + 1}))).flat(), random)
+        .map((c) => ({text: callText(c), off: Math.abs(c.size - c.first - width)}))
+        .filter((c) => c.off < values.length - 1 && c.text !== right && !made.includes(c.text) && !others.includes(c.text))
+        .sort((a, b) => a.off - b.off);
+      others.push(...rest.slice(0, 3 - others.length).map((c) => c.text));
+      const choices = shuffled([right, ...others], random);
+      return {sort: 'merge', values, step: starts[m], calls: made, choices,
         leftHalf: calls[m].first === parent.first && calls[m].size < parent.size, call: calls[m],
         answer: {type: 'choice'}, right};
     },
@@ -249,11 +275,22 @@ const TrisExercises = (() => {
         : {refused: 'notNumber', word: trimmed};
     }
     if (type === 'values') {
-      // A value may carry its copy's letter, as the exercise's table shows it.
+      // A value with copies in the table carries its copy's letter, as the
+      // table shows it (5a); one without, none.
       const bad = words.find((w) => !integer.test(w.replace(/[a-z]+$/i, '')));
       if (bad !== undefined) return {refused: 'notInteger', word: bad};
       if (words.length !== exercise.answer.count) return {refused: 'count', count: words.length, wanted: exercise.answer.count};
-      return {given: words.map((w) => BigInt(w.replace(/[a-z]+$/i, '').replace('\u2212', '-')).toString())};
+      const copies = exercise.answer.copies ?? {};
+      const given = [];
+      for (const w of words) {
+        const value = BigInt(w.replace(/[a-z]+$/i, '').replace('\u2212', '-')).toString();
+        const letter = /[a-z]+$/i.exec(w)?.[0].toLowerCase() ?? '';
+        const letters = Object.hasOwn(copies, value) ? copies[value] : null;
+        if (letters && !letters.includes(letter)) return {refused: 'copyLetter', word: w, copies: letters.map((l) => `${value}${l}`)};
+        if (!letters && letter) return {refused: 'noCopies', word: w, value};
+        given.push(`${value}${letter}`);
+      }
+      return {given};
     }
     // Letters: each copy's once, alone or after the value ("5a"), or
     // together ("cba") when each is one letter.
@@ -332,6 +369,8 @@ const TrisExercises = (() => {
     notInteger: () => t.answerNotInteger(r.word),
     count: () => t.answerCount(r.count, r.wanted),
     letters: () => t.answerLetters(r.letters.join(' ')),
+    copyLetter: () => t.answerCopyLetter(r.word, r.copies.join(' ')),
+    noCopies: () => t.answerNoCopies(r.word, r.value),
     stepAndLine: () => M.textsOf(t).answerStepAndLine,
   })[r.refused]();
 

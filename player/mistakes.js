@@ -84,22 +84,51 @@ const TrisMistakes = (() => {
 
   const eventsOf = (r, event) => r.states.flatMap((s, k) => (s.event === event ? [k] : []));
   const callText = (c) => `sousTriFusion(A, ${c.first}, ${c.size})`;
+  const callsOf = (r) => eventsOf(r, 'rangeStarted').map((k) => callText(r.states[k].calls.at(-1)));
 
-  // What a run answers to an exercise of each kind, in the form grade()
-  // compares: runOf(values) gives the mistake's run on another table.
+  // Whether the letters of run r's state k are the copies' own: not once a
+  // mistake's run has written a value other than the one its runs held.
+  const lettersKnown = (r, k) => r.unfollowedFrom === null || r.unfollowedFrom === undefined || k < r.unfollowedFrom;
+
+  // Table k of run r as an answer names it: each value with its copy's
+  // letter where it has copies in the table given (a letter lost, as a
+  // merge in place loses them, or guessed, makes it no answer: null).
+  const lettered = (ex, r, k) => {
+    const table = tableAt(r, k);
+    const tags = r.states[k].tags;
+    const copies = new Set(ex.values.filter((v, j) => ex.tags[j]));
+    if (copies.size && !lettersKnown(r, k)) return null;
+    if (table.some((v, j) => copies.has(v) && !tags[j])) return null;
+    return table.map((v, j) => (copies.has(v) ? `${v}${tags[j]}` : v)).join(' ');
+  };
+
+  // What a run answers to an exercise of each kind, as the learner sees the
+  // question: the same table, and the same merges, calls or letters shown
+  // before the one asked; null where the run does not show what the question
+  // does, or gives no answer the question takes.
   const answerIn = {
+    // "The sort sorts this table in N merges": a run of another count of
+    // merges is not the one the question describes.
     afterMerge: (ex, r) => {
-      const k = eventsOf(r, 'mergeDone')[ex.k - 1];
-      return k === undefined ? null : tableAt(r, k).join(' ');
+      const merges = eventsOf(r, 'mergeDone');
+      return merges.length === ex.merges ? lettered(ex, r, merges[ex.k - 1]) : null;
     },
     comparisons: (ex, r) => (r.totals ? String(r.totals.comparisons) : null),
+    // After the calls listed, in their order, and none of them again.
     nextCall: (ex, r) => {
-      const k = eventsOf(r, 'rangeStarted')[ex.calls.length];
-      return k === undefined ? null : callText(r.states[k].calls.at(-1));
+      const calls = callsOf(r);
+      const next = calls[ex.calls.length];
+      const same = ex.calls.every((c, k) => calls[k] === c);
+      return same && next !== undefined && !ex.calls.includes(next) ? next : null;
     },
+    // The copies' letters at the end, each copy once: a run that loses or
+    // doubles one gives an order no learner can type.
     equalEnd: (ex, r) => {
+      if (!lettersKnown(r, r.states.length - 1)) return null;
       const s = r.states.at(-1);
-      return s.table.flatMap((v, k) => (v === ex.value ? [s.tags[k]] : [])).join(' ');
+      const letters = s.table.flatMap((v, k) => (v === ex.value ? [s.tags[k]] : []));
+      if (letters.includes(null) || [...letters].sort().join(' ') !== [...ex.letters].sort().join(' ')) return null;
+      return letters.join(' ');
     },
     leastMoves: (ex, r, runOf) => {
       const moves = ex.tables.map((t) => runOf(t)?.totals?.moves);
@@ -109,16 +138,22 @@ const TrisMistakes = (() => {
     },
   };
 
+  // What the run of a mistake, replay, answers to exercise ex as the
+  // learner sees it, in the form grade() compares (the given answer's), or
+  // null where it answers nothing this question takes; runOf(values) gives
+  // the same mistake's run on another table. The one rule by which a
+  // verdict, and a class's results, name a mistake.
+  const mistakeAnswer = (ex, replay, runOf) => (answerIn[ex.kind] ? answerIn[ex.kind](ex, replay, runOf) : null);
+
   // What the mistakes of the exercise's sort answer on its table, where
   // that is not the right answer: [{name, answer}], the first mistake kept
   // for an answer two give.
   const mistakenAnswers = (ex, source) => {
-    const of = answerIn[ex.kind];
-    if (!of) return [];
+    if (!answerIn[ex.kind]) return [];
     const right = Array.isArray(ex.right) ? ex.right.join(' ') : ex.right;
     const seen = new Set([right]);
     return runsOf(source, ex.values, ex.sort).flatMap(({name, replay}) => {
-      const answer = of(ex, replay, (values) => source.mistakeRun(values, name));
+      const answer = mistakeAnswer(ex, replay, (values) => source.mistakeRun(values, name));
       if (answer === null || seen.has(answer) || (ex.answer.also ?? []).includes(answer)) return [];
       seen.add(answer);
       return [{name, answer}];
@@ -236,7 +271,7 @@ const TrisMistakes = (() => {
   // What a verdict says of an answer that is mistake's, in the texts t.
   const namedText = (t, mistake) => t.namedMistake(mistake);
 
-  return {catalogue, replayOf, departure, tableAt, runsOf, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
+  return {catalogue, replayOf, departure, tableAt, runsOf, mistakeAnswer, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
     texts: {en, fr}, textsOf, namedText};
 })();
 

@@ -329,8 +329,16 @@ const TrisReplay = (() => {
       const steps = events.slice(1, -1);
       // The steps as reported, one for each state after the first, and how
       // many of them gave a table other than the one worked out from them.
+      // From the state unfollowedFrom on (null for none), a mistake's run
+      // has written a value that is not the one its runs or its key held,
+      // as worked out here: the letters of equal values are guesses there,
+      // and no answer may rest on them.
       this.steps = steps;
       this.unfollowed = 0;
+      this.unfollowedFrom = null;
+      const departs = (k) => {
+        this.unfollowedFrom ??= k;
+      };
       steps.forEach((e, k) => {
         const change = changes[e.event];
         if (!change) throw new Error(t.unknownEvent(e.event));
@@ -338,7 +346,9 @@ const TrisReplay = (() => {
         state = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
         change(state, before, e, steps[k + 1], n);
         if (this.mistake && e.event === 'traceLine' && e.line === 'CopySousTable' && state.merge && !state.merge.inPlace) {
-          state.merge = copiedAsTaken(state.merge, steps, k + 1);
+          const copied = state.merge;
+          state.merge = copiedAsTaken(copied, steps, k + 1);
+          if (state.merge.ag.join(' ') !== copied.ag.join(' ') || state.merge.ad.join(' ') !== copied.ad.join(' ')) departs(k + 1);
         }
         // A mistake's run gives the table after each step (but a merge in
         // place, whose values are the range's): where it is not the one
@@ -350,6 +360,7 @@ const TrisReplay = (() => {
             : ins && e.values[j] === ins.cle ? ins.tag : null));
           state.table = e.values.slice();
           this.unfollowed += 1;
+          departs(k + 1);
         }
         if (e.event === 'traceLine') this.traceLines.push(e.line);
         this.states.push(state);

@@ -56,7 +56,7 @@ const focused = (page) => page.evaluate(() => {
 function answerOf(ask, values, calls) {
   const merge = /merge sort/.test(ask);
   const after = /just after merge (\d+)\./.exec(ask);
-  if (after) return working(values, 'merge').afterMerges[Number(after[1]) - 1].join(' ');
+  if (after) return working(values, 'merge').afterMergesNamed[Number(after[1]) - 1].join(' ');
   if (/How many comparisons/.test(ask)) return String(working(values, merge ? 'merge' : 'insertion').counts.comparisons);
   if (/Which call comes next/.test(ask)) return working(values, 'merge').calls[calls.length];
   const copies = /copies of (\S+) stand/.exec(ask);

@@ -55,7 +55,7 @@ async function answerTo(page, shown) {
   const { ask, values } = shown;
   const sort = /merge/.test(ask) ? 'merge' : 'insertion';
   if (/just after merge (\d+)/.test(ask)) {
-    return { text: working(values, 'merge').afterMerges[Number(ask.match(/merge (\d+)\.$/)[1]) - 1].join(' ') };
+    return { text: working(values, 'merge').afterMergesNamed[Number(ask.match(/merge (\d+)\.$/)[1]) - 1].join(' ') };
   }
   if (/How many comparisons/.test(ask)) return { text: String(working(values, sort).counts.comparisons) };
   if (/Which call comes next/.test(ask)) return { choice: working(values, 'merge').calls[shown.calls.length] };
@@ -112,8 +112,9 @@ async function give(page, answer) {
 // The verdict's words, but the mistake it names, which browser.mistakes checks.
 const verdictOf = (page) => exercises(page).locator('.learn-question .verdict').evaluate((v) =>
   [...v.querySelectorAll(':scope > p:not(.named)')].map((p) => p.textContent));
+// Each value of A as the player shows it, with the letter of its copy.
 const playerValues = (page) => page.locator('#tris-cells li').evaluateAll((cells) =>
-  cells.map((c) => c.firstChild.textContent));
+  cells.map((c) => `${c.firstChild.textContent}${c.querySelector('sub')?.textContent ?? ''}`));
 const count = (page) => page.locator('#tris-count').textContent();
 // The page's link once it says what wanted asks, which it does once the
 // steps come to rest.

@@ -117,7 +117,7 @@ async function answer(page, given) {
 function rightTo(shown) {
   const sort = /merge/.test(shown.ask) ? 'merge' : 'insertion';
   if (/just after merge (\d+)/.test(shown.ask)) {
-    return { text: working(shown.values, 'merge').afterMerges[Number(shown.ask.match(/after merge (\d+)/)[1]) - 1].join(' ') };
+    return { text: working(shown.values, 'merge').afterMergesNamed[Number(shown.ask.match(/after merge (\d+)/)[1]) - 1].join(' ') };
   }
   if (/How many comparisons/.test(shown.ask)) return { text: `+${working(shown.values, sort).counts.comparisons}` };
   if (/Which call comes next/.test(shown.ask)) return { choice: working(shown.values, 'merge').calls[shown.calls.length] };

@@ -59,7 +59,7 @@ export function native(explain, listingPath = null) {
   const answerOf = (ex) => {
     switch (ex.kind) {
       case 'afterMerge':
-        return working(ex.values, 'merge').afterMerges[ex.k - 1].join(' ');
+        return working(ex.values, 'merge').afterMergesNamed[ex.k - 1].join(' ');
       case 'comparisons':
         return String(working(ex.values, ex.sort).counts.comparisons);
       case 'nextCall':

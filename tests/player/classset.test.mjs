@@ -105,7 +105,7 @@ test('the sheet and key of a set: each question with the native run\'s answer', 
       assert.deepEqual(q.values, ex.values);
       const w = working(ex.values, ex.sort);
       const right = {
-        afterMerge: () => w.afterMerges[ex.k - 1].join(' '),
+        afterMerge: () => w.afterMergesNamed[ex.k - 1].join(' '),
         comparisons: () => String(w.counts.comparisons),
         nextCall: () => w.calls[ex.calls.length],
         equalEnd: () => w.final.filter(([v]) => v === ex.value).map(([v, tag]) => `${v}${tag}`).join(' '),

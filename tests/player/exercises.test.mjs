@@ -42,7 +42,7 @@ const fresh = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable,
 function answerOf(ex) {
   switch (ex.kind) {
     case 'afterMerge':
-      return working(ex.values, 'merge').afterMerges[ex.k - 1].join(' ');
+      return working(ex.values, 'merge').afterMergesNamed[ex.k - 1].join(' ');
     case 'comparisons':
       return String(working(ex.values, ex.sort).counts.comparisons);
     case 'nextCall':
@@ -70,7 +70,7 @@ function wrongOf(ex, right) {
   if (ex.answer.type === 'number') return String(Number(right) + 1);
   const words = right.split(' ');
   if (new Set(words).size > 1) return words.slice(1).concat(words[0]).join(' ');
-  return ex.kind === 'afterMerge' ? [String(Number(words[0]) + 1), ...words.slice(1)].join(' ') : null;
+  return ex.kind === 'afterMerge' ? [String(parseInt(words[0], 10) + 1), ...words.slice(1)].join(' ') : null;
 }
 
 test('every kind, on fresh tables from a seed, is graded by the run', () => {
@@ -148,6 +148,16 @@ test('answers that cannot be graded are refused, in words, and not counted', () 
     assert.deepEqual(X.grade(exercise, given), refusal, `${exercise.kind}: "${given}"`);
     for (const lang of ['en', 'fr']) assert.ok(X.refusalText(texts[lang], refusal).length > 10);
   }
+  // A copy without its letter, or a letter on a value without copies.
+  for (const [refusal, en, fr] of [
+    [{ refused: 'copyLetter', word: '5', copies: ['5a', '5b'] }, '“5”: say which copy it is, as the table letters them: 5a 5b.',
+      '«\u202f5\u202f»\u202f: dites de quelle copie il s’agit, avec sa lettre comme dans le tableau\u202f: 5a 5b.'],
+    [{ refused: 'noCopies', word: '8a', value: '8' }, '“8a”: 8 stands once in the table, so it has no letter.',
+      '«\u202f8a\u202f»\u202f: 8 n’est qu’une fois dans le tableau, il n’a donc pas de lettre.'],
+  ]) {
+    assert.equal(X.refusalText(texts.en, refusal), en);
+    assert.equal(X.refusalText(texts.fr, refusal), fr);
+  }
   // The values may be typed with commas, signs and the minus sign.
   const right = answerOf(ex).split(' ');
   assert.equal(X.grade(ex, right.map((v) => `+${v}`).join(', ')).right, true);
@@ -165,7 +175,8 @@ test('answers read by one grammar: signs, commas, letters with or without their 
   const equal = { kind: 'equalEnd', value: '13', answer: { type: 'letters', letters: ['a', 'b', 'c'] }, right: 'c b a' };
   const long = { ...equal, value: '-5', answer: { type: 'letters', letters: ['a', 'b', 'aa'] } };
   const count = { kind: 'comparisons', answer: { type: 'number' }, right: '22' };
-  const table = { kind: 'afterMerge', answer: { type: 'values', count: 3 }, right: ['5', '5', '8'] };
+  const table = { kind: 'afterMerge', answer: { type: 'values', count: 3, copies: { 5: ['a', 'b'] } }, right: ['5b', '5a', '8'] };
+  const distinct = { kind: 'afterMerge', answer: { type: 'values', count: 3, copies: {} }, right: ['5', '6', '8'] };
   for (const [ex, given, read] of [
     [count, '22', { given: '22' }],
     [count, '+22', { given: '22' }],
@@ -173,8 +184,14 @@ test('answers read by one grammar: signs, commas, letters with or without their 
     [count, '-22', { refused: 'notNumber', word: '-22' }],
     [count, '22 3', { refused: 'notNumber', word: '22 3' }],
     [count, '2.5', { refused: 'notNumber', word: '2.5' }],
-    [table, '+22, \u22123 8', { given: ['22', '-3', '8'] }],
-    [table, '5a 5b 8', { given: ['5', '5', '8'] }],
+    [distinct, '+22, \u22123 8', { given: ['22', '-3', '8'] }],
+    [distinct, '5 6a 8', { refused: 'noCopies', word: '6a', value: '6' }],
+    [table, '5a 5b 8', { given: ['5a', '5b', '8'] }],
+    [table, '+5B, 5A 8', { given: ['5b', '5a', '8'] }],
+    [table, '5a 5a 8', { given: ['5a', '5a', '8'] }],
+    [table, '5 5b 8', { refused: 'copyLetter', word: '5', copies: ['5a', '5b'] }],
+    [table, '5a 5c 8', { refused: 'copyLetter', word: '5c', copies: ['5a', '5b'] }],
+    [table, '5a 5b 8a', { refused: 'noCopies', word: '8a', value: '8' }],
     [table, '5a 5b x', { refused: 'notInteger', word: 'x' }],
     [equal, '13c 13b 13a', { given: 'c b a' }],
     [equal, '13C, 13B, 13A', { given: 'c b a' }],

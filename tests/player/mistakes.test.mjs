@@ -58,23 +58,43 @@ const eventsOf = (args) => linesOf(args).map((l) => JSON.parse(l.replace(/-?\d+/
 const departureOf = (values, sort, name) =>
   workingDeparture(eventsOf(libraryArgs(values, sort)), eventsOf(mistakeArgs(values, name)), values);
 
-// What a run answers to exercise ex, worked out from its steps alone:
-// the table after merge k, the comparisons, the call after those shown, the
-// letters of the value's copies at the end, the table moved least.
+// What a run answers to exercise ex as the learner sees it, worked out
+// from its steps alone, or null where the run does not show what the
+// question shows: the table after merge k, each copy of an equal value
+// with its letter, of a run of as many merges as the question says; the
+// comparisons; the call after those shown, of a run that made those calls
+// in that order; the letters of the value's copies at the end, each once;
+// the table moved least. A mistake's steps give its table after each
+// step: where the table worked out from the steps is another, the letters
+// are not known.
 function answerOfRun(ex, args, argsOn) {
   const events = eventsOf(args);
   const w = workingOf(ex.values, events);
+  const states = statesOf(events, ex.values);
+  const copies = new Set(ex.values.filter((v) => ex.values.filter((x) => x === v).length > 1));
+  const given = events.slice(1, -1);
+  // Up to step k, each table the steps give is the one worked out from them.
+  const followed = (k) => given.slice(0, k).every((e, j) => !e.values || e.values.join(' ') === states[j + 1].table.join(' '));
   switch (ex.kind) {
     case 'afterMerge': {
-      const done = events.slice(1, -1).map((e, k) => [e, k]).filter(([e]) => e.event === 'mergeDone');
-      return done[ex.k - 1] ? (done[ex.k - 1][0].values ?? w.afterMerges[ex.k - 1]).join(' ') : null;
+      const done = states.flatMap((st, k) => (st.event === 'mergeDone' ? [k] : []));
+      if (done.length !== ex.merges) return null;
+      const at = done[ex.k - 1];
+      // Without equal values, the table is the one the step gives.
+      if (!copies.size) return (given[at - 1].values ?? states[at].table).join(' ');
+      if (!followed(at)) return null;
+      return states[at].table.map((v, j) => (copies.has(v) ? `${v}${states[at].tags[j]}` : v)).join(' ');
     }
     case 'comparisons':
       return String(Number(events.at(-1).counts.comparisons));
     case 'nextCall':
-      return w.calls[ex.calls.length] ?? null;
-    case 'equalEnd':
-      return w.final.filter(([v]) => v === ex.value).map(([, tag]) => tag).join(' ');
+      return ex.calls.every((c, k) => w.calls[k] === c) && !ex.calls.includes(w.calls[ex.calls.length])
+        ? w.calls[ex.calls.length] ?? null : null;
+    case 'equalEnd': {
+      if (!followed(states.length - 1)) return null;
+      const letters = w.final.filter(([v]) => v === ex.value).map(([, tag]) => tag);
+      return [...letters].sort().join(' ') === [...ex.letters].sort().join(' ') ? letters.join(' ') : null;
+    }
     case 'leastMoves': {
       const moves = ex.tables.map((t) => Number(eventsOf(argsOn(t)).at(-1).counts.moves));
       const least = Math.min(...moves);
@@ -102,41 +122,88 @@ test("each mistake's code is the listing with its lines of mistakes.txt changed,
   }
 });
 
-test('an answer made from a mistake\'s run is named in the verdict, in both languages', () => {
-  const named = new Set();
+// Every name a verdict shows is true: over many tables of each kind, each
+// answer a mistake's run gives to the question as shown names the first
+// mistake of the catalogue that gives it, and every other wrong answer
+// (each choice, an answer made up) names none.
+// A few tables of their own too: a run that doubles a value other than
+// the equal ones, whose letters are then not known (9 2 5 5: its first
+// merge writes 9 twice), and equal values a merge meets as heads.
+test('a verdict names a mistake only where its run gives that answer to the question as shown', () => {
+  const named = new Map();
+  const asked = [];
   for (const kind of ['afterMerge', 'comparisons', 'nextCall', 'equalEnd', 'leastMoves']) {
-    for (let seed = 1; seed <= 14; ++seed) {
-      const ex = X.make(kind, seed * 104729, seed % 4, source);
+    for (let seed = 1; seed <= 24; ++seed) asked.push(X.make(kind, seed * 104729, seed % 4, source));
+  }
+  for (const values of [['9', '2', '5', '5'], ['23', '6', '19', '23', '29'], ['4', '4', '1', '4', '7', '1']]) {
+    const one = { ...source, fresh: false, table: () => values.slice() };
+    for (let seed = 0; seed < 3 * values.length; ++seed) asked.push(X.make('afterMerge', seed, 0, one), X.make('equalEnd', seed, 0, one));
+  }
+  for (const ex of asked) {
+    {
+      const { kind } = ex;
       const right = libraryAnswer(ex);
-      assert.equal(X.grade(ex, right).right, true, `${kind} ${ex.values}`);
-      assert.equal(X.grade(ex, right).mistake, undefined);
-      const seen = new Map();
+      assert.deepEqual(X.grade(ex, right), { right: true, given: right }, `${kind} ${ex.values}`);
+      const theirs = new Map();
       for (const m of catalogue.filter((entry) => entry.sort === ex.sort)) {
         if (!replayOf(mistakeArgs(ex.values, m.name))) continue;
         const answer = answerOfRun(ex, mistakeArgs(ex.values, m.name), (t) => mistakeArgs(t, m.name));
-        if (answer === null || answer === right || seen.has(answer)) continue;
-        seen.set(answer, m.name);
-        const verdict = X.grade(ex, answer);
-        if (verdict.refused) continue;
-        assert.deepEqual(verdict, { right: false, given: answer, mistake: m.name }, `${kind} ${ex.values}: ${m.name}`);
-        named.add(m.name);
-        for (const lang of ['en', 'fr']) assert.equal(M.namedText(texts[lang], m.name), texts[lang].namedMistake(m.name));
+        if (answer !== null && answer !== right && !theirs.has(answer)) theirs.set(answer, m.name);
       }
-      // An answer no mistake gives names none.
-      const other = kind === 'comparisons' ? String(Number(right) + 1000) : null;
-      if (other) assert.equal(X.grade(ex, other).mistake, undefined);
+      const made = { afterMerge: () => right.split(' ').reverse().join(' '), comparisons: () => String(Number(right) + 1000),
+        equalEnd: () => [...ex.letters].reverse().join(' ') }[kind]?.();
+      const pages = ex.mistaken.map((m) => m.answer);
+      for (const given of new Set([...theirs.keys(), ...pages, ...(ex.choices ?? []), ...(made ? [made] : [])])) {
+        if (given === right || (ex.answer.also ?? []).includes(given)) continue;
+        const verdict = X.grade(ex, given);
+        if (verdict.refused) {
+          assert.ok(!theirs.has(given), `${kind} ${ex.values}: ${given} refused, which ${theirs.get(given)} gives`);
+          continue;
+        }
+        const name = theirs.get(given);
+        assert.deepEqual(verdict, { right: false, given, ...(name && { mistake: name }) }, `${kind} ${ex.values}: "${given}"`);
+        if (name) named.set(`${kind} ${name}`, (named.get(`${kind} ${name}`) ?? 0) + 1);
+      }
     }
   }
-  // Every mistake is named at least once but two, whose answers to these
-  // kinds are the library's or none.
-  for (const { name } of described.filter((m) => !['right-copied-early', 'swap-down'].includes(m.name))) {
-    assert.ok(named.has(name), `${name} named at least once: ${[...named]}`);
+  // Every mistake is named at least once but swap-down, whose answers to
+  // these kinds are the library's or none; each where its run answers
+  // differently, the left-head merge in the table after a merge too.
+  for (const { name } of described.filter((m) => m.name !== 'swap-down')) {
+    assert.ok([...named.keys()].some((key) => key.endsWith(` ${name}`)), `${name} named at least once: ${[...named.keys()]}`);
   }
+  for (const name of ['afterMerge stable-merge', 'afterMerge rest-dropped', 'afterMerge merged-before-sorted',
+    'afterMerge split-one-off', 'afterMerge right-copied-early', 'equalEnd stable-merge', 'equalEnd past-equal-values',
+    'comparisons concatenated', 'comparisons last-key-skipped', 'comparisons compared-with-next',
+    'leastMoves last-key-skipped']) {
+    assert.ok(named.has(name), `${name} named at least once: ${[...named.keys()]}`);
+  }
+  for (const lang of ['en', 'fr']) assert.equal(M.namedText(texts[lang], 'stable-merge'), texts[lang].namedMistake('stable-merge'));
   assert.equal(M.namedText(texts.en, 'stable-merge'),
     'That is what a merge that takes the left head on equal values gives. This one takes the right head first.');
 });
 
-test("the next call's wrong choices are the mistakes' answers first, drawn at random only where none differs", () => {
+// The table after a merge asks the order of equal values: the library
+// takes the right head on a tie, so 23b comes before 23a; the left head's
+// order is the mistake stable-merge's.
+test('the table after a merge grades the letters of equal values, and names the left-head merge', () => {
+  const values = ['23', '6', '19', '23', '29'];
+  const one = { ...source, fresh: false, table: () => values.slice() };
+  const merges = workingOf(values, eventsOf(libraryArgs(values, 'merge'))).afterMergesNamed;
+  const k = merges.findIndex((t) => t.join(' ') === '6 19 23b 23a 29');
+  assert.equal(k, merges.length - 1, merges.map((t) => t.join(' ')).join(' | '));
+  let ex = null;
+  for (let seed = 0; !ex; ++seed) {
+    const made = X.make('afterMerge', seed, 0, one);
+    if (made.k === k + 1) ex = made;
+  }
+  assert.deepEqual(X.grade(ex, '6 19 23b 23a 29'), { right: true, given: '6 19 23b 23a 29' });
+  assert.deepEqual(X.grade(ex, '6 19 23a 23b 29'), { right: false, given: '6 19 23a 23b 29', mistake: 'stable-merge' });
+  assert.equal(X.grade(ex, '6 19 23 23 29').refused, 'copyLetter');
+  assert.equal(X.texts(texts.en, ex).right, '6 19 23b 23a 29');
+});
+
+test("the next call's choices: the mistakes' answers first, none a call shown, each a half of a call shown", () => {
   let fromMistakes = 0;
   let drawn = 0;
   for (let seed = 1; seed <= 40; ++seed) {
@@ -148,7 +215,18 @@ test("the next call's wrong choices are the mistakes' answers first, drawn at ra
     assert.equal(ex.choices.length, 4);
     assert.ok(ex.choices.includes(right));
     assert.equal(new Set(ex.choices).size, 4);
+    const range = (c) => c.match(/^sousTriFusion\(A, (\d+), (\d+)\)$/).slice(1).map(Number);
+    const shown = ex.calls.map(range);
+    for (const c of ex.choices) {
+      assert.ok(!ex.calls.includes(c), `${ex.values}: ${c} is among the calls shown, ${ex.calls}`);
+      const [first, size] = range(c);
+      assert.ok(first < size && shown.some(([f, s]) => f <= first && size <= s && size - first < s - f),
+        `${ex.values}: ${c} within a call shown, ${ex.calls}`);
+    }
     for (const a of theirs.slice(0, 3)) assert.ok(ex.choices.includes(a), `${ex.values}: ${a} among ${ex.choices}`);
+    // Only a split one off makes other calls than the sort's, and only
+    // once its calls so far were the sort's too.
+    for (const a of theirs) assert.equal(X.grade(ex, a).mistake, 'split-one-off', `${ex.values}: ${a}`);
     if (theirs.length) fromMistakes += 1;
     else {
       // As on a page that runs no mistake.
@@ -156,7 +234,7 @@ test("the next call's wrong choices are the mistakes' answers first, drawn at ra
       drawn += 1;
     }
   }
-  assert.ok(fromMistakes >= 5 && drawn >= 5, `${fromMistakes} with mistakes' choices, ${drawn} drawn`);
+  assert.ok(fromMistakes >= 1 && drawn >= 5, `${fromMistakes} with mistakes' choices, ${drawn} drawn`);
 });
 
 test('"Find the mistake": the step where the runs part and the changed line, each graded', () => {

@@ -1,7 +1,7 @@
 // What the steps of a sort report, worked out on their own, for the node
 // and the browser tests of the pages: the state after each step (statesOf),
 // and A after each write (each element a value and the letter of its copy),
-// after each merge, the calls in the order they began, and what each step
+// after each merge (with and without the letters), the calls in the order they began, and what each step
 // compared and sounded (workingOf).
 import { readFileSync } from 'node:fs';
 
@@ -36,6 +36,8 @@ export function workingOf(values, events) {
   return {
     frames: states.filter((st, k) => k === 0 || writes.has(st.event)).map((st) => st.table),
     afterMerges: states.filter((st) => st.event === 'mergeDone').map((st) => st.table),
+    // The same, each copy of an equal value with its letter, as an answer gives it.
+    afterMergesNamed: states.filter((st) => st.event === 'mergeDone').map((st) => st.table.map((v, k) => named([v, st.tags[k]]))),
     calls: states.filter((st) => st.event === 'rangeStarted').map((st) => st.calls.at(-1)),
     steps,
     final: states.at(-1).table.map((v, k) => [v, states.at(-1).tags[k]]),
