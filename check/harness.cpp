@@ -300,6 +300,13 @@ void putRoom(const Guarded& g, size_t n) {
   }
 }
 
+// An index as the learner's signature takes it. Through long long first: with
+// long indexes in the equal-values build, I is tris_value, made from one.
+template <class I>
+I indexAs(size_t index) {
+  return static_cast<I>(static_cast<long long>(index));
+}
+
 // Calls the learner's function under the first signature found; false if
 // none is.
 template <class I>
@@ -311,19 +318,19 @@ bool callAs(const char* name, long* rawA, long* rawB, size_t first, size_t middl
   if (strcmp(name, "triInsertion") == 0) sort = triInsertion;
   if (strcmp(name, "triFusion") == 0 || strcmp(name, "triInsertion") == 0) {
     if (sort == nullptr) return false;
-    if (A != nullptr) sort(A, static_cast<I>(size));
+    if (A != nullptr) sort(A, indexAs<I>(size));
     return true;
   }
   if (strcmp(name, "sousTriFusion") == 0) {
     void (*range)(Element*, I, I) = sousTriFusion;
     if (range == nullptr) return false;
-    if (A != nullptr) range(A, static_cast<I>(first), static_cast<I>(size));
+    if (A != nullptr) range(A, indexAs<I>(first), indexAs<I>(size));
     return true;
   }
   if (strcmp(name, "fusion") == 0) {
     void (*merge)(Element*, I, I, I) = fusion;
     if (merge == nullptr) return false;
-    if (A != nullptr) merge(A, static_cast<I>(first), static_cast<I>(middle), static_cast<I>(size));
+    if (A != nullptr) merge(A, indexAs<I>(first), indexAs<I>(middle), indexAs<I>(size));
     return true;
   }
   if (strcmp(name, "copySousTable") == 0) {
@@ -332,9 +339,9 @@ bool callAs(const char* name, long* rawA, long* rawB, size_t first, size_t middl
     if (copyConst == nullptr && copy == nullptr) return false;
     if (A == nullptr) return true;
     if (copyConst != nullptr) {
-      copyConst(A, B, static_cast<I>(first), static_cast<I>(size));
+      copyConst(A, B, indexAs<I>(first), indexAs<I>(size));
     } else {
-      copy(A, B, static_cast<I>(first), static_cast<I>(size));
+      copy(A, B, indexAs<I>(first), indexAs<I>(size));
     }
     return true;
   }
