@@ -343,6 +343,59 @@ std::string describe(const Call& call) {
   }
 }
 
+namespace {
+
+// Past this many values, a learner's other split is not looked for (its
+// trace would be as large as the library's): their first failing cases are
+// smaller.
+constexpr std::size_t kOtherSplitMost = 2048;
+
+// The library's merge sort of [first, size) with each range split at its
+// middle rounded up, its trace written with the library's lines.
+struct OtherSplit {
+  std::vector<std::string_view> fusionLines;
+  std::string_view sortedLine;
+  Answer* a;
+
+  void sort(std::size_t first, std::size_t size) {
+    if (size - first > 1) {
+      const std::size_t up = first + (size - first + 1) / 2;
+      const std::size_t down = first + (size - first) / 2;
+      if (up != down && a->otherSplit.kind == 0) {
+        a->otherSplit = Call{1, first, down, size};
+        a->learnerMiddle = up;
+      }
+      sort(first, up);
+      sort(up, size);
+      for (const std::string_view line : fusionLines)
+        a->otherSplitTrace.push_back({line, Call{2, first, up, size}});
+    }
+    a->otherSplitTrace.push_back({sortedLine, Call{1, first, 0, size}});
+  }
+};
+
+void withOtherSplit(const Case& c, Answer& a) {
+  if (c.size - c.first > kOtherSplitMost) return;
+  OtherSplit other{{}, {}, &a};
+  const ExpectedLine* merge = nullptr;
+  for (const ExpectedLine& line : a.trace) {
+    if (line.call.kind == 1 && other.sortedLine.empty()) other.sortedLine = line.text;
+    if (line.call.kind != 2) continue;
+    if (merge == nullptr) merge = &line;
+    if (line.call.first != merge->call.first || line.call.size != merge->call.size) continue;
+    other.fusionLines.push_back(line.text);
+  }
+  if (other.sortedLine.empty()) return;
+  other.sort(c.first, c.size);
+  if (a.otherSplit.kind == 0) {
+    a.otherSplitTrace.clear();
+    return;
+  }
+  if (c.function == Function::TriFusion) a.otherSplitTrace.push_back(a.trace.back());
+}
+
+}  // namespace
+
 Answer libraryAnswer(const Case& c) {
   Answer a;
   a.table = c.table;
@@ -380,6 +433,7 @@ Answer libraryAnswer(const Case& c) {
       std::copy(range.begin(), range.end(), a.table.begin() + static_cast<long>(c.first));
       a.trace = std::move(recorder.trace);
       if (c.function == Function::SousTriFusion) a.trace.pop_back();  // its "Tri fusion"
+      if (c.function != Function::Fusion) withOtherSplit(c, a);
       a.merge = std::move(recorder.merge);
       a.order.resize(c.table.size());
       std::iota(a.order.begin(), a.order.end(), 0);

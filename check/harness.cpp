@@ -18,7 +18,10 @@
 //   T v...         the table after the call
 //   U v...         copySousTable's copy
 //   W INDEX VALUE  a value written beside the table, at A[INDEX]
-//   M MALLOCS FREES  the tables from malloc (or new[]) had and released
+//   M HOW MADE LEFT  the tables had by HOW (malloc, calloc, new or new[];
+//                  realloc keeps a table's way) and those left unreleased
+//   X HOW FREE     the first table had by HOW released by FREE (free,
+//                  delete or delete[]), which does not go with it
 //   O t...         built with TRIS_INSTRUMENTED: the table's tokens, the
 //                  index in the table as given of the value each place holds
 //   C COMPARISONS WRITES  built so: what the call compared and wrote
@@ -140,8 +143,12 @@ struct State {
   char* stackTop;
   size_t stackLimit;
   bool counting;
-  unsigned long mallocs;
-  unsigned long frees;
+  // The tables had while counting, by way, and those left; the first
+  // released by a way that does not go with the one that made it.
+  unsigned long made[4];
+  unsigned long left[4];
+  int mismatchMade;
+  int mismatchFreed;
   // With TRIS_INSTRUMENTED: the value of each token, the table's as given
   // first, then those made by the learner's code.
   long* values;
@@ -431,44 +438,114 @@ extern "C" void* __real_realloc(void* p, size_t size);
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __real_free(void* p);
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" void* __wrap_malloc(size_t size) {
-  if (size == 0 && state.counting) {
-    ++state.mallocs;
+// Every table had is preceded by a tag that says how it was made, so that
+// the way it is released can be checked against it; a pointer without the
+// tag (one that the C library made for itself) is released as it is.
+enum Way { kMalloc, kCalloc, kNew, kNewTable };
+enum Release { kFree, kDelete, kDeleteTable };
+const char* const kWayNames[] = {"malloc", "calloc", "new", "new[]"};
+const char* const kReleaseNames[] = {"free", "delete", "delete[]"};
+const unsigned long kTagMagic = 0x7472697374616721UL;
+struct Tag {
+  unsigned long magic;
+  unsigned long way;
+};
+static_assert(sizeof(Tag) == 16, "a tag keeps the table's alignment");
+
+void* tagged(void* raw, Way way) {
+  if (raw == nullptr) return nullptr;
+  Tag* tag = static_cast<Tag*>(raw);
+  tag->magic = kTagMagic;
+  tag->way = way;
+  if (state.counting) {
+    ++state.made[way];
+    ++state.left[way];
+  }
+  return tag + 1;
+}
+
+Tag* tagOf(void* p) {
+  Tag* tag = static_cast<Tag*>(p) - 1;
+  return tag->magic == kTagMagic && tag->way <= kNewTable ? tag : nullptr;
+}
+
+void* made(size_t size, Way way) {
+  if (size == 0 && way != kNew && way != kNewTable && state.counting) {
+    ++state.made[way];
+    ++state.left[way];
     return state.zeroPage;
   }
-  void* p = __real_malloc(size);
-  if (p != nullptr && state.counting) ++state.mallocs;
-  return p;
+  if (size > static_cast<size_t>(-1) - sizeof(Tag)) return nullptr;
+  return tagged(
+      way == kCalloc ? __real_calloc(1, size + sizeof(Tag)) : __real_malloc(size + sizeof(Tag)),
+      way);
+}
+
+// Whether release goes with way.
+bool goesWith(unsigned long way, Release release) {
+  if (way == kNew) return release == kDelete;
+  if (way == kNewTable) return release == kDeleteTable;
+  return release == kFree;
+}
+
+void released(void* p, Release release) {
+  if (p == nullptr) return;
+  // The table given, or its copy, which no allocation made: as the C
+  // library does with a pointer it never gave.
+  const Guarded* const given[] = {&state.a, &state.copy};
+  for (const Guarded* g : given) {
+    if (g->base != nullptr && static_cast<char*>(p) >= g->base &&
+        static_cast<char*>(p) < g->base + g->bytes)
+      abort();
+  }
+  if (p == state.zeroPage) {
+    if (state.counting && state.left[kMalloc] > 0) --state.left[kMalloc];
+    return;
+  }
+  Tag* tag = tagOf(p);
+  if (tag == nullptr) {
+    __real_free(p);
+    return;
+  }
+  if (state.counting) {
+    if (state.left[tag->way] > 0) --state.left[tag->way];
+    if (!goesWith(tag->way, release) && state.mismatchMade < 0) {
+      state.mismatchMade = static_cast<int>(tag->way);
+      state.mismatchFreed = static_cast<int>(release);
+    }
+  }
+  tag->magic = 0;
+  __real_free(tag);
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" void* __wrap_malloc(size_t size) {
+  return made(size, kMalloc);
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void* __wrap_calloc(size_t n, size_t size) {
-  if ((n == 0 || size == 0) && state.counting) {
-    ++state.mallocs;
-    return state.zeroPage;
-  }
-  void* p = __real_calloc(n, size);
-  if (p != nullptr && state.counting) ++state.mallocs;
-  return p;
+  if (size != 0 && n > static_cast<size_t>(-1) / size) return nullptr;
+  return made(n * size, kCalloc);
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void __wrap_free(void* p) {
-  if (p == nullptr) return;
-  if (state.counting) ++state.frees;
-  if (p == state.zeroPage) return;
-  __real_free(p);
+  released(p, kFree);
 }
 
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" void* __wrap_realloc(void* p, size_t size) {
-  if (p == nullptr) return __wrap_malloc(size);
+  if (p == nullptr) return made(size, kMalloc);
   if (p == state.zeroPage) {
-    if (state.counting) ++state.frees;
-    return __wrap_malloc(size);
+    released(p, kFree);
+    return made(size, kMalloc);
   }
-  return __real_realloc(p, size);
+  Tag* tag = tagOf(p);
+  if (tag == nullptr) return __real_realloc(p, size);
+  if (size > static_cast<size_t>(-1) - sizeof(Tag)) return nullptr;
+  Tag* moved = static_cast<Tag*>(__real_realloc(tag, size + sizeof(Tag)));
+  return moved == nullptr ? nullptr : moved + 1;
 }
 
 // Compares the values of two tokens, counting it if both are values of the
@@ -508,16 +585,40 @@ extern "C" void trisCounted(const void* where) {
   if (at >= table && at < table + state.length * sizeof(long)) ++state.writes;
 }
 
-void* operator new[](size_t size) {
-  void* p = __wrap_malloc(size == 0 ? 1 : size);
+// new and delete, of a value and of a table, tagged as malloc's tables are.
+void* operator new(size_t size) {
+  void* p = made(size == 0 ? 1 : size, kNew);
   if (p == nullptr) throw std::bad_alloc();
   return p;
 }
+void* operator new[](size_t size) {
+  void* p = made(size == 0 ? 1 : size, kNewTable);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+void* operator new(size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  return made(size == 0 ? 1 : size, kNew);
+}
+void* operator new[](size_t size, const std::nothrow_t& /*tag*/) noexcept {
+  return made(size == 0 ? 1 : size, kNewTable);
+}
+void operator delete(void* p) noexcept {
+  released(p, kDelete);
+}
 void operator delete[](void* p) noexcept {
-  __wrap_free(p);
+  released(p, kDeleteTable);
+}
+void operator delete(void* p, size_t /*size*/) noexcept {
+  released(p, kDelete);
 }
 void operator delete[](void* p, size_t /*size*/) noexcept {
-  __wrap_free(p);
+  released(p, kDeleteTable);
+}
+void operator delete(void* p, const std::nothrow_t& /*tag*/) noexcept {
+  released(p, kDelete);
+}
+void operator delete[](void* p, const std::nothrow_t& /*tag*/) noexcept {
+  released(p, kDeleteTable);
 }
 
 int main(int argc, char** argv) {
@@ -572,6 +673,7 @@ int main(int argc, char** argv) {
   catchFaults();
   fflush(stdout);
 
+  state.mismatchMade = -1;
   state.counting = true;
   call(name, state.a.table, copying ? state.copy.table : nullptr, first, middle, size);
   state.counting = false;
@@ -591,10 +693,23 @@ int main(int argc, char** argv) {
     putTable("U", state.copy.table, size);
     putRoom(state.copy, size);
   }
-  put("M ");
-  putNumber(static_cast<long>(state.mallocs));
-  put(" ");
-  putNumber(static_cast<long>(state.frees));
-  put("\nE\n");
+  for (int way = kMalloc; way <= kNewTable; ++way) {
+    if (state.made[way] == 0) continue;
+    put("M ");
+    put(kWayNames[way]);
+    put(" ");
+    putNumber(static_cast<long>(state.made[way]));
+    put(" ");
+    putNumber(static_cast<long>(state.left[way]));
+    put("\n");
+  }
+  if (state.mismatchMade >= 0) {
+    put("X ");
+    put(kWayNames[state.mismatchMade]);
+    put(" ");
+    put(kReleaseNames[state.mismatchFreed]);
+    put("\n");
+  }
+  put("E\n");
   return 0;
 }

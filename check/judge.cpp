@@ -28,8 +28,14 @@ struct Report {
   bool besideCopy = false;
   long besideIndex = 0;
   long besideValue = 0;
-  unsigned long mallocs = 0;
-  unsigned long frees = 0;
+  // The tables had, by way: its name, how many, how many left.
+  struct Tables {
+    std::string way;
+    unsigned long made = 0;
+    unsigned long left = 0;
+  };
+  std::vector<Tables> tables;
+  std::string mismatchMade, mismatchFreed;  // empty if none
   std::optional<std::vector<long>> order;
   unsigned long comparisons = 0;
   unsigned long writes = 0;
@@ -65,7 +71,10 @@ Report read(const std::string& text) {
       r.wroteBeside = static_cast<bool>(in >> r.besideIndex >> r.besideValue);
       r.besideCopy = afterCopy;
     } else if (tag == "M") {
-      in >> r.mallocs >> r.frees;
+      Report::Tables t;
+      if (in >> t.way >> t.made >> t.left) r.tables.push_back(t);
+    } else if (tag == "X") {
+      in >> r.mismatchMade >> r.mismatchFreed;
     } else if (tag == "O") {
       r.order = values(in);
     } else if (tag == "C") {
@@ -304,7 +313,8 @@ void TraceCheck::finish() {
 }
 
 Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCheck& trace,
-              const Limits& limits, const std::set<Function>& failed, const Text& text) {
+              const TraceCheck* otherSplit, const Limits& limits, const std::set<Function>& failed,
+              const Text& text) {
   const Report r = read(run.report);
   if (auto ended = howItEnded(c, run, r, limits, text)) return *ended;
   const std::string layout = run.before ? std::string(text.layoutBefore) : "";
@@ -335,6 +345,12 @@ Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCh
     }
   }
 
+  if (trace.differs() && otherSplit != nullptr && !otherSplit->differs() &&
+      otherSplit->dropped() == 0) {
+    const Call& at = answer.otherSplit;
+    return {false, fill(text.splitsOtherwise, {number(at.first), number(at.size),
+                                               number(answer.learnerMiddle), number(at.middle)})};
+  }
   if (auto t = traceVerdict(answer, trace, text)) return *t;
 
   if (c.function == Function::CopySousTable) {
@@ -372,9 +388,20 @@ Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCh
     }
   }
 
-  if (r.mallocs > r.frees) {
-    return {false, fill(text.leaked, {number(static_cast<std::size_t>(r.mallocs - r.frees)),
-                                      number(static_cast<std::size_t>(r.mallocs))})};
+  if (!r.mismatchMade.empty()) {
+    const std::string_view goesWith = r.mismatchMade == "new"     ? "delete"
+                                      : r.mismatchMade == "new[]" ? "delete[]"
+                                                                  : "free";
+    return {false, fill(text.releasedOtherwise,
+                        {r.mismatchMade, r.mismatchFreed, r.mismatchMade, goesWith})};
+  }
+  if (c.function == Function::TriInsertion && !r.tables.empty()) {
+    return {false, fill(text.insertionAllocates, {r.tables.front().way})};
+  }
+  for (const Report::Tables& t : r.tables) {
+    if (t.left == 0) continue;
+    return {false, fill(text.leaked, {number(static_cast<std::size_t>(t.left)),
+                                      number(static_cast<std::size_t>(t.made)), t.way})};
   }
   if (c.order) return orderVerdict(c, answer, r, failed, text);
   return {};

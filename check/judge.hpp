@@ -63,8 +63,11 @@ struct Verdict {
 
 // failed: the functions that failed a case of their own already, so that a
 // caller's failure can point at them.
+// otherSplit, if not null, checked the same output against the answer's
+// otherSplitTrace.
 Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCheck& trace,
-              const Limits& limits, const std::set<Function>& failed, const Text& text);
+              const TraceCheck* otherSplit, const Limits& limits, const std::set<Function>& failed,
+              const Text& text);
 
 using common::shown;
 

@@ -106,6 +106,8 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
       std::vector<Answer> answers;
       answers.reserve(count);  // the trace checks hold their traces
       std::vector<std::unique_ptr<TraceCheck>> traces;
+      // Beside each, when the answer has one, the trace of another split.
+      std::vector<std::unique_ptr<TraceCheck>> otherSplits;
       std::vector<Spawn> spawns;
       std::vector<std::size_t> firstRun;
       for (std::size_t k = 0; k < count; ++k) {
@@ -131,7 +133,16 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
           traces.push_back(std::make_unique<TraceCheck>(answers.back().trace,
                                                         answers.back().traceBytes + (64 << 10)));
           TraceCheck* trace = traces.back().get();
-          s.output = [trace](std::string_view chunk) { trace->take(chunk); };
+          const Answer& answer = answers.back();
+          otherSplits.push_back(answer.otherSplitTrace.empty()
+                                    ? nullptr
+                                    : std::make_unique<TraceCheck>(answer.otherSplitTrace,
+                                                                   answer.traceBytes + (64 << 10)));
+          TraceCheck* other = otherSplits.back().get();
+          s.output = [trace, other](std::string_view chunk) {
+            trace->take(chunk);
+            if (other != nullptr) other->take(chunk);
+          };
           spawns.push_back(std::move(s));
         }
       }
@@ -146,6 +157,7 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
         Verdict verdict;
         for (std::size_t r = firstRun[k]; r < firstRun[k + 1] && verdict.pass; ++r) {
           traces[r]->finish();
+          if (otherSplits[r]) otherSplits[r]->finish();
           Run run;
           run.finished = ends[r];
           run.before = r > firstRun[k];
@@ -154,7 +166,8 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
           const std::size_t bound = 64 * (c.table.size() + c.size) + 4096;
           std::string error;
           run.report = readFile(spawns[r].report, bound, error).value_or("");
-          verdict = judge(c, answers[k], run, *traces[r], limits, failed, text);
+          verdict =
+              judge(c, answers[k], run, *traces[r], otherSplits[r].get(), limits, failed, text);
           if (ends[r].end == Finished::End::TimedOut ||
               (ends[r].end == Finished::End::Signalled && ends[r].code == SIGXCPU))
             timedOut = true;

@@ -19,10 +19,11 @@ struct Text {
   // What a run did wrong.
   std::string_view wroteOutsideTable, wroteOutsideRange, wroteOutsideCopy;
   std::string_view traceDiffers, traceEnds, traceLonger, traceCut;
-  std::string_view valueWrong, copyWrong, leaked;
+  std::string_view valueWrong, copyWrong, leaked, releasedOtherwise, insertionAllocates;
   // Hints.
-  std::string_view mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost, wrongHead,
-      valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges, layoutBefore;
+  std::string_view splitsOtherwise, mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost,
+      wrongHead, valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges,
+      layoutBefore;
   // The order of equal values, and the insertion sort's work.
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,
       stoppedBy;

@@ -93,6 +93,18 @@ LEARNERS_TABLE = {
         "FAIL triInsertion: the demonstration's table 3 2 5 1 4: did not finish within 1 s: an"
         " endless loop?",
     ]),
+    "split_up": (1, [
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): sousTriFusion splits"
+        " [2, 7) at 5; the library at 4, first + (size - first) / 2",
+    ]),
+    "new_delete": (1, [
+        "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: a table from new[] released by"
+        " delete: new[] goes with delete[]",
+    ]),
+    "insertion_stable_sort": (1, [
+        "FAIL triInsertion: the demonstration's table 3 2 5 1 4: triInsertion takes memory from"
+        " new: an insertion sort works in A alone",
+    ]),
     "missing": (1, [
         "skip triInsertion: triInsertion is not in the sources: its cases are skipped",
     ]),
