@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 
 #include "cases.hpp"
@@ -18,6 +20,42 @@ namespace {
 
 constexpr std::size_t kCompilerOutputLimit = 64 << 10;
 constexpr std::size_t kShownCompilerLines = 8;
+
+// Each compiler's and linker's limits (a learner's source with
+// <bits/stdc++.h> takes 200 MB and a second), and how many run at once:
+// the build's memory is at most kCompilersAtOnce times addressBytes.
+constexpr Limits kCompilerLimits = {20, std::size_t{1} << 30, std::size_t{64} << 20,
+                                    std::size_t{64} << 20, 60000};
+constexpr std::size_t kCompilersAtOnce = 4;
+
+std::string bytes(std::size_t n) {
+  return n >= (std::size_t{1} << 30) && n % (std::size_t{1} << 30) == 0
+             ? std::to_string(n >> 30) + " GiB"
+             : std::to_string(n >> 20) + " MiB";
+}
+
+// The limit that stopped a compiler that did not end well, named ("the
+// memory limit of 1 GiB"), or "" if none did: by how it ended and what it
+// wrote.
+std::string limitReached(const Finished& f, std::string_view output, const Text& text) {
+  const Limits& l = kCompilerLimits;
+  const auto says = [output](std::initializer_list<std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [output](std::string_view w) {
+      return output.find(w) != std::string_view::npos;
+    });
+  };
+  if (f.end == Finished::End::TimedOut)
+    return fill(text.wallLimit, {std::to_string(l.wallMilliseconds / 1000) + " s"});
+  if (f.end == Finished::End::Exited && f.code == 0) return "";
+  const bool signalled = f.end == Finished::End::Signalled;
+  if ((signalled && f.code == SIGXCPU) || says({"CPU time limit exceeded"}))
+    return fill(text.cpuLimit, {std::to_string(l.cpuSeconds) + " s"});
+  if ((signalled && f.code == SIGXFSZ) || says({"File size limit exceeded", "File too large"}))
+    return fill(text.fileLimit, {bytes(l.fileBytes)});
+  if (says({"out of memory", "memory exhausted", "Cannot allocate memory", "bad_alloc"}))
+    return fill(text.memoryLimit, {bytes(l.addressBytes)});
+  return "";
+}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
@@ -299,12 +337,23 @@ bool build(const Compilers& compilers, const std::string& folder,
     }
     objects.push_back(object);
     s.errorsToo = true;
+    s.limits = kCompilerLimits;
+    s.temporary = folder;
     s.output = keptIn(outputs[i]);
     compiles.push_back(std::move(s));
   }
-  const std::vector<Finished> compiled = runTogether(compiles);
+  const std::vector<Finished> compiled = runTogether(compiles, kCompilersAtOnce);
   if (Interrupts::received() != 0) {
     stop = {kCannotRun, "", ""};
+    return false;
+  }
+  // A compiler stopped by a limit, whatever it was compiling, is said so.
+  for (std::size_t i = 0; i < compiled.size(); ++i) {
+    const std::string limit = limitReached(compiled[i], outputs[i], text);
+    if (limit.empty()) continue;
+    const std::size_t k = i > n ? i - n - 1 : i;
+    const std::string who = k < n ? common::shown(units[k]->path) : "the checking main";
+    stop = {kCannotRun, fill(text.compilerStopped, {who, limit}), ""};
     return false;
   }
   // The compiler's faults first, whatever the sources: one that does not
@@ -368,11 +417,19 @@ bool build(const Compilers& compilers, const std::string& folder,
     link.argv.insert(link.argv.end(), {"-Wl,--wrap=malloc,--wrap=free,--wrap=calloc,--wrap=realloc",
                                        "-o", l == 0 ? harness : countingHarness});
     link.errorsToo = true;
+    link.limits = kCompilerLimits;
+    link.temporary = folder;
     link.output = keptIn(linkOutputs[l]);
   }
   const std::vector<Finished> linked = runTogether(links);
   if (Interrupts::received() != 0) {
     stop = {kCannotRun, "", ""};
+    return false;
+  }
+  for (std::size_t l = 0; l < linked.size(); ++l) {
+    const std::string limit = limitReached(linked[l], linkOutputs[l], text);
+    if (limit.empty()) continue;
+    stop = {kCannotRun, fill(text.compilerStopped, {"the link", limit}), ""};
     return false;
   }
   if (linked[0].end == Finished::End::NotStarted || linked[0].end != Finished::End::Exited) {

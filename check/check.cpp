@@ -1,10 +1,16 @@
 #include "check.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "build.hpp"
 #include "cases.hpp"
+#include "confine.hpp"
 #include "process.hpp"
 #include "quote.hpp"
 #include "report.hpp"
@@ -26,6 +32,12 @@ int run(const Options& options, const Text& text) {
   std::string error;
   const std::optional<std::vector<Source>> sources = readSources(options.sources, error);
   if (!sources) return reportStop({kBadUsage, error, ""}, options, text);
+  for (const Source& s : *sources) {
+    if (s.text.size() > kSourceLimit)
+      return reportStop(
+          {kBadUsage, fill(text.sourceTooLarge, {common::shown(s.path), "1 MiB"}), ""}, options,
+          text);
+  }
   const auto has = [&sources](Source::Kind kind) {
     return std::any_of(sources->begin(), sources->end(),
                        [kind](const Source& s) { return s.kind == kind; });
@@ -54,6 +66,14 @@ int run(const Options& options, const Text& text) {
   if (!dir)
     return reportStop({kCannotRun, "cannot make a temporary folder: " + error, ""}, options, text);
   const std::string& folder = dir->path();
+  const Confinement confined = confinement(folder);
+  if (Interrupts::received() != 0) return kCannotRun;
+  if (confined.kind == Confinement::Kind::Fallback) {
+    if (options.requireConfinement)
+      return reportStop({kCannotRun, fill(text.sandboxRequired, {confined.missing}), ""}, options,
+                        text);
+    std::fprintf(stderr, "tris-check: %s\n", fill(text.noSandbox, {confined.missing}).c_str());
+  }
   if (!writeFiles(folder, *sources, error))
     return reportStop({kCannotRun, "cannot write to the temporary folder: " + error, ""}, options,
                       text);
@@ -62,16 +82,21 @@ int run(const Options& options, const Text& text) {
   Stop stop;
   if (!build(compilers, folder, *sources, text, built, stop))
     return reportStop(stop, options, text);
+  // The other user runs the checking main.
+  for (const std::string& program : {built.harness, built.countingHarness}) {
+    if (confined.otherUser && !program.empty() && chmod(program.c_str(), 0755) != 0)
+      return reportStop({kCannotRun, program + ": " + std::strerror(errno), ""}, options, text);
+  }
 
   Limits limits;
   limits.cpuSeconds = options.seconds;
   limits.wallMilliseconds = static_cast<int>(options.seconds) * 2000 + 1000;
   Found found;
-  if (!probe(built, folder, limits, found)) return kCannotRun;
+  if (!probe(built, folder, limits, confined, found)) return kCannotRun;
 
   const std::vector<Case> cases = allCases();
   Results results;
-  if (!runCases(cases, built, found, *sources, folder, limits, text, results, stop))
+  if (!runCases(cases, built, found, *sources, folder, limits, confined, text, results, stop))
     return reportStop(stop, options, text);
   return report(results, options, text);
 }

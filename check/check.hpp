@@ -15,13 +15,15 @@ enum Status : int {
   kSomeFail = 1,
   kDoesNotBuild = 2,
   kBadUsage = 3,   // a bad command line, or a source that cannot be read
-  kCannotRun = 4,  // no compiler, no temporary folder, or a failed write
+  kCannotRun = 4,  // no compiler, no temporary folder, a compiler stopped by a limit, no
+                   // sandbox under --confine=require, or a failed write
 };
 
 struct Options {
   std::vector<std::string> sources;
   bool json = false;
-  unsigned seconds = 2;  // of CPU time a case, for the learner's code
+  unsigned seconds = 2;              // of CPU time a case, for the learner's code
+  bool requireConfinement = false;  // refuse to run the code without the sandbox
 };
 
 // Checks the sources, writing the verdicts to stdout and what stops the

@@ -12,12 +12,14 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tris-check [--format text|json] [--seconds N] FILE.cpp...\n"
+    "Usage: tris-check [--format text|json] [--seconds N] [--confine try|require] FILE.cpp...\n"
     "Builds FILE.cpp... (the learner's triFusion, sousTriFusion, fusion, copySousTable and\n"
     "triInsertion) with $CXX, else c++, and checks each function against the tris library.\n"
     "\n"
     "  -f, --format FORMAT  text (the default) or json (the results of an autograder)\n"
     "  -s, --seconds N      the CPU seconds a case may take, 1 to 60 (the default 2)\n"
+    "      --confine HOW    try (the default): the learner's code in a sandbox, else run with\n"
+    "                       what still holds, said once; require: refuse to run it unsandboxed\n"
     "  -h, --help           show this help and exit\n"
     "      --version        show the version and exit\n"
     "\n"
@@ -74,6 +76,18 @@ int main(int argc, char** argv) {
       if (seconds < 1 || seconds > 60)
         return usageError("not a number of seconds from 1 to 60", value.c_str());
       options.seconds = static_cast<unsigned>(seconds);
+    } else if (a == "--confine" || a.rfind("--confine=", 0) == 0) {
+      std::string_view how;
+      if (a.rfind("--confine=", 0) == 0) {
+        how = a.substr(10);
+      } else if (i + 1 < argc) {
+        how = argv[++i];
+      } else {
+        return usageError("try or require is needed after", argv[i]);
+      }
+      if (how != "try" && how != "require")
+        return usageError("unknown confinement (try or require)", std::string(how).c_str());
+      options.requireConfinement = how == "require";
     } else {
       return usageError("unknown option", argv[i]);
     }

@@ -14,21 +14,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "confine.hpp"
+#include "signals.hpp"
+
 namespace check {
 namespace {
-
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-sigset_t endingSignals() noexcept {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int s : kEnding)
-    sigaddset(&set, s);
-  return set;
-}
 
 // The signal received: written by the handler, which runs only inside
 // ppoll, the one place where the signals are let in.
@@ -64,25 +58,48 @@ class Fd {
   int fd_ = -1;
 };
 
+using Clock = std::chrono::steady_clock;
+
 // What a started program needs until it ends.
 struct Child {
   pid_t pid = -1;
   Fd out;
+  bool started = false;
+  bool exited = false;  // reaped, its pipe perhaps still held by a descendant
   bool done = false;
+  Clock::time_point began;
+  std::string folder;  // a fallback run's private folder, removed after
   Finished finished;
 };
 
+// What the child's exec takes, made before fork.
+struct Exec {
+  std::vector<std::string> argv;
+  std::vector<std::string> environment;
+  bool ownEnvironment = false;
+  std::vector<char*> argvPointers;
+  std::vector<char*> environmentPointers;
+  // A confined program's file, which it is started from.
+  Fd program;
+};
+
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void becomeProgram(const Spawn& spawn, char* const* argv, int in, int out, int report,
-                                int devNull) {
-  setpgid(0, 0);
+[[noreturn]] void becomeProgram(const Spawn& spawn, Exec& exec, const char* folder, int in, int out,
+                                int report, int devNull) {
+  // A session of its own: a group that can be killed whole, and no
+  // terminal to reach.
+  setsid();
+  for (int s = 1; s < NSIG; ++s) {
+    if (s == SIGKILL || s == SIGSTOP) continue;
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(s, &plain, nullptr);
+  }
   const sigset_t none = [] {
     sigset_t set;
     sigemptyset(&set);
     return set;
   }();
-  for (const int s : kEnding)
-    std::signal(s, SIG_DFL);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
       dup2(spawn.errorsToo ? out : devNull, STDERR_FILENO) < 0)
@@ -90,21 +107,92 @@ struct Child {
   if (report >= 0 && dup2(report, 3) < 0) _exit(126);
   if (spawn.limits) {
     const Limits& l = *spawn.limits;
-    const auto limit = [](int resource, rlim_t soft, rlim_t hard) {
-      const rlimit r{soft, hard};
+    const auto limit = [](int resource, rlim_t most) {
+      rlimit r{};
+      if (getrlimit(resource, &r) != 0) return;
+      r.rlim_cur = r.rlim_max == RLIM_INFINITY ? most : std::min(most, r.rlim_max);
+      r.rlim_max = r.rlim_cur;
       setrlimit(resource, &r);
     };
-    limit(RLIMIT_CPU, l.cpuSeconds, l.cpuSeconds + 1);
-    limit(RLIMIT_AS, l.addressBytes, l.addressBytes);
-    limit(RLIMIT_FSIZE, l.fileBytes, l.fileBytes);
-    limit(RLIMIT_STACK, l.stackBytes, l.stackBytes);
-    limit(RLIMIT_CORE, 0, 0);
+    // SIGXCPU first, then SIGKILL a second later if it is caught.
+    rlimit cpu{};
+    if (getrlimit(RLIMIT_CPU, &cpu) == 0 &&
+        (cpu.rlim_max == RLIM_INFINITY || cpu.rlim_max > l.cpuSeconds)) {
+      cpu.rlim_cur = l.cpuSeconds;
+      cpu.rlim_max = cpu.rlim_max == RLIM_INFINITY
+                         ? l.cpuSeconds + 1
+                         : std::min<rlim_t>(cpu.rlim_max, l.cpuSeconds + 1);
+      setrlimit(RLIMIT_CPU, &cpu);
+    }
+    limit(RLIMIT_AS, l.addressBytes);
+    limit(RLIMIT_FSIZE, l.fileBytes);
+    limit(RLIMIT_STACK, l.stackBytes);
+    limit(RLIMIT_CORE, 0);
   }
-  execvp(argv[0], argv);
+  if (spawn.confinement != nullptr) {
+    if (!enterConfinement(*spawn.confinement, folder)) _exit(126);
+    if (spawn.confinement->kind == Confinement::Kind::Fallback) {
+      fexecve(exec.program.get(), exec.argvPointers.data(), exec.environmentPointers.data());
+      _exit(127);
+    }
+    // dup2 onto itself would leave it to be closed at exec.
+    const int program = exec.program.get();
+    if (program == kProgramFd ? fcntl(program, F_SETFD, 0) < 0 : dup2(program, kProgramFd) < 0)
+      _exit(126);
+  }
+  if (exec.ownEnvironment) {
+    execvpe(exec.argvPointers[0], exec.argvPointers.data(), exec.environmentPointers.data());
+  } else {
+    execvp(exec.argvPointers[0], exec.argvPointers.data());
+  }
   _exit(127);
 }
 
+// The command, environment and private folder of spawn.
+bool prepare(const Spawn& spawn, Exec& exec, std::string& folder) {
+  exec.argv = spawn.argv;
+  if (spawn.confinement != nullptr) {
+    const Confinement& c = *spawn.confinement;
+    exec.program = Fd(open(spawn.argv.front().c_str(), O_RDONLY | O_CLOEXEC));
+    if (exec.program.get() < 0) return false;
+    exec.ownEnvironment = true;
+    exec.environment = c.environment;
+    if (c.kind == Confinement::Kind::Sandbox) {
+      exec.argv = sandboxed(c, spawn.argv);
+      folder = "/tmp";
+    } else {
+      folder = c.folders + "/run.XXXXXX";
+      if (mkdtemp(folder.data()) == nullptr) return false;
+      if (c.otherUser && chown(folder.c_str(), c.uid, c.gid) != 0) return false;
+    }
+    exec.environment.push_back("HOME=" + folder);
+    exec.environment.push_back("TMPDIR=" + folder);
+    if (c.kind == Confinement::Kind::Sandbox) folder.clear();
+  } else if (!spawn.temporary.empty()) {
+    exec.ownEnvironment = true;
+    for (char** e = environ; *e != nullptr; ++e) {
+      if (std::strncmp(*e, "TMPDIR=", 7) != 0) exec.environment.emplace_back(*e);
+    }
+    exec.environment.push_back("TMPDIR=" + spawn.temporary);
+  }
+  for (const std::string& a : exec.argv)
+    exec.argvPointers.push_back(const_cast<char*>(a.c_str()));
+  exec.argvPointers.push_back(nullptr);
+  for (const std::string& e : exec.environment)
+    exec.environmentPointers.push_back(const_cast<char*>(e.c_str()));
+  exec.environmentPointers.push_back(nullptr);
+  return true;
+}
+
 void start(const Spawn& spawn, Child& child, int devNull) {
+  child.started = true;
+  child.began = Clock::now();
+  const auto notStarted = [&child](int error) {
+    child.done = true;
+    child.finished.error = error;
+  };
+  Exec exec;
+  if (!prepare(spawn, exec, child.folder)) return notStarted(errno);
   const int in = spawn.input.empty() ? devNull : open(spawn.input.c_str(), O_RDONLY | O_CLOEXEC);
   Fd inFd(in == devNull ? -1 : in);
   Fd reportFd;
@@ -112,77 +200,91 @@ void start(const Spawn& spawn, Child& child, int devNull) {
     reportFd = Fd(open(spawn.report.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   }
   int ends[2];
-  if (in < 0 || (!spawn.report.empty() && reportFd.get() < 0) || pipe2(ends, O_CLOEXEC) != 0) {
-    child.done = true;
-    child.finished.error = errno;
-    return;
-  }
+  if (in < 0 || (!spawn.report.empty() && reportFd.get() < 0) || pipe2(ends, O_CLOEXEC) != 0)
+    return notStarted(errno);
   Fd readEnd(ends[0]);
   Fd writeEnd(ends[1]);
-  std::vector<char*> argv;
-  for (const std::string& a : spawn.argv)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  fcntl(readEnd.get(), F_SETFL, O_NONBLOCK);
   const pid_t pid = fork();
-  if (pid == 0) becomeProgram(spawn, argv.data(), in, writeEnd.get(), reportFd.get(), devNull);
-  if (pid < 0) {
-    child.done = true;
-    child.finished.error = errno;
-    return;
-  }
-  // Also here, so that a kill of the group finds it however soon it comes.
-  setpgid(pid, pid);
+  if (pid == 0)
+    becomeProgram(spawn, exec, child.folder.c_str(), in, writeEnd.get(), reportFd.get(), devNull);
+  if (pid < 0) return notStarted(errno);
   child.pid = pid;
   child.out = std::move(readEnd);
 }
 
 // Collects the child's end, waiting for it if block; false if it has not
 // ended and block is false. forced is how it ends when tris-check killed it.
-bool reap(Child& child, Finished::End forced, bool block = true) {
+bool reap(Child& child, const Spawn& spawn, Finished::End forced, bool block = true) {
   int status = 0;
+  rusage used{};
   pid_t got;
-  while ((got = waitpid(child.pid, &status, block ? 0 : WNOHANG)) < 0 && errno == EINTR) {
+  while ((got = wait4(child.pid, &status, block ? 0 : WNOHANG, &used)) < 0 && errno == EINTR) {
   }
   if (got == 0) return false;
-  child.done = true;
+  child.exited = true;
+  Finished& f = child.finished;
+  f.cpuMilliseconds = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000L +
+                      (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000L;
+  f.largestKiB = used.ru_maxrss;
   if (got < 0) {
-    child.finished.end = Finished::End::NotStarted;
-    child.finished.error = errno;
+    f.end = Finished::End::NotStarted;
+    f.error = errno;
   } else if (forced != Finished::End::Exited) {
-    child.finished.end = forced;
-    child.finished.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    f.end = forced;
+    f.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   } else if (WIFEXITED(status)) {
-    child.finished.end = Finished::End::Exited;
-    child.finished.code = WEXITSTATUS(status);
+    f.end = Finished::End::Exited;
+    f.code = WEXITSTATUS(status);
+    // The sandbox says a program ended by a signal as 128 and the signal.
+    const bool sandboxed =
+        spawn.confinement != nullptr && spawn.confinement->kind == Confinement::Kind::Sandbox;
+    if (sandboxed && f.code > 128 && f.code < 128 + NSIG) {
+      f.end = Finished::End::Signalled;
+      f.code -= 128;
+    }
   } else {
-    child.finished.end = Finished::End::Signalled;
-    child.finished.code = WTERMSIG(status);
+    f.end = Finished::End::Signalled;
+    f.code = WTERMSIG(status);
   }
   return true;
+}
+
+// Kills the child's session, and the child, and waits for it.
+void end(Child& child, const Spawn& spawn, Finished::End how) {
+  kill(-child.pid, SIGKILL);
+  kill(child.pid, SIGKILL);
+  reap(child, spawn, how);
+  child.done = true;
+}
+
+// Reads what the child has written, as much as is there now; false at its
+// end.
+bool take(Child& child, const Spawn& spawn, std::vector<char>& chunk) {
+  for (;;) {
+    const ssize_t got = read(child.out.get(), chunk.data(), chunk.size());
+    if (got > 0) {
+      if (spawn.output) spawn.output(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && errno == EAGAIN;
+  }
 }
 
 }  // namespace
 
 Interrupts::Interrupts() noexcept {
-  const sigset_t set = endingSignals();
+  const sigset_t set = common::endingSignals();
   sigprocmask(SIG_BLOCK, &set, nullptr);
-  for (const int s : kEnding) {
-    struct sigaction now {};
-    // A signal ignored when tris-check started stays ignored.
-    if (sigaction(s, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
-    struct sigaction with {};
-    with.sa_handler = onEnding;
-    with.sa_mask = set;
-    sigaction(s, &with, nullptr);
-  }
+  common::catchEndingSignals(onEnding);
+  std::signal(SIGXFSZ, SIG_IGN);
+  becomeReaper();
 }
 
 Interrupts::~Interrupts() {
-  for (const int s : kEnding) {
-    struct sigaction now {};
-    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == onEnding) std::signal(s, SIG_DFL);
-  }
-  const sigset_t set = endingSignals();
+  common::releaseEndingSignals(onEnding);
+  const sigset_t set = common::endingSignals();
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
@@ -191,12 +293,7 @@ int Interrupts::received() noexcept {
 }
 
 void Interrupts::endByIt() noexcept {
-  const int s = gReceived;
-  std::signal(s, SIG_DFL);
-  const sigset_t set = endingSignals();
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  std::raise(s);
-  std::_Exit(128 + s);
+  common::endBySignal(gReceived);
 }
 
 std::optional<TempDir> TempDir::make(std::string& error) {
@@ -220,14 +317,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-std::vector<Finished> runTogether(const std::vector<Spawn>& spawns) {
+std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t atOnce) {
   Fd devNull(open("/dev/null", O_RDWR | O_CLOEXEC));
   std::vector<Child> children(spawns.size());
-  for (std::size_t i = 0; i < spawns.size(); ++i)
-    start(spawns[i], children[i], devNull.get());
-
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point began = Clock::now();
+  std::size_t next = 0;
   const sigset_t none = [] {
     sigset_t set;
     sigemptyset(&set);
@@ -235,24 +328,37 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns) {
   }();
   std::vector<char> chunk(65536);
   for (;;) {
+    std::size_t going = 0;
+    for (const Child& c : children)
+      going += c.started && !c.done;
+    for (; next < children.size() && going < std::max<std::size_t>(atOnce, 1); ++next) {
+      start(spawns[next], children[next], devNull.get());
+      going += !children[next].done;
+    }
     std::vector<pollfd> polled;
     std::vector<std::size_t> whose;
-    bool running = false;
     int wait = -1;
     const auto waitAtMost = [&wait](long ms) {
       wait = wait < 0 ? static_cast<int>(ms) : std::min(wait, static_cast<int>(ms));
     };
     for (std::size_t i = 0; i < children.size(); ++i) {
       Child& c = children[i];
-      if (c.done) continue;
+      if (!c.started || c.done) continue;
+      if (!c.exited) reap(c, spawns[i], Finished::End::Exited, false);
+      if (c.exited) {
+        // What it wrote is all there; a descendant that still holds its
+        // output is ended with the others.
+        take(c, spawns[i], chunk);
+        c.out.reset();
+        c.done = true;
+        continue;
+      }
       if (spawns[i].limits) {
         const auto spent =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - c.began).count();
         const long left = spawns[i].limits->wallMilliseconds - static_cast<long>(spent);
         if (left <= 0) {
-          kill(-c.pid, SIGKILL);
-          kill(c.pid, SIGKILL);
-          reap(c, Finished::End::TimedOut);
+          end(c, spawns[i], Finished::End::TimedOut);
           continue;
         }
         waitAtMost(left);
@@ -260,57 +366,44 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns) {
       if (c.out.get() >= 0) {
         polled.push_back({c.out.get(), POLLIN, 0});
         whose.push_back(i);
-      } else if (reap(c, Finished::End::Exited, false)) {
-        continue;
-      } else {
-        // Its output closed, it still runs: looked at again soon.
-        waitAtMost(10);
       }
-      running = true;
+      // Its end is looked for again soon, whether or not its output closes.
+      waitAtMost(c.out.get() >= 0 ? 20 : 5);
     }
-    if (!running) break;
+    if (wait < 0 && next == children.size()) break;
+    if (wait < 0) continue;
     timespec timeout{};
     timeout.tv_sec = wait / 1000;
     timeout.tv_nsec = static_cast<long>(wait % 1000) * 1000000L;
-    const int ready = ppoll(polled.data(), polled.size(), wait < 0 ? nullptr : &timeout, &none);
+    const int ready = ppoll(polled.data(), polled.size(), &timeout, &none);
     if (ready < 0 && errno != EINTR) break;
-    if (gReceived != 0) {
-      for (Child& c : children) {
-        if (c.done) continue;
-        kill(-c.pid, SIGKILL);
-        kill(c.pid, SIGKILL);
-        reap(c, Finished::End::Interrupted);
-      }
-      break;
-    }
+    if (gReceived != 0) break;
     for (std::size_t k = 0; k < polled.size(); ++k) {
       if (polled[k].revents == 0) continue;
       Child& c = children[whose[k]];
-      const ssize_t got = read(c.out.get(), chunk.data(), chunk.size());
-      if (got > 0) {
-        if (spawns[whose[k]].output)
-          spawns[whose[k]].output(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-      } else if (got == 0 || errno != EINTR) {
-        // Its end: the program has closed its output, and ends too.
-        c.out.reset();
-      }
+      if (!take(c, spawns[whose[k]], chunk)) c.out.reset();
     }
   }
   std::vector<Finished> finished;
   finished.reserve(children.size());
-  for (Child& c : children) {
-    if (!c.done && c.pid > 0) {
-      kill(-c.pid, SIGKILL);
-      reap(c, Finished::End::Interrupted);
-    }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Child& c = children[i];
+    if (!c.started) c.finished.end = Finished::End::Interrupted;
+    if (c.started && !c.done) end(c, spawns[i], Finished::End::Interrupted);
     finished.push_back(c.finished);
+  }
+  endLeftovers();
+  for (const Child& c : children) {
+    std::error_code ignored;
+    if (!c.folder.empty()) std::filesystem::remove_all(c.folder, ignored);
   }
   return finished;
 }
 
-bool findProgram(const std::string& program) {
-  if (program.empty()) return false;
-  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+std::string pathOf(const std::string& program) {
+  if (program.empty()) return "";
+  if (program.find('/') != std::string::npos)
+    return access(program.c_str(), X_OK) == 0 ? program : "";
   const char* path = std::getenv("PATH");
   std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   for (;;) {
@@ -323,10 +416,14 @@ bool findProgram(const std::string& program) {
     struct stat st {};
     if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         access(candidate.c_str(), X_OK) == 0)
-      return true;
-    if (colon == std::string_view::npos) return false;
+      return candidate;
+    if (colon == std::string_view::npos) return "";
     folders.remove_prefix(colon + 1);
   }
+}
+
+bool findProgram(const std::string& program) {
+  return !pathOf(program).empty();
 }
 
 std::optional<std::string> readFile(const std::string& file, std::size_t limit,

@@ -31,13 +31,15 @@ std::string caseInput(const Case& c) {
 
 }  // namespace
 
-bool probe(const Build& built, const std::string& folder, const Limits& limits, Found& found) {
+bool probe(const Build& built, const std::string& folder, const Limits& limits,
+           const Confinement& confined, Found& found) {
   const bool counting = !built.countingHarness.empty();
   std::vector<Spawn> probes(counting ? 2 : 1);
   for (std::size_t p = 0; p < probes.size(); ++p) {
     probes[p].argv = {p == 0 ? built.harness : built.countingHarness, "probe"};
     probes[p].report = folder + "/report-probe-" + std::to_string(p);
     probes[p].limits = limits;
+    probes[p].confinement = &confined;
   }
   runTogether(probes);
   if (Interrupts::received() != 0) return false;
@@ -58,7 +60,7 @@ bool probe(const Build& built, const std::string& folder, const Limits& limits, 
 
 bool runCases(const std::vector<Case>& cases, const Build& built, const Found& found,
               const std::vector<Source>& sources, const std::string& folder, const Limits& limits,
-              const Text& text, Results& results, Stop& stop) {
+              const Confinement& confined, const Text& text, Results& results, Stop& stop) {
   const std::string reportFile = folder + "/report";
   std::set<Function> failed;
   const std::size_t together = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -130,6 +132,7 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
           s.input = input;
           s.report = reportFile + "-" + std::to_string(spawns.size());
           s.limits = limits;
+          s.confinement = &confined;
           traces.push_back(std::make_unique<TraceCheck>(answers.back().trace,
                                                         answers.back().traceBytes + (64 << 10)));
           TraceCheck* trace = traces.back().get();
@@ -147,7 +150,7 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
         }
       }
       firstRun.push_back(spawns.size());
-      const std::vector<Finished> ends = runTogether(spawns);
+      const std::vector<Finished> ends = runTogether(spawns, kRunsAtOnce);
       if (Interrupts::received() != 0) {
         stop = {kCannotRun, "", ""};
         return false;

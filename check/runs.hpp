@@ -9,6 +9,7 @@
 
 #include "build.hpp"
 #include "cases.hpp"
+#include "confine.hpp"
 #include "process.hpp"
 #include "text.hpp"
 
@@ -33,12 +34,13 @@ struct Results {
 };
 
 // What the probe of each build found; false once an ending signal came.
-bool probe(const Build& built, const std::string& folder, const Limits& limits, Found& found);
+bool probe(const Build& built, const std::string& folder, const Limits& limits,
+           const Confinement& confined, Found& found);
 
-// Runs the cases on the functions found, in folder; false with the reason in
-// stop.
+// Runs the cases on the functions found, in folder, kRunsAtOnce processes
+// at a time, each confined; false with the reason in stop.
 bool runCases(const std::vector<Case>& cases, const Build& built, const Found& found,
               const std::vector<Source>& sources, const std::string& folder, const Limits& limits,
-              const Text& text, Results& results, Stop& stop);
+              const Confinement& confined, const Text& text, Results& results, Stop& stop);
 
 }  // namespace check

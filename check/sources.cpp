@@ -11,8 +11,6 @@
 namespace check {
 namespace {
 
-constexpr std::size_t kSourceLimit = std::size_t{4} << 20;
-
 bool identifier(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '_';
 }
@@ -207,7 +205,7 @@ std::optional<std::vector<Source>> readSources(const std::vector<std::string>& p
       return std::nullopt;
     }
     std::string why;
-    auto text = readFile(path, kSourceLimit, why);
+    auto text = readFile(path, kSourceLimit + 1, why);
     if (!text) {
       error = common::shown(path) + ": cannot read it: " + why;
       return std::nullopt;

@@ -20,8 +20,13 @@ struct Source {
   Kind kind = Kind::Cxx;
 };
 
-// Each file read whole, up to a limit; nullopt with the offending file and
-// the reason in error: a name of none of the kinds above is refused unread.
+// The most a source may be: a learner's are a few kilobytes, and one of
+// megabytes would cost the compiler seconds and gigabytes.
+inline constexpr std::size_t kSourceLimit = std::size_t{1} << 20;
+
+// Each file read whole, up to a byte past kSourceLimit; nullopt with the
+// offending file and the reason in error: a name of none of the kinds above
+// is refused unread.
 std::optional<std::vector<Source>> readSources(const std::vector<std::string>& paths,
                                                std::string& error);
 

@@ -67,6 +67,16 @@ const Text kEnglish = {
     "{} is defined more than once: {}",
     " and ",
     ": ",
+    "warning: {}: the learner's code runs without the sandbox: it can read what its user may "
+    "read, write where its user may write and reach the network, and its disk is bounded a file "
+    "at a time",
+    "cannot confine the learner's code, as --confine=require asks: {}",
+    "{}: the compiler was stopped by {}",
+    "{}: larger than {}, the most a source may be",
+    "the wall-clock limit of {}",
+    "the CPU time limit of {}",
+    "the file size limit of {}",
+    "the memory limit of {}",
 };
 
 const Text kFrench = {
@@ -133,6 +143,16 @@ const Text kFrench = {
     "{} est défini plus d'une fois : {}",
     " et ",
     " : ",
+    "attention : {} : le code de l'élève tourne sans le bac à sable : il peut lire ce que son "
+    "utilisateur peut lire, écrire où son utilisateur peut écrire et joindre le réseau, et son "
+    "disque n'est borné que fichier par fichier",
+    "impossible de confiner le code de l'élève comme --confine=require le demande : {}",
+    "{} : le compilateur a été arrêté par {}",
+    "{} : plus grand que {}, le plus qu'une source puisse faire",
+    "la limite de temps réel de {}",
+    "la limite de temps processeur de {}",
+    "la limite de taille de fichier de {}",
+    "la limite de mémoire de {}",
 };
 
 const Text& textOfEnvironment() noexcept {

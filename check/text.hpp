@@ -32,6 +32,14 @@ struct Text {
       definedTwice, andLast;
   // Between a function's name, its case and the verdict.
   std::string_view colon;
+  // The confinement: the notice of what is missing, the refusal under
+  // --confine=require (each filled with the reason).
+  std::string_view noSandbox, sandboxRequired;
+  // The build stopped: by a limit (who, the limit), a source too large
+  // (who, the most).
+  std::string_view compilerStopped, sourceTooLarge;
+  // The limits, as compilerStopped names them.
+  std::string_view wallLimit, cpuLimit, fileLimit, memoryLimit;
 };
 
 extern const Text kEnglish;

@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "signals.hpp"
 #include "values.hpp"
 
 namespace explain {
@@ -38,33 +39,6 @@ bool becomeStdout(int fd) {
   return moved;
 }
 
-// The signals whose default action ends the program and that a program can
-// catch, the real-time ones too (valgrind keeps the last of them for itself
-// and lets no program catch it), but for SIGXFSZ, which begin() ignores.
-// The faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS) are
-// not caught: after one, the name the handler would remove may itself be
-// corrupt, and the sanitizers report them from handlers of their own.
-constexpr int kSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGPIPE,   SIGALRM, SIGTERM,
-    SIGUSR1,   SIGUSR2, SIGPOLL, SIGVTALRM, SIGPROF, SIGXCPU,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-};
-
-sigset_t caughtSignals() noexcept {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int s : kSignals)
-    sigaddset(&set, s);
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s)
-    sigaddset(&set, s);
-  return set;
-}
-
 // The temporary file being written, for the signal handler, which can reach
 // only what is global and must not allocate: hence a fixed buffer, written
 // only while the signals are blocked.
@@ -80,12 +54,12 @@ extern "C" void removeTemporaryAndDie(int signal) {
   std::raise(signal);
 }
 
-// Blocks the signals above for its lifetime, so that the file and the name
+// Blocks the ending signals (common/signals.hpp) for its lifetime, so that the file and the name
 // the handler sees change together.
 class SignalsBlocked {
  public:
   SignalsBlocked() noexcept {
-    const sigset_t set = caughtSignals();
+    const sigset_t set = common::endingSignals();
     sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
@@ -95,22 +69,6 @@ class SignalsBlocked {
  private:
   sigset_t old_{};
 };
-
-// Has the signals above call removeTemporaryAndDie, but those the program
-// was started with ignored: they stay ignored.
-void catchSignals() noexcept {
-  const sigset_t caught = caughtSignals();
-  for (int s = 1; s < NSIG; ++s) {
-    struct sigaction now {};
-    if (sigismember(&caught, s) != 1 || sigaction(s, nullptr, &now) != 0 ||
-        now.sa_handler == SIG_IGN)
-      continue;
-    struct sigaction with {};
-    with.sa_handler = removeTemporaryAndDie;
-    with.sa_mask = caught;
-    sigaction(s, &with, nullptr);
-  }
-}
 
 // Whether file, as stat found it, is the very file that descriptor fd is
 // open on for writing, whatever path led to it: its own name, another link
@@ -263,7 +221,7 @@ Result Output::open(const std::string& path) {
     }
     gHaveTemporary = 1;
     temporary_ = true;
-    catchSignals();
+    common::catchEndingSignals(removeTemporaryAndDie);
   }
   replaced_ = where;
 

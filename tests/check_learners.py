@@ -254,7 +254,11 @@ def expect(condition, what):
 
 
 def run(args, env=ENGLISH, **kw):
-    return subprocess.run([CHECK, *args], capture_output=True, text=True, env=env, timeout=60, **kw)
+    r = subprocess.run([CHECK, *args], capture_output=True, text=True, env=env, timeout=60, **kw)
+    # The notice of a machine without the sandbox, which check_confined.py
+    # looks for: the verdicts are the same without it.
+    r.stderr = re.sub(r"\Atris-check: warning: no sandbox .*\n", "", r.stderr)
+    return r
 
 
 def matches(line, pattern):
