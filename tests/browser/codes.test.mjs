@@ -335,8 +335,16 @@ if (explainOnly) {
     const results = page.getByRole('region', { name: 'Class results' });
     await results.getByRole('button', { name: 'Grade answer codes' }).click();
     const web = C.write({ kind, mode: 'training', seed }, 'Bo', answers);
-    await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(`${code}\n${web}`);
-    await results.getByRole('button', { name: 'Grade', exact: true }).click();
+    // A plain Enter in the box is a line's end, as a teacher typing
+    // expects; Ctrl+Enter grades.
+    const box = results.getByRole('textbox', { name: 'Answer codes, one a line' });
+    await box.fill(code);
+    await box.press('End');
+    await box.press('Enter');
+    await page.keyboard.insertText(web);
+    assert.equal(await box.inputValue(), `${code}\n${web}`, 'a plain Enter: a line break');
+    assert.equal(await results.locator('#tris-results-table tbody tr').count(), 0, 'a plain Enter: nothing graded');
+    await box.press('Control+Enter');
     await results.locator('#tris-results-table tbody tr').first().waitFor();
     assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']],
       'a Training set: no count of starts');

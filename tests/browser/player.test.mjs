@@ -177,6 +177,11 @@ for (const [variant, program, some, sorts] of kinds) {
       await page.reload();
       regions = await playerRegions(page);
       assert.equal(await page.getByRole('combobox', { name: 'Step by' }).inputValue(), byName, 'Step by after a reload');
+      // A redraw of the player (its texts in French, then in English again)
+      // keeps the choice.
+      await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+      await page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+      assert.equal(await page.getByRole('combobox', { name: 'Step by' }).inputValue(), byName, 'Step by after a redraw');
       await page.getByRole('combobox', { name: 'Step by' }).selectOption({ label: 'every step' });
       // The URL follows once the steps come to rest.
       await box.focus();
