@@ -69,19 +69,22 @@ const TrisLesson = (() => {
     }},
     {id: 'cost', find: (r, after) => (last(r) > after ? at(last(r)) : null)},
   ];
+  // Whether A[j] moves up or stays, as the run's next step answers it: a
+  // mistake's run may answer otherwise.
+  const keyQuestion = (r, stop) => {
+    const key = r.states[stop.asked].choice;
+    return {answer: {type: 'choice'}, choices: ['moves', 'stays'], right: key.answer, show: stop.asked, key};
+  };
   const insertion = [
     {id: 'key', find: (r, after) => at(firstAfter(r, after, (s) => s.event === 'keyTaken'))},
-    {id: 'shift', find: (r, after) => asking(r, after, (c) => c.answer === 'moves'),
-      question: (r, stop) => ({answer: {type: 'choice'}, choices: ['moves', 'stays'], right: 'moves', show: stop.asked,
-        key: r.states[stop.asked].choice})},
+    {id: 'shift', find: (r, after) => asking(r, after, (c) => c.answer === 'moves'), question: keyQuestion},
     // Asked best on a value less than the key: equal ones have a stop of
     // their own.
     {id: 'stop', find: (r, after) => asking(r, after, (c) => c.answer === 'stays', (k) => r.states[k].choice.value !== r.states[k].choice.cle),
-      question: (r, stop) => ({answer: {type: 'choice'}, choices: ['moves', 'stays'], right: 'stays', show: stop.asked,
-        key: r.states[stop.asked].choice})},
+      question: keyQuestion},
     {id: 'pass', find: (r, after) => at(firstAfter(r, after, (s) => s.event === 'keyInserted')),
       question: (r) => ({answer: {type: 'number'}, right: String(r.totals.moves), show: last(r)})},
-    {id: 'equal', find: (r, after) => at(firstAfter(r, after, (s) => s.choice && s.choice.kind === 'key' && s.choice.value === s.choice.cle))},
+    {id: 'equal', find: (r, after) => asking(r, after, (c) => c.kind === 'key' && c.value === c.cle), question: keyQuestion},
     {id: 'inversions', find: (r, after) => (last(r) > after ? at(last(r)) : null)},
     // On the table sorted: at its first comparison, the Counts not yet
     // telling the answer.
@@ -132,9 +135,13 @@ const TrisLesson = (() => {
       const question = stop.question ? stop.question(placed.replay, placed) : null;
       if (question) {
         const seen = new Set([question.right]);
+        // A question about a step a mistake's run answers only where the
+        // run made every step before it, and that one; a question about the
+        // whole run on this table (how many calls, moves, trace lines), as
+        // an exercise's count of comparisons does, by its whole run.
         question.mistaken = !own ? [] : mistakes.flatMap(({name, replay: theirs}) => {
           const d = departs.get(name);
-          if (d === null || d <= step || step + 1 >= theirs.states.length) return [];
+          if (d === null || (placed.asked !== null && (d <= step || placed.asked >= theirs.states.length))) return [];
           // A run that departs at the step asked about may make no choice
           // there at all: then it gives no answer.
           let answer;
@@ -175,7 +182,7 @@ const TrisLesson = (() => {
       copy: () => t.lessonCopy(s.merge.first, s.merge.middle, s.merge.size),
       rule: () => t.lessonRule(q.heads.i, ...q.heads.named),
       equal: () => (r.sort === 'merge' ? t.lessonEqualHeads(q.value, ...r.states[stop.asked].choice.named)
-        : t.lessonEqualKey(s.choice.named[1], s.choice.j, s.choice.named[0])),
+        : t.lessonEqualKey(q.key.named[1], q.key.j, q.key.named[0])),
       usedUp: () => {
         const {left, from, i} = s.merge.taken;
         return t.lessonUsedUp(left ? 'ad' : 'ag', left ? 'ag' : 'ad', `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${named(s.table[i], s.tags[i])}`,
@@ -192,7 +199,7 @@ const TrisLesson = (() => {
       key: () => t.lessonKey(s.insertion.i, named(s.insertion.cle, s.insertion.tag)),
       shift: () => t.lessonShift,
       stop: () => t.lessonStop,
-      pass: () => t.lessonPass(s.insertion.i),
+      pass: () => t.lessonPass(s.insertion.i, named(s.insertion.cle, s.insertion.tag)),
       inversions: () => t.lessonInversions(s.counts.moves, s.counts.comparisons, s.counts.comparisons - s.counts.moves,
         count(r, (st) => st.event === 'keyTaken')),
       best: () => t.lessonBest(stop.values.join(' ')),
@@ -201,7 +208,7 @@ const TrisLesson = (() => {
     const asks = {
       split: () => t.askCalls(n),
       rule: () => t.askHeads(q.heads.i),
-      equal: () => t.askEqualHeads(q.value),
+      equal: () => (r.sort === 'merge' ? t.askEqualHeads(q.value) : t.askKey(q.key.j, ...q.key.named)),
       postOrder: () => t.askTraceLines,
       shift: () => t.askKey(q.key.j, ...q.key.named),
       stop: () => t.askKey(q.key.j, ...q.key.named),
@@ -213,7 +220,7 @@ const TrisLesson = (() => {
       split: () => t.whyCalls(count(r, (st) => st.event === 'rangeStarted' && width(st.calls.at(-1)) < 2),
         count(r, (st) => st.event === 'rangeStarted' && width(st.calls.at(-1)) >= 2), q.right),
       rule: () => (q.right === 'left' ? t.ruleLeft : t.ruleRight),
-      equal: () => t.ruleRight,
+      equal: () => (r.sort === 'merge' ? t.ruleRight : t.whyEqualKey),
       postOrder: () => t.whyTraceLines(events('rangeStarted'), events('mergeStarted'), q.right),
       shift: () => t.ruleMoves,
       stop: () => t.ruleStays,
@@ -228,7 +235,7 @@ const TrisLesson = (() => {
   const choiceLabel = (t, stop, choice) => {
     const q = stop.question;
     if (stop.id === 'rule') return `${choice === 'left' ? t.leftHead : t.rightHead} ${q.heads.named[choice === 'left' ? 0 : 1]}`;
-    if (stop.id === 'equal') return `${q.value}${choice}`;
+    if (stop.id === 'equal' && !q.key) return `${q.value}${choice}`;
     return choice === 'moves' ? t.movesUp : t.stays;
   };
 

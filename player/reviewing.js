@@ -2,8 +2,9 @@
 // that the review is off where the browser keeps nothing; "Review", which
 // opens a set of questions on the kinds due, on fresh tables, graded at
 // once; and "Forget my answers", which also forgets the Tests' answers.
-// Each answer the region grades is kept by the review (review.js), and a
-// Test's answers as they are given (classset.js). Attached by the player's script, beside the
+// Each answer the region grades is kept by the review (review.js), a
+// Test's once it is over, and a Test's answers as they are given
+// (classset.js). Attached by the player's script, beside the
 // region it reads answers from; node can load it too, but it draws into a
 // document.
 'use strict';
@@ -38,9 +39,20 @@ const TrisReviewing = (() => {
       forget.disabled = !review.available || !keptAny();
     }
 
+    // A Test says nothing of right or wrong before its end, the schedule
+    // included: its answers are kept for the review once it is over.
+    let held = {round: null, answers: []};
     learn.graded((exercise, right, round) => {
-      review.graded(exercise.kind, right);
-      if (round.mode === 'test') progress.save(round, learn.place());
+      if (round.mode === 'test') {
+        progress.save(round, learn.place());
+        if (held.round !== round) held = {round, answers: []};
+        held.answers.push([exercise.kind, right]);
+        if (!round.over) return;
+        for (const [kind, wasRight] of held.answers) review.graded(kind, wasRight);
+        held = {round: null, answers: []};
+      } else {
+        review.graded(exercise.kind, right);
+      }
       render();
     });
     start.addEventListener('click', () => {

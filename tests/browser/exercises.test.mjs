@@ -221,6 +221,12 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
   const link = page.url();
   const wrongs = [1, 4, 7];
   const asked = [];
+  // "Asked again later" says nothing of a wrong answer before the end.
+  const schedule = () => page.locator('#tris-review-status').textContent();
+  const forget = region.getByRole('button', { name: 'Forget my answers' });
+  if (await forget.isEnabled()) await forget.click();
+  const before = await schedule();
+  assert.match(before, /^Nothing to review\./);
   for (let k = 0; k < 10; ++k) {
     const shown = await shownExercise(page);
     asked.push(shown);
@@ -229,8 +235,10 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
     const answer = await answerTo(page, shown);
     await give(page, wrongs.includes(k) ? wrongTo(shown, answer) : answer);
     if (k < 9) assert.equal(await region.locator('.verdict p').count(), 0, 'no verdict before the end');
+    if (k < 9) assert.equal(await schedule(), before, `the review's schedule after answer ${k + 1}`);
   }
   assert.equal(await region.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 10.');
+  assert.match(await schedule(), /^Nothing to review yet: 3 kinds wait;/, 'the wrong answers kept for the review once the Test is over');
   const review = region.getByRole('list').filter({ has: page.locator('.verdict') });
   const items = await region.locator('.review > ol > li').evaluateAll((li) => li.map((e) =>
     [e.querySelector('.ask').textContent, e.querySelector('.verdict p').textContent]));

@@ -126,12 +126,17 @@ function checkStop(sort, s, { events, states, w, values }) {
     case 'The merge’s rule':
     case 'Equal values': {
       if (sort === 'insertion') {
-        assert.equal(e.event, 'keyCompared', where);
-        assert.equal(w.steps[k].compared, w.steps[k].cle, where);
-        const value = [states[k - 1].table[e.j], states[k - 1].tags[e.j]];
-        assert.ok(s.body.startsWith(`cle = ${w.steps[k].cle}`) && s.body.includes(`and A[${e.j}] = ${value[0]}${value[1] ?? ''} are equal`), s.body);
-        assert.equal(s.compared, Number(e.j), `${where}: the cell compared`);
-        return null;
+        // Asked before the comparison of equal values, which the words do
+        // not answer.
+        const c = events[k + 1];
+        assert.equal(c.event, 'keyCompared', where);
+        assert.equal(w.steps[k + 1].compared, w.steps[k + 1].cle, where);
+        const value = [states[k].table[c.j], states[k].tags[c.j]];
+        assert.ok(s.body.startsWith(`cle = ${w.steps[k + 1].cle}`) && s.body.includes(`and A[${c.j}] = ${value[0]}${value[1] ?? ''} are equal`), s.body);
+        assert.doesNotMatch(s.body, /stays|stops here/, where);
+        assert.equal(s.compared, Number(c.j), `${where}: the cell asked about`);
+        assert.notEqual(events[k + 2].event, 'keyMoved', where);
+        return 'Stays';
       }
       // Asked before the comparison: the player rings the heads named, as
       // heads to compare, none as compared.
@@ -190,7 +195,7 @@ function checkStop(sort, s, { events, states, w, values }) {
       return s.title === 'The shift' ? 'Moves up' : 'Stays';
     case 'One key in place':
       assert.equal(e.event, 'keyInserted', where);
-      assert.ok(s.body.startsWith(`Key ${e.i} is in place: A[0..${e.i}] is sorted.`), s.body);
+      assert.ok(s.body.startsWith(`The key of A[${e.i}], cle = ${e.cle}`) && s.body.includes(`, is in place: A[0..${e.i}] is sorted.`), s.body);
       return String(w.counts.moves);
     case 'Moves and inversions': {
       const keys = events.filter((x) => x.event === 'keyTaken').length;

@@ -68,8 +68,20 @@ function expect(stop, { events, states, w, values }) {
       assert.match(said.body, /“Malloc”.*“CopySousTable”/);
       break;
     }
-    case 'rule':
-    case 'equal': {
+    case 'equal':
+      if (stop.replay.sort === 'insertion') {
+        // cle compared with an equal value: it stays, the sort stable.
+        assert.equal(stop.asked, stop.step + 1, where);
+        assert.equal(events[stop.asked].event, 'keyCompared', where);
+        assert.equal(heads.compared, heads.cle, `${where}: equal values compared`);
+        assert.equal(stop.question.right, events[stop.asked + 1].event === 'keyMoved' ? 'moves' : 'stays', where);
+        assert.equal(stop.question.right, 'stays', where);
+        assert.ok(said.ask.includes(`A[${events[stop.asked].j}] = ${heads.compared}`), said.ask);
+        assert.doesNotMatch(said.body, /stays|stops here/, `${where}: the words do not give the answer`);
+        break;
+      }
+    // falls through
+    case 'rule': {
       // Asked at the step before the comparison, whose heads are named.
       assert.equal(stop.asked, stop.step + 1, where);
       assert.equal(events[stop.asked].event, 'elementMerged', where);
@@ -123,11 +135,17 @@ function expect(stop, { events, states, w, values }) {
       assert.equal(events[stop.asked].event, 'keyCompared', where);
       assert.equal(events[stop.asked + 1].event === 'keyMoved', stop.id === 'shift', where);
       assert.ok(said.ask.includes(`A[${events[stop.asked].j}] = ${heads.compared}`), said.ask);
+      assert.equal(stop.question.right, events[stop.asked + 1].event === 'keyMoved' ? 'moves' : 'stays', where);
       break;
-    case 'pass':
+    case 'pass': {
       assert.equal(e.event, 'keyInserted', where);
+      // The key named by its place and its value, which differ.
+      const key = events.slice(0, stop.step).findLast((x) => x.event === 'keyTaken');
+      assert.equal(key.i, e.i, where);
+      assert.match(said.body, new RegExp(`^The key of A\\[${e.i}\\], cle = ${values[Number(e.i)]}[a-z]*, is in place`), where);
       assert.equal(stop.question.right, String(w.counts.moves));
       break;
+    }
     case 'inversions': {
       const end = w.counts;
       const keys = events.filter((x) => x.event === 'keyTaken').length;
@@ -177,12 +195,6 @@ test('each stop at a step of its own, after the one before, showing what it says
         if (k) assert.ok(stop.step > own[k - 1].step, `${values}, ${sort}: ${stop.id} after ${own[k - 1].id}`);
       });
       for (const stop of stops) {
-        if (stop.id === 'equal' && sort === 'insertion') {
-          const e = events[stop.step];
-          assert.equal(e.event, 'keyCompared');
-          assert.equal(w.steps[stop.step].compared, w.steps[stop.step].cle, 'equal values compared');
-          continue;
-        }
         expect(stop, { events, states, w, values });
         if (stop.question) assert.equal(X.grade(stop.question, stop.question.right).right, true, stop.id);
       }

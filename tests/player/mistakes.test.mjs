@@ -322,6 +322,46 @@ test('the lesson names the mistakes, and shows each where it first departs', () 
   assert.ok(L.stops(source.run(values, 'merge'), source.run).every((s) => s.mistake === null));
 });
 
+// What a mistake's run answers to a lesson's question, from its steps
+// alone: a count of the whole run, or, asked about a step, what its run
+// did there, where it made every step before it as the sort did.
+function lessonAnswerOfRun(stop, values, name) {
+  const events = eventsOf(mistakeArgs(values, name));
+  const counts = events.at(-1).counts;
+  const whole = { split: () => String(events.filter((e) => e.event === 'rangeStarted').length),
+    postOrder: () => String(Number(counts.traceLines)), pass: () => String(Number(counts.moves)) }[stop.id];
+  if (whole) return whole();
+  const sort = stop.replay.sort;
+  if (departureOf(values, sort, name) <= stop.step || stop.asked + 1 >= events.length - 1) return null;
+  const e = events[stop.asked];
+  if (sort === 'insertion') return events[stop.asked + 1].event === 'keyMoved' ? 'moves' : 'stays';
+  if (stop.id === 'rule') return e.run;
+  return statesOf(events, values)[stop.asked].tags[Number(e.i)];
+}
+
+test('the lesson names a mistake where its run answers the question as shown, in both sorts', () => {
+  const seen = new Set();
+  for (const values of [['5', '3', '5', '1', '3', '8', '5'], ['3', '1', '2', '2', '9', '2'], ['4', '1', '3', '2', '6', '5']]) {
+    for (const sort of ['merge', 'insertion']) {
+      const lib = source.run(values, sort);
+      for (const stop of L.stops(lib, source.run, M.runsOf(source, values, sort))) {
+        if (!stop.question || stop.replay !== lib) continue;
+        const theirs = new Map();
+        for (const m of catalogue.filter((c) => c.sort === sort)) {
+          const answer = lessonAnswerOfRun(stop, values, m.name);
+          if (answer !== null && answer !== stop.question.right && !theirs.has(answer)) theirs.set(answer, m.name);
+        }
+        assert.deepEqual(stop.question.mistaken, [...theirs].map(([answer, name]) => ({ name, answer })), `${values} ${sort} ${stop.id}`);
+        for (const { name } of stop.question.mistaken) seen.add(`${sort} ${stop.id} ${name}`);
+      }
+    }
+  }
+  for (const key of ['insertion pass past-equal-values', 'insertion pass last-key-skipped', 'insertion equal past-equal-values',
+    'merge rule concatenated', 'merge equal stable-merge']) {
+    assert.ok(seen.has(key), `${key}: ${[...seen]}`);
+  }
+});
+
 test('the mistakes\' texts, in both languages, French spaced as French is', () => {
   const { en, fr } = M.texts;
   assert.deepEqual(Object.keys(fr).sort(), Object.keys(en).sort());
