@@ -5,7 +5,9 @@
 # - no example's -o FILE (or --output=FILE) writes over a file of the
 #   sources, as the examples run from the source folder: a file that git
 #   lists, or, without git, any file in a folder of the sources.
-#   cmake -DSOURCE_DIR=... [-DGIT=git] -P check_docs.cmake
+# - with KIND, the figures of docs/figures.cmake (which takes its other
+#   variables), made by this build.
+#   cmake -DSOURCE_DIR=... [-DGIT=git] [-DKIND=default ...] -P check_docs.cmake
 cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
@@ -71,6 +73,11 @@ foreach(page ${SOURCE_DIR}/README.md ${SOURCE_DIR}/packaging/README.md ${pages})
     endif()
   endforeach()
 endforeach()
+
+# The figures a command measures, where the build is the one they are of.
+if(KIND)
+  include(${SOURCE_DIR}/docs/figures.cmake)
+endif()
 
 if(failures)
   message(FATAL_ERROR "${failures}")

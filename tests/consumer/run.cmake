@@ -7,7 +7,8 @@
 #                       consumer with pkg-config --cflags --libs tris
 #   -DMODE=docs         installs into a prefix and builds, with pkg-config as
 #                       DOCS says, the observer example that DOCS holds, and
-#                       checks that it writes the output DOCS shows
+#                       checks that it writes the output DOCS shows; and the
+#                       program main.cpp that DOCS shows, and its output
 # Also takes CXX_COMPILER, LINK_FLAGS (for sanitizer builds), CONSUMER_DIR,
 # SHARED (the libraries are shared), LIBDIR (their folder under the prefix)
 # and EXPECTED (tris-demo's transcript).
@@ -93,6 +94,15 @@ if(MODE STREQUAL "docs")
   run(${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror -o ${WORK_DIR}/show ${WORK_DIR}/show.cpp
       ${flags} -Wl,-rpath,${libdir} ${LINK_FLAGS})
   expect_output("${expected}" ${WORK_DIR}/show)
+  # The program that uses the library, main.cpp: the merge sort's trace of
+  # {40, -7, 12}, then the sorted table.
+  fenced_after("${docs}" "<!-- using example -->" cpp code)
+  file(WRITE ${WORK_DIR}/main.cpp "${code}")
+  run(${CXX_COMPILER} -std=c++17 -Wall -Wextra -Werror -o ${WORK_DIR}/app ${WORK_DIR}/main.cpp
+      ${flags} -Wl,-rpath,${libdir} ${LINK_FLAGS})
+  set(trace "Sous Tri fusion\nSous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\n")
+  string(APPEND trace "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\nTri fusion\n")
+  expect_output("${trace}-7 \n12 \n40 \n" ${WORK_DIR}/app)
   return()
 endif()
 

@@ -46,6 +46,32 @@ expect_files tris \
   usr/share/man/man1/tris-explain.1.gz usr/share/man/man1/tris-check.1.gz usr/share/doc/tris/README.md \
   usr/share/doc/tris/changelog.gz usr/share/doc/tris/copyright
 
+# docs/library.md's table names what each package holds: each program,
+# manual page, header and library by its name, pkgconfig/tris.pc and
+# cmake/tris/ where they are; each package holds a copyright file and a
+# changelog, which the text beside the table says.
+for package in libtris2 libtris-dev tris; do
+  row=$(grep -F "| \`$package\` |" "$source_dir/docs/library.md") ||
+    fail "docs/library.md's table has no row for $package"
+  IFS='|' read -r _ _ holds _ <<<"$row"
+  while read -r file; do
+    case $file in
+      usr/bin/* | "$lib"/lib*.so* | "$lib"/lib*.a) named=${file##*/} ;;
+      usr/share/man/man1/*.gz) named=${file##*/} named=${named%.gz} ;;
+      usr/include/*) named=${file#usr/include/} ;;
+      "$lib"/pkgconfig/*) named=${file#"$lib"/} ;;
+      "$lib"/cmake/tris/*) named=cmake/tris/ ;;
+      usr/share/doc/*/README.md) named=README ;;
+      usr/share/doc/*/copyright | usr/share/doc/*/changelog.gz | usr/share/lintian/*) continue ;;
+      *) fail "$package holds $file, which the check of docs/library.md does not know" ;;
+    esac
+    # A library's full version is its link's, which the table names.
+    [[ $named == *.so.*.* ]] && continue
+    [[ $named == README ]] || named="\`$named\`"
+    grep -qF -- "$named" <<<"$holds" || fail "docs/library.md's row for $package does not name $named"
+  done < <(dpkg-deb -c "$(deb "$package")" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||')
+done
+
 # The README of the programs' package is for those who run them: no build
 # steps, and no link, since the package holds none of the files the sources'
 # README leads to.
