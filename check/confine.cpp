@@ -128,7 +128,8 @@ Confinement confinement(const std::string& folders) {
     c.uid = kNobody;
     c.gid = kNobody;
   }
-  c.processes = tasksOf(c.otherUser ? c.uid : geteuid()) + kRunsAtOnce * kProcessesPerRun;
+  const std::size_t tasks = tasksOf(c.otherUser ? c.uid : geteuid());
+  c.processes = tasks + kRunsAtOnce * kProcessesPerRun;
   const char* named = std::getenv("TRIS_CHECK_BWRAP");
   const std::string program = named != nullptr ? named : "bwrap";
   c.bwrap = absolutePathOf(program);
@@ -142,6 +143,8 @@ Confinement confinement(const std::string& folders) {
     // own program, which is sure to be there.
     Confinement tried = c;
     tried.kind = Confinement::Kind::Sandbox;
+    tried.processes = tasks + kSandboxMargin;
+    tried.environment.push_back("TRIS_CHECK_PROCESSES=" + std::to_string(kProcessesPerRun));
     Spawn probe;
     probe.argv = {tried.bwrap, "--version"};
     probe.errorsToo = true;

@@ -28,7 +28,9 @@ struct Confinement {
   // which name its private folder.
   std::vector<std::string> environment;
   // The processes (threads among them) of the code's user, all together, at
-  // most: those it has, and kProcessesPerRun for each run at once.
+  // most: those it has, and in the fallback kProcessesPerRun for each run at
+  // once; in the sandbox, where the checking main bounds each run to
+  // kProcessesPerRun, a margin for what runs before it.
   std::size_t processes = 0;
   // In the fallback, where each run's private folder is made.
   std::string folders;
@@ -39,6 +41,7 @@ struct Confinement {
 // The runs at once, and the processes and threads each may start, all told.
 inline constexpr std::size_t kRunsAtOnce = 8;
 inline constexpr std::size_t kProcessesPerRun = 16;
+inline constexpr std::size_t kSandboxMargin = 1024;
 // The bytes a sandbox's private folder may hold, all files together.
 inline constexpr std::size_t kSandboxBytes = std::size_t{16} << 20;
 

@@ -45,6 +45,25 @@
 
 #include <new>
 
+// The processes and threads a run may have, from TRIS_CHECK_PROCESSES, bound
+// before any of the learner's code runs: .preinit_array runs before every
+// constructor, and this main's object comes first in the link. In a
+// sandbox of its own user namespace the kernel counts them there, this run
+// alone.
+// It reads the environment it is given: getenv may not work yet.
+static void boundProcesses(int, char**, char** environment) {
+  const char* most = nullptr;
+  for (char** e = environment; e != nullptr && *e != nullptr; ++e) {
+    if (strncmp(*e, "TRIS_CHECK_PROCESSES=", 21) == 0) most = *e + 21;
+  }
+  if (most == nullptr) return;
+  const rlim_t n = strtoul(most, nullptr, 10);
+  const struct rlimit bound = {n, n};
+  if (setrlimit(RLIMIT_NPROC, &bound) != 0) _exit(67);
+}
+__attribute__((section(".preinit_array"),
+               used)) static void (*const kBoundProcesses)(int, char**, char**) = boundProcesses;
+
 // Built with TRIS_INSTRUMENTED, the learner's sources have long standing for
 // tris_value, whose tokens this main hands out and reads back: the tables
 // hold tokens then, and values otherwise.

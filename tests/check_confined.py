@@ -16,7 +16,9 @@ import time
 CHECK, LEARNERS, MODE = sys.argv[1], sys.argv[2], sys.argv[3]
 ROOT = os.geteuid() == 0
 SECRET = "s3cr3t-t0ken-4-grader"
-MARK = "tris-hostile"
+# The name of the acts' processes, one for each mode, since both modes may
+# run at once.
+MARK = "tris-hostile-" + MODE[0]
 
 failures = []
 
@@ -224,8 +226,10 @@ def run_act(act, env):
             expect(wrote and max(wrote) <= 16 << 20, f"disk: wrote {wrote}, past 16 MiB")
         elif act == "forks":
             forked = [int(n) for n in re.findall(r"forked (\d+)", r.stdout)]
-            # The processes a run may start, all runs at once together.
-            expect(forked and max(forked) <= 8 * 16, f"forks: {forked} processes started")
+            # The processes a run may start: in the sandbox its own, else all
+            # runs' at once together.
+            most = 16 if MODE == "sandbox" else 8 * 16
+            expect(forked and max(forked) <= most, f"forks: {forked} processes started")
 
 
 def main():
