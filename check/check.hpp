@@ -2,6 +2,7 @@
 // run on every case, and the verdicts written.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,16 @@ enum Status : int {
                    // sandbox under --confine=require, or a failed write
 };
 
+// The results' format: the text, or what a grading platform reads.
+enum class Format { Text, Gradescope, PrairieLearn, Vpl };
+
 struct Options {
   std::vector<std::string> sources;
-  bool json = false;
-  unsigned seconds = 2;              // of CPU time a case, for the learner's code
+  Format format = Format::Text;
+  double points = 100;     // shared between the functions, by weightOf
+  std::string visibility;  // Gradescope's, for every test; empty: not said
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  unsigned seconds = 2;             // of CPU time a case, for the learner's code
   bool requireConfinement = false;  // refuse to run the code without the sandbox
 };
 

@@ -3,20 +3,29 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "check.hpp"
 #include "process.hpp"
+#include "quote.hpp"
+#include "report.hpp"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: tris-check [--format text|json] [--seconds N] [--confine try|require] FILE.cpp...\n"
-    "Builds FILE.cpp... (the learner's triFusion, sousTriFusion, fusion, copySousTable and\n"
-    "triInsertion) with $CXX, else c++, and checks each function against the tris library.\n"
+    "Usage: tris-check [OPTION]... FILE...\n"
+    "Builds FILE... (the learner's triFusion, sousTriFusion, fusion, copySousTable and\n"
+    "triInsertion, in C sources .c built with $CC, else cc, or C++ ones .cpp built with\n"
+    "$CXX, else c++; headers .h and .hpp included) and checks each function against the\n"
+    "tris library.\n"
     "\n"
-    "  -f, --format FORMAT  text (the default) or json (the results of an autograder)\n"
+    "  -f, --format FORMAT  text (the default); json, the results of Gradescope;\n"
+    "                       prairielearn; or vpl, the lines of Moodle's VPL\n"
+    "      --points N       the points of a submission that passes every case (100)\n"
+    "      --visibility V   Gradescope's visibility of the tests: visible, hidden,\n"
+    "                       after_due_date or after_published\n"
     "  -s, --seconds N      the CPU seconds a case may take, 1 to 60 (the default 2)\n"
     "      --confine HOW    try (the default): the learner's code in a sandbox, else run with\n"
     "                       what still holds, said once; require: refuse to run it unsandboxed\n"
@@ -26,21 +35,36 @@ constexpr char kUsage[] =
     "Exit status: 0 every case passes, 1 one fails or is skipped, 2 the sources do not\n"
     "build, 3 bad usage or a source that cannot be read, 4 no compiler or another failure.\n";
 
-int usageError(const char* what, const char* which) {
-  std::fprintf(stderr, "tris-check: %s: %s\nTry 'tris-check --help'.\n", what, which);
-  return check::kBadUsage;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   check::Options options;
+  // The first fault of the command line, said once it is read whole, so
+  // that a format for graders given anywhere in it has its result.
+  std::string fault;
+  const auto refuse = [&fault](std::string_view what, std::string_view which) {
+    if (fault.empty()) fault = std::string(what) + ": " + common::shown(which);
+  };
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
+    // The value of option name, given as --name=VALUE or as the next
+    // argument; nullopt, said, if there is none.
+    const auto valueOf = [&](std::string_view name,
+                             std::string_view needed) -> std::optional<std::string_view> {
+      const std::string prefix = std::string(name) + "=";
+      if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
+      if (i + 1 < argc) return std::string_view(argv[++i]);
+      refuse(needed, a);
+      return std::nullopt;
+    };
+    const auto is = [&a](std::string_view name, std::string_view shortName = "") {
+      return a == name || (!shortName.empty() && a == shortName) ||
+             a.rfind(std::string(name) + "=", 0) == 0;
+    };
     if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
-      if (a.empty()) return usageError("an empty file name, argument", std::to_string(i).c_str());
-      options.sources.emplace_back(a);
+      if (a.empty()) refuse("an empty file name, argument", std::to_string(i));
+      if (!a.empty()) options.sources.emplace_back(a);
     } else if (a == "--") {
       optionsEnd = true;
     } else if (a == "-h" || a == "--help") {
@@ -49,50 +73,59 @@ int main(int argc, char** argv) {
     } else if (a == "--version") {
       std::fputs("tris-check " TRIS_VERSION "\n", stdout);
       return std::fflush(stdout) == 0 ? 0 : check::kCannotRun;
-    } else if (a == "-f" || a == "--format" || a.rfind("--format=", 0) == 0) {
-      std::string_view format;
-      if (a.rfind("--format=", 0) == 0) {
-        format = a.substr(9);
-      } else if (i + 1 < argc) {
-        format = argv[++i];
+    } else if (is("--format", "-f")) {
+      const auto format = valueOf("--format", "a format is needed after");
+      if (!format) continue;
+      if (*format == "text") {
+        options.format = check::Format::Text;
+      } else if (*format == "json" || *format == "gradescope") {
+        options.format = check::Format::Gradescope;
+      } else if (*format == "prairielearn") {
+        options.format = check::Format::PrairieLearn;
+      } else if (*format == "vpl") {
+        options.format = check::Format::Vpl;
       } else {
-        return usageError("a format is needed after", argv[i]);
+        refuse("unknown format (text, json, prairielearn or vpl)", *format);
       }
-      if (format != "text" && format != "json")
-        return usageError("unknown format (text or json)", std::string(format).c_str());
-      options.json = format == "json";
-    } else if (a == "-s" || a == "--seconds" || a.rfind("--seconds=", 0) == 0) {
-      std::string value;
-      if (a.rfind("--seconds=", 0) == 0) {
-        value = std::string(a.substr(10));
-      } else if (i + 1 < argc) {
-        value = argv[++i];
+    } else if (is("--points")) {
+      const auto value = valueOf("--points", "a number of points is needed after");
+      if (!value) continue;
+      const bool digits = !value->empty() && value->size() <= 6 &&
+                          value->find_first_not_of("0123456789") == std::string_view::npos;
+      const int points = digits ? std::stoi(std::string(*value)) : 0;
+      if (points < 1) refuse("not a number of points from 1 to 999999", *value);
+      if (points >= 1) options.points = points;
+    } else if (is("--visibility")) {
+      const auto value = valueOf("--visibility", "a visibility is needed after");
+      if (!value) continue;
+      if (*value != "visible" && *value != "hidden" && *value != "after_due_date" &&
+          *value != "after_published") {
+        refuse("unknown visibility (visible, hidden, after_due_date or after_published)", *value);
       } else {
-        return usageError("a number of seconds is needed after", argv[i]);
+        options.visibility = std::string(*value);
       }
-      const bool digits = !value.empty() && value.size() <= 2 &&
-                          value.find_first_not_of("0123456789") == std::string::npos;
-      const int seconds = digits ? std::stoi(value) : 0;
-      if (seconds < 1 || seconds > 60)
-        return usageError("not a number of seconds from 1 to 60", value.c_str());
-      options.seconds = static_cast<unsigned>(seconds);
-    } else if (a == "--confine" || a.rfind("--confine=", 0) == 0) {
-      std::string_view how;
-      if (a.rfind("--confine=", 0) == 0) {
-        how = a.substr(10);
-      } else if (i + 1 < argc) {
-        how = argv[++i];
-      } else {
-        return usageError("try or require is needed after", argv[i]);
-      }
-      if (how != "try" && how != "require")
-        return usageError("unknown confinement (try or require)", std::string(how).c_str());
-      options.requireConfinement = how == "require";
+    } else if (is("--seconds", "-s")) {
+      const auto value = valueOf("--seconds", "a number of seconds is needed after");
+      if (!value) continue;
+      const bool digits = !value->empty() && value->size() <= 2 &&
+                          value->find_first_not_of("0123456789") == std::string_view::npos;
+      const int seconds = digits ? std::stoi(std::string(*value)) : 0;
+      if (seconds < 1 || seconds > 60) refuse("not a number of seconds from 1 to 60", *value);
+      if (seconds >= 1 && seconds <= 60) options.seconds = static_cast<unsigned>(seconds);
+    } else if (is("--confine")) {
+      const auto how = valueOf("--confine", "try or require is needed after");
+      if (!how) continue;
+      if (*how != "try" && *how != "require") refuse("unknown confinement (try or require)", *how);
+      options.requireConfinement = *how == "require";
     } else {
-      return usageError("unknown option", argv[i]);
+      refuse("unknown option", a);
     }
   }
-  if (options.sources.empty()) return usageError("no source given", "FILE.cpp...");
+  if (options.sources.empty()) refuse("no source given", "FILE...");
+  if (!fault.empty()) {
+    return check::reportStop({check::kBadUsage, fault, "Try 'tris-check --help'.\n"}, options,
+                             check::textOfEnvironment());
+  }
 
   int status = 0;
   try {

@@ -9,6 +9,10 @@
 
 namespace check {
 
+// A function's share of the points, in hundredths: copySousTable 10,
+// fusion 30, sousTriFusion 20, triFusion 15, triInsertion 25.
+double weightOf(Function f) noexcept;
+
 // Writes the results to stdout; the status they make, or kCannotRun (said
 // on stderr) if they cannot be written.
 int report(const Results& results, const Options& options, const Text& text);

@@ -10,7 +10,8 @@ namespace check {
 
 struct Text {
   std::string_view pass, fail, skip;
-  std::string_view summary;  // cases, passed, failed, skipped
+  std::string_view summary;          // cases, passed, failed, skipped
+  std::string_view functionSummary;  // function, passed, cases, points, of points
   // Why a function's cases are not run.
   std::string_view notFound, badSignature, notRunAfterTimeOut;
   // How a run ended.
@@ -28,7 +29,7 @@ struct Text {
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,
       stoppedBy;
   // The build.
-  std::string_view doesNotBuild, moreLines, calledNotDefined, buildCase, doesNotLink, calledNowhere,
+  std::string_view doesNotBuild, moreLines, calledNotDefined, doesNotLink, calledNowhere,
       definedTwice, andLast;
   // Between a function's name, its case and the verdict.
   std::string_view colon;

@@ -283,10 +283,10 @@ def check_json(name, status, text_lines):
     tests = results["tests"]
     expect(all(set(t) >= {"name", "score", "max_score", "output"} for t in tests),
            f"{name} json: a test lacks name, score, max_score or output")
-    expect(results["score"] == sum(t["score"] for t in tests),
+    expect(abs(results["score"] - sum(t["score"] for t in tests)) < 1e-2,
            f"{name} json: the score is not the sum of the tests' scores")
-    expect(results["max_score"] == sum(t["max_score"] for t in tests) == len(tests),
-           f"{name} json: max_score is not the number of tests")
+    expect(results["max_score"] == 100 and abs(sum(t["max_score"] for t in tests) - 100) < 1e-2,
+           f"{name} json: max_score is not the 100 points shared between the tests")
     fails = [line for line in text_lines if line.startswith("FAIL ")]
     failed = [t for t in tests if t["score"] == 0 and not t["output"].startswith("skip")]
     expect(len(fails) == len(failed), f"{name} json: {len(failed)} failed tests, the text {len(fails)}")
@@ -384,8 +384,13 @@ def check_build_faults():
 def check_usage():
     library = os.path.join(LEARNERS, "library.cpp")
     for args, status, first in [
-        ([], 3, "tris-check: no source given: FILE.cpp..."),
-        (["--format", "xml", library], 3, "tris-check: unknown format (text or json): xml"),
+        ([], 3, "tris-check: no source given: FILE..."),
+        (["--format", "xml", library], 3,
+         "tris-check: unknown format (text, json, prairielearn or vpl): xml"),
+        (["--points", "0", library], 3, "tris-check: not a number of points from 1 to 999999: 0"),
+        (["--visibility", "secret", library], 3,
+         "tris-check: unknown visibility (visible, hidden, after_due_date or after_published):"
+         " secret"),
         (["--seconds", "0", library], 3, "tris-check: not a number of seconds from 1 to 60: 0"),
         (["--frobnicate", library], 3, "tris-check: unknown option: --frobnicate"),
         ([os.path.join(LEARNERS, "absent.cpp")], 3,
