@@ -324,9 +324,15 @@ else()
   message(FATAL_ERROR "figures: KIND is default or web")
 endif()
 
-# The version, wherever a page names a file of this release.
+# The version, wherever a page names a file of this release, and the
+# changelog's last entry, which is this release's (written by hand).
 set(figure_version ${VERSION})
 figure(docs/library.md "build-deb/libtris2_{version}_amd64.deb")
+figure(docs/library.md "(SONAME), tris {version}")
+file(STRINGS ${SOURCE_DIR}/packaging/changelog entry LIMIT_COUNT 1)
+if(NOT entry MATCHES "^tris \\(([^)]*)\\) " OR NOT CMAKE_MATCH_1 STREQUAL VERSION)
+  string(APPEND failures "packaging/changelog: its last entry is '${entry}', not that of ${VERSION}\n")
+endif()
 
 if(MODE STREQUAL "write")
   foreach(page IN LISTS pages)
