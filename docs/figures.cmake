@@ -249,6 +249,24 @@ if(KIND STREQUAL "default")
   figure(docs/tris-explain.md
          "At 64 values, their limit, `svg` wrote {svg_merge} bytes (merge) and {svg_insertion} (insertion), `html` about {html_merge} kB and {html_insertion} kB.")
 
+  # The steps of a page of 64 values of the merge sort, every one and the
+  # calls' (each range and merge started or done), from its JSON steps
+  # less their start and end lines.
+  execute_process(COMMAND sh -c "${values} 64 | ${EXPLAIN} -f json" OUTPUT_VARIABLE steps
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "figures: the JSON steps of 64 values failed (${status})")
+  endif()
+  string(REGEX MATCHALL "\n" lines "${steps}")
+  list(LENGTH lines figure_steps_64)
+  math(EXPR figure_steps_64 "${figure_steps_64} - 2")
+  string(REGEX MATCHALL "\"event\": *\"(rangeStarted|rangeSorted|mergeStarted|mergeDone)\"" calls
+         "${steps}")
+  list(LENGTH calls figure_call_steps_64)
+  grouped(figure_steps_64 ${figure_steps_64})
+  figure(docs/tris-explain.md "With 64 values, the merge sort's {steps_64} steps are {call_steps_64} call steps.")
+  figure(docs/performance.md "a step's own work (the player's script, style and layout), over the {steps_64} steps")
+
   # The tests of this build, the default one.
   tests_in(tests ${BUILD_DIR})
   list(LENGTH tests figure_tests)
