@@ -1,5 +1,6 @@
 #include "build.hpp"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <sstream>
+#include <utility>
 
 #include "cases.hpp"
 #include "check.hpp"
@@ -29,9 +31,19 @@ constexpr Limits kCompilerLimits = {20, std::size_t{1} << 30, std::size_t{64} <<
 constexpr std::size_t kCompilersAtOnce = 4;
 
 std::string bytes(std::size_t n) {
-  return n >= (std::size_t{1} << 30) && n % (std::size_t{1} << 30) == 0
-             ? std::to_string(n >> 30) + " GiB"
-             : std::to_string(n >> 20) + " MiB";
+  for (const auto& [shift, unit] : {std::pair{30, " GiB"}, {20, " MiB"}, {10, " KiB"}}) {
+    if (n >= (std::size_t{1} << shift) && n % (std::size_t{1} << shift) == 0)
+      return std::to_string(n >> shift) + unit;
+  }
+  return std::to_string(n) + " bytes";
+}
+
+// A limit of tris-check's own, lower than the compiler's, is the one that
+// held (ulimit -f, ulimit -v).
+std::size_t heldLimit(int resource, std::size_t ours) {
+  rlimit r{};
+  if (getrlimit(resource, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return ours;
+  return std::min(ours, static_cast<std::size_t>(r.rlim_cur));
 }
 
 // The limit that stopped a compiler that did not end well, named ("the
@@ -51,9 +63,9 @@ std::string limitReached(const Finished& f, std::string_view output, const Text&
   if ((signalled && f.code == SIGXCPU) || says({"CPU time limit exceeded"}))
     return fill(text.cpuLimit, {std::to_string(l.cpuSeconds) + " s"});
   if ((signalled && f.code == SIGXFSZ) || says({"File size limit exceeded", "File too large"}))
-    return fill(text.fileLimit, {bytes(l.fileBytes)});
+    return fill(text.fileLimit, {bytes(heldLimit(RLIMIT_FSIZE, l.fileBytes))});
   if (says({"out of memory", "memory exhausted", "Cannot allocate memory", "bad_alloc"}))
-    return fill(text.memoryLimit, {bytes(l.addressBytes)});
+    return fill(text.memoryLimit, {bytes(heldLimit(RLIMIT_AS, l.addressBytes))});
   return "";
 }
 

@@ -1,5 +1,6 @@
 // tris-check: builds a learner's own sorts against a checking main and runs
 // them on the cases that matter, each against the library's own answer.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,6 +36,13 @@ constexpr char kUsage[] =
     "Exit status: 0 every case passes, 1 one fails or is skipped, 2 the sources do not\n"
     "build, 3 bad usage or a source that cannot be read, 4 no compiler or another failure.\n";
 
+// Standard output flushed, or the reason it could not be said.
+int flushed(const char* what) {
+  if (std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "tris-check: cannot write %s: %s\n", what, std::strerror(errno));
+  return check::kCannotRun;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -42,8 +50,11 @@ int main(int argc, char** argv) {
   // The first fault of the command line, said once it is read whole, so
   // that a format for graders given anywhere in it has its result.
   std::string fault;
-  const auto refuse = [&fault](std::string_view what, std::string_view which) {
-    if (fault.empty()) fault = std::string(what) + ": " + common::shown(which);
+  // One line: what is wrong, and the word it is about, quoted as every
+  // program's messages quote a word of the user's.
+  const auto refuse = [&fault](std::string_view what, std::string_view which = {}) {
+    if (fault.empty())
+      fault = std::string(what) + (which.empty() ? "" : ": " + common::quoted(which));
   };
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
@@ -63,16 +74,16 @@ int main(int argc, char** argv) {
              a.rfind(std::string(name) + "=", 0) == 0;
     };
     if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
-      if (a.empty()) refuse("an empty file name, argument", std::to_string(i));
+      if (a.empty()) refuse("argument " + std::to_string(i) + " is an empty file name");
       if (!a.empty()) options.sources.emplace_back(a);
     } else if (a == "--") {
       optionsEnd = true;
     } else if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : check::kCannotRun;
+      return flushed("the help");
     } else if (a == "--version") {
       std::fputs("tris-check " TRIS_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 ? 0 : check::kCannotRun;
+      return flushed("the version");
     } else if (is("--format", "-f")) {
       const auto format = valueOf("--format", "a format is needed after");
       if (!format) continue;
@@ -121,11 +132,9 @@ int main(int argc, char** argv) {
       refuse("unknown option", a);
     }
   }
-  if (options.sources.empty()) refuse("no source given", "FILE...");
-  if (!fault.empty()) {
-    return check::reportStop({check::kBadUsage, fault, "Try 'tris-check --help'.\n"}, options,
-                             check::textOfEnvironment());
-  }
+  if (options.sources.empty()) refuse("no source given (tris-check --help tells the usage)");
+  if (!fault.empty())
+    return check::reportStop({check::kBadUsage, fault, ""}, options, check::textOfEnvironment());
 
   int status = 0;
   try {

@@ -1,5 +1,9 @@
 #include "report.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -17,9 +21,21 @@ namespace {
 using common::jsonString;
 
 // Writes text to stdout; false with errno set if it could not be written.
+// A regular file is then cut back to where the text began, so that it
+// holds the verdicts whole or not at all (a file-size limit, a full disk).
 bool emit(const std::string& text) {
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return false;
-  return std::fflush(stdout) == 0;
+  struct stat st {};
+  off_t start = -1;
+  if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    start = flags >= 0 && (flags & O_APPEND) != 0 ? st.st_size : lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return true;
+  const int error = errno;
+  if (start >= 0 && ftruncate(STDOUT_FILENO, start) == 0) lseek(STDOUT_FILENO, start, SEEK_SET);
+  errno = error;
+  return false;
 }
 
 int reportWriteError() {

@@ -1,12 +1,16 @@
 """tris-check against hostile learners: each the library's sorts plus one act
 run by triInsertion on the demonstration's table, and the effect of the act
 looked for after the check, in the sandbox or in the fallback without it
-(TRIS_CHECK_BWRAP empty).
+(TRIS_CHECK_BWRAP empty); sources that would hold the compiler; and
+tris-check's own ending, by each signal and by ulimit -f, with nothing left
+behind.
 
-    python3 check_confined.py TRIS_CHECK LEARNERS_DIR sandbox|fallback
+    python3 check_confined.py TRIS_CHECK LEARNERS_DIR sandbox|fallback|compiler|ending
 """
 import os
 import re
+import resource
+import signal
 import socket
 import subprocess
 import sys
@@ -232,9 +236,155 @@ def run_act(act, env):
             expect(forked and max(forked) <= most, f"forks: {forked} processes started")
 
 
+def compiler_script(folder, log, before=""):
+    """A compiler that says what it was given, and runs the real one."""
+    real = os.environ.get("CXX", "c++")
+    script = os.path.join(folder, "cxx")
+    with open(script, "w") as f:
+        f.write(f"""#!/bin/sh
+echo "TMPDIR=$TMPDIR stdin=$(readlink /proc/self/fd/0)" >> {log}
+{before}
+exec {real} "$@"
+""")
+    os.chmod(script, 0o755)
+    return script
+
+
+def check_compiler(env):
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as tmp:
+        env = {**env, "TMPDIR": tmp}
+        zero = os.path.join(folder, "zero.cpp")
+        with open(zero, "w") as f:
+            f.write('#include "/dev/zero"\n')
+        began = time.time()
+        r = subprocess.run([CHECK, zero], capture_output=True, text=True, env=env, timeout=120)
+        took = time.time() - began
+        expect(r.returncode == 4 and r.stderr == f"tris-check: {zero}: the compiler was stopped by"
+               " the memory limit of 1 GiB\n" and r.stdout == "",
+               f"/dev/zero: {r.returncode} {r.stderr!r}")
+        expect(took < 30, f"/dev/zero: took {took:.1f} s")
+        expect(os.listdir(tmp) == [], f"/dev/zero: left {os.listdir(tmp)}")
+
+        # The compiler's standard input is not tris-check's, which stays open.
+        stdin = os.path.join(folder, "stdin.cpp")
+        with open(os.path.join(LEARNERS, "library.cpp")) as f:
+            library = f.read()
+        with open(stdin, "w") as f:
+            f.write('#include "/dev/stdin"\n' + library)
+        log = os.path.join(folder, "log")
+        cxx = compiler_script(folder, log)
+        reader, writer = os.pipe()
+        began = time.time()
+        r = subprocess.run([CHECK, stdin], capture_output=True, text=True, stdin=reader,
+                           env={**env, "CXX": cxx}, timeout=120)
+        took = time.time() - began
+        os.close(reader)
+        os.close(writer)
+        expect(r.returncode == 0, f"/dev/stdin: {r.returncode} {r.stderr!r}")
+        expect(took < 30, f"/dev/stdin: took {took:.1f} s")
+        with open(log) as f:
+            given = f.read().splitlines()
+        expect(given and all(re.fullmatch(re.escape(f"TMPDIR={tmp}/tris-check.") + r"\w+"
+                                          r" stdin=/dev/null", line) for line in given),
+               f"the compiler's temporary folder and input: {given}")
+        expect(os.listdir(tmp) == [], f"/dev/stdin: left {os.listdir(tmp)}")
+
+        # A source over 1 MiB, refused by name before any compiler runs.
+        large = os.path.join(folder, "large.cpp")
+        with open(large, "w") as f:
+            f.write(library + "// " + "x" * (1 << 20) + "\n")
+        os.unlink(log)
+        r = subprocess.run([CHECK, large], capture_output=True, text=True,
+                           env={**env, "CXX": cxx}, timeout=60)
+        expect(r.returncode == 3 and r.stderr == f"tris-check: {large}: larger than 1 MiB, the most"
+               " a source may be\n", f"a large source: {r.returncode} {r.stderr!r}")
+        expect(not os.path.exists(log), "a large source: the compiler ran")
+
+
+def leftovers(token):
+    """The processes whose command line holds token."""
+    found = []
+    for pid in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if token.encode() in f.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def check_ending(env):
+    endless = os.path.join(LEARNERS, "endless_loop.cpp")
+    with tempfile.TemporaryDirectory() as folder:
+        # A compiler that waits first, so that the signal comes while it runs.
+        token = f"29.{os.getpid()}"
+        cxx = compiler_script(folder, os.path.join(folder, "log"), f"sleep {token}")
+        cases = [("compile", s, {"CXX": cxx}) for s in
+                 (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGUSR1, signal.SIGUSR2,
+                  signal.SIGALRM, signal.SIGRTMIN + 1)]
+        cases += [("cases", s, {}) for s in (signal.SIGTERM, signal.SIGUSR1, signal.SIGALRM)]
+        for phase, sig, extra in cases:
+            with tempfile.TemporaryDirectory() as tmp:
+                p = subprocess.Popen([CHECK, "--seconds", "20", endless],
+                                     env={**env, **extra, "TMPDIR": tmp},
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                deadline = time.time() + 20
+                while time.time() < deadline:
+                    ours = [d for d in os.listdir(tmp) if d.startswith("tris-check.")]
+                    inside = os.listdir(os.path.join(tmp, ours[0])) if ours else []
+                    if phase == "compile" and leftovers(token):
+                        break
+                    if phase == "cases" and "report-0" in inside:
+                        break
+                    time.sleep(0.02)
+                time.sleep(0.1)
+                p.send_signal(sig)
+                status = p.wait(timeout=20)
+                err = p.stderr.read().decode()
+                p.stderr.close()
+                name = f"signal {sig} during the {phase}"
+                expect(status == -sig, f"{name}: status {status} {err!r}")
+                expect(os.listdir(tmp) == [], f"{name}: left {os.listdir(tmp)}")
+                expect(leftovers(token) == [] and marked() == [],
+                       f"{name}: processes left {leftovers(token)}")
+
+    # ulimit -f: the compiler stopped by it, said with its size; then the
+    # verdicts too large for it, in a file they are not written into at all.
+    with tempfile.TemporaryDirectory() as tmp:
+        def small_files(size):
+            return lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        r = subprocess.run([CHECK, os.path.join(LEARNERS, "library.cpp")], capture_output=True,
+                           text=True, env={**env, "TMPDIR": tmp}, timeout=60,
+                           preexec_fn=small_files(40 << 10))
+        # The sandbox, which copies a program in, cannot be had either.
+        expect(r.returncode == 4 and r.stderr.splitlines()[-1:] == [
+            "tris-check: the checking main: the compiler was stopped by the file size limit of"
+            " 40 KiB"], f"ulimit -f 40: {r.returncode} {r.stderr!r}")
+        expect(os.listdir(tmp) == [], f"ulimit -f 40: left {os.listdir(tmp)}")
+        verdicts = os.path.join(tmp, "verdicts")
+        limit = 4 << 20
+        with open(verdicts, "wb") as f:
+            f.write(b"x" * (limit - 100))
+        with open(verdicts, "ab") as out:
+            r = subprocess.run([CHECK, os.path.join(LEARNERS, "library.cpp")], stdout=out,
+                               stderr=subprocess.PIPE, text=True, env={**env, "TMPDIR": tmp},
+                               timeout=60, preexec_fn=small_files(limit))
+        expect(r.returncode == 4 and r.stderr == "tris-check: cannot write the verdicts: File too"
+               " large\n", f"verdicts past ulimit -f: {r.returncode} {r.stderr!r}")
+        expect(os.path.getsize(verdicts) == limit - 100,
+               f"verdicts past ulimit -f: {os.path.getsize(verdicts)} bytes, a part written")
+        os.unlink(verdicts)
+        expect(os.listdir(tmp) == [], f"ulimit -f 4 MiB: left {os.listdir(tmp)}")
+
+
 def main():
     env = {k: v for k, v in os.environ.items() if k not in ("LC_ALL", "LC_MESSAGES")}
     env.update({"LANG": "C", "SECRET_TOKEN": SECRET})
+    if MODE == "compiler":
+        return check_compiler(env)
+    if MODE == "ending":
+        return check_ending(env)
     if MODE == "fallback":
         env["TRIS_CHECK_BWRAP"] = ""
     else:

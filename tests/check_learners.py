@@ -384,15 +384,21 @@ def check_build_faults():
 def check_usage():
     library = os.path.join(LEARNERS, "library.cpp")
     for args, status, first in [
-        ([], 3, "tris-check: no source given: FILE..."),
+        ([], 3, "tris-check: no source given (tris-check --help tells the usage)"),
         (["--format", "xml", library], 3,
-         "tris-check: unknown format (text, json, prairielearn or vpl): xml"),
-        (["--points", "0", library], 3, "tris-check: not a number of points from 1 to 999999: 0"),
+         "tris-check: unknown format (text, json, prairielearn or vpl): 'xml'"),
+        # A control byte quoted, as tris-explain quotes it.
+        (["--format", "x\x1b[2Jy", library], 3,
+         "tris-check: unknown format (text, json, prairielearn or vpl): 'x\\x1b[2Jy'"),
+        (["--points", "0", library], 3, "tris-check: not a number of points from 1 to 999999: '0'"),
         (["--visibility", "secret", library], 3,
          "tris-check: unknown visibility (visible, hidden, after_due_date or after_published):"
-         " secret"),
-        (["--seconds", "0", library], 3, "tris-check: not a number of seconds from 1 to 60: 0"),
-        (["--frobnicate", library], 3, "tris-check: unknown option: --frobnicate"),
+         " 'secret'"),
+        (["--seconds", "0", library], 3, "tris-check: not a number of seconds from 1 to 60: '0'"),
+        (["--frobnicate", library], 3, "tris-check: unknown option: '--frobnicate'"),
+        (["--confine=maybe", library], 3,
+         "tris-check: unknown confinement (try or require): 'maybe'"),
+        (["", library], 3, "tris-check: argument 1 is an empty file name"),
         ([os.path.join(LEARNERS, "absent.cpp")], 3,
          f"tris-check: {os.path.join(LEARNERS, 'absent.cpp')}: cannot read it: No such file or directory"),
         ([os.path.join(LEARNERS, "c_several", "tris.h")], 3,
@@ -402,8 +408,15 @@ def check_usage():
          " that ends in .c, .cpp, .cc, .cxx or .C) nor a header (.h, .hpp, .hh or .hxx)"),
     ]:
         r = run(args)
-        expect(r.returncode == status and r.stderr.splitlines()[:1] == [first],
+        expect(r.returncode == status and r.stderr.splitlines() == [first] and r.stdout == "",
                f"usage {args}: {r.returncode} {r.stderr!r}")
+    # The help into a full device: the write error said, status 4.
+    if os.path.exists("/dev/full"):
+        with open("/dev/full", "w") as full:
+            r = subprocess.run([CHECK, "--help"], stdout=full, stderr=subprocess.PIPE, text=True,
+                               env=ENGLISH, timeout=60)
+        expect(r.returncode == 4 and r.stderr == "tris-check: cannot write the help: No space"
+               " left on device\n", f"--help into /dev/full: {r.returncode} {r.stderr!r}")
     r = run([library], env={**ENGLISH, "CXX": "no-such-compiler"})
     expect(r.returncode == 4 and r.stderr.startswith(
         "tris-check: no C++ compiler found: no-such-compiler is not on PATH"),

@@ -190,7 +190,7 @@ def check_formats():
            "json: a build failure's test lacks the compiler's lines")
     r = run(["--format", "json", "--seconds", "99", rest_lost])
     expect(r.returncode == 3 and json.loads(r.stdout)["tests"][0]["output"] ==
-           "not a number of seconds from 1 to 60: 99", f"json --seconds 99: {r.stdout}")
+           "not a number of seconds from 1 to 60: '99'", f"json --seconds 99: {r.stdout}")
 
 
 # The submissions each stand-in grades: a file name and where it comes from.
