@@ -7,28 +7,10 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import js from '@eslint/js';
 import globals from 'globals';
+import { definedBy, playerScripts, webScripts } from './tests/scripts.mjs';
 
 const root = path.dirname(fileURLToPath(import.meta.url));
 const read = (file) => readFileSync(path.join(root, file), 'utf8');
-
-// The scripts of each page in the order the page holds them, as the build
-// lists them: the player's in player/files.cmake, after limits.js and
-// listing.js (made at build time); the web page's own in web/CMakeLists.txt,
-// after the library compiled to JavaScript.
-export function playerScripts() {
-  const list = read('player/files.cmake').match(/set\(TRIS_PLAYER_MODULES\s+([^)]*)\)/);
-  return list[1].split(/\s+/).filter(Boolean).map((name) => `player/${name}`);
-}
-export function webScripts() {
-  const parts = read('web/CMakeLists.txt').match(/set\(TRIS_PAGE_PARTS[^)]*\)/)[0];
-  return [...parts.matchAll(/PAGE_SCRIPTS=\$\{CMAKE_CURRENT_SOURCE_DIR\}\/(\S+\.js)/g)].map((m) => `web/${m[1]}`);
-}
-
-// The global a script defines for those after it (its `const TrisX =`
-// line), or null for a view, which defines none.
-export function definedBy(text) {
-  return text.match(/^const (Tris\w+) =/m)?.[1] ?? null;
-}
 
 // Each script's globals: those the scripts before it on its page define, and
 // no others, so that no-undef fails on a script that uses one defined after
@@ -61,16 +43,11 @@ export default [
   {
     files: ['player/*.js', 'web/*.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
-    // A script defines its own global: that is not a redeclaration.
-    rules: { 'no-redeclare': ['error', { builtinGlobals: false }] },
+    // A script defines its own global, for the scripts after it: that is
+    // not a redeclaration, nor unused.
+    rules: { 'no-redeclare': ['error', { builtinGlobals: false }], 'no-unused-vars': ['error', { varsIgnorePattern: '^Tris[A-Z]' }] },
   },
   ...ordered,
-  // The models are also CommonJS modules for node.
-  {
-    files: ['player/*.js', 'web/*.js'],
-    ignores: ['web/page.js'],
-    languageOptions: { globals: { module: 'readonly', require: 'readonly' } },
-  },
   {
     files: ['**/*.mjs', 'eslint.config.js'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node } },

@@ -6,19 +6,18 @@
 // goal: within one second.
 //   node --harmony-json-parse-with-source bench/codes.mjs build/explain/tris-explain build-web/web/tris-sorts.html \
 //     build-web/web/listing.js build-web/web/tris-web.js
-import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 import { launch, openPage } from '../tests/browser/browser.mjs';
 import { native, wasmRuns } from '../tests/player/answers.mjs';
+import { load } from '../tests/scripts.mjs';
 
 const [explain, webPage, listing, wasm] = process.argv.slice(2);
 if (!explain || !webPage || !listing || !wasm) {
   console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE LISTING_JS TRIS_WEB_JS');
   process.exit(2);
 }
-const require = createRequire(import.meta.url);
-const C = require('../player/answercode.js');
-const X = require('../player/exercises.js');
+const C = load('player/answercode.js');
+const X = load('player/exercises.js');
 const { source, answerOf, wrongOf } = native(explain, listing);
 // The questions made by the page's own module, the quicker; their answers
 // from the native steps.

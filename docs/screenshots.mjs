@@ -20,7 +20,6 @@
 // (find-the-mistake, ...) make those pictures alone.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -28,6 +27,7 @@ import { launch, openPage } from '../tests/browser/browser.mjs';
 import { parseSteps } from '../tests/browser/checks.mjs';
 import { findAnswer, giveByPointer, stepsFor } from '../tests/browser/mistaken.mjs';
 import { catalogueOf, wasmRuns } from '../tests/player/answers.mjs';
+import { load } from '../tests/scripts.mjs';
 
 const docs = path.dirname(fileURLToPath(import.meta.url));
 const [explain, webPage, ...only] = process.argv.slice(2);
@@ -132,9 +132,8 @@ if (webPage) {
   if (find.problems.length) throw new Error(find.problems.join('\n'));
 
   if (!only.length || only.includes('class-results')) {
-    const require = createRequire(import.meta.url);
-    const C = require('../player/answercode.js');
-    const X = require('../player/exercises.js');
+    const C = load('player/answercode.js');
+    const X = load('player/exercises.js');
     const dir = path.dirname(webPage);
     const source = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable,
       mistakes: catalogueOf(path.join(dir, 'listing.js')), ...await wasmRuns(path.join(dir, 'tris-web.js')) };

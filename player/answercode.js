@@ -4,7 +4,7 @@
 // seed, and its settings), the learner's name and each answer as given,
 // never a verdict. Writing is a pure function of those, so the same set and
 // answers always give the same code. No page is needed: node loads this
-// file as a module, and the pages as a script.
+// file as the pages do, as a script.
 //
 // The code is Crockford's base 32 (0-9 and the letters but I, L, O and U;
 // read in either case, O as 0, I and L as 1), ten symbols a group between
@@ -37,7 +37,7 @@
 'use strict';
 
 const TrisAnswerCode = (() => {
-  const {counts, sizeRange} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
+  const {counts, sizeRange} = TrisLink;
   const version = 1;
   const alphabet = '0123456789ABCDEFGHJKMNPQRSTVWXYZ';
   const checkPrime = 1021;
@@ -402,5 +402,3 @@ const TrisAnswerCode = (() => {
 
   return {version, kindIds, modes, normalName, nameMost, normalId, idMost, hash, ownSeed, pageHash, write, read, answerOf, givenOf, setKey};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisAnswerCode;

@@ -92,5 +92,3 @@ const TrisCheck = (() => {
 
   return {attach};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisCheck;

@@ -3,12 +3,12 @@
 // exercises grade (exercises.js), on the page's own source of tables; then
 // the table of them, a row a learner and a row a question, and its CSV.
 // Nothing here keeps or sends a code. No page is needed: node loads this
-// file as a module, and the pages as a script.
+// file as the pages do, as a script.
 'use strict';
 
 const TrisClassResults = (() => {
-  const X = typeof TrisExercises === 'object' ? TrisExercises : require('./exercises.js');
-  const C = typeof TrisAnswerCode === 'object' ? TrisAnswerCode : require('./answercode.js');
+  const X = TrisExercises;
+  const C = TrisAnswerCode;
 
   // The most codes read at once, and the longest text read: past them, the
   // page says what it left.
@@ -382,5 +382,3 @@ const TrisClassResults = (() => {
     exercisesOf, gradeOne, rules, learnersOf, tabulate, results, answerText, setText, refusalText, attemptRows, columnsOf, rowsOf, csvCell,
     csv, identified, conventionOf, moodleCsv, canvasCsv, sheetCsv};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisClassResults;

@@ -5,12 +5,10 @@
 // middle of it comes back to the question they were on, with a count of
 // the times the set was started there. The questions and their answers
 // are the exercises' (exercises.js), read from the library's runs. The
-// page loads this file as a script; node as a module.
+// page loads this file as a script; node the same way.
 'use strict';
 
 const TrisClassSet = (() => {
-  const X = typeof TrisExercises === 'object' ? TrisExercises : require('./exercises.js');
-  const L = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
 
   // The link's fields of the Test a teacher chose: kinds, some of offered
   // (every one of them is "every kind, in turn"); count; sizes, {least,
@@ -21,17 +19,17 @@ const TrisClassSet = (() => {
     const chosen = offered.filter((kind) => kinds.includes(kind));
     if (!chosen.length) throw new Error('a set needs a kind');
     const exercise = chosen.length === offered.length && offered.length > 1 ? 'mixed' : chosen.join(',');
-    const whole = sizes.least === X.tableSizes.least && sizes.most === X.tableSizes.most;
-    return {exercise, mode: 'test', set: seed, ...(count !== X.questionsInTest && {count}),
-      ...(!whole && {sizes: L.sizesText(sizes)}), ...(own && {own: '1'}), ...(askId && {id: '1'})};
+    const whole = sizes.least === TrisExercises.tableSizes.least && sizes.most === TrisExercises.tableSizes.most;
+    return {exercise, mode: 'test', set: seed, ...(count !== TrisExercises.questionsInTest && {count}),
+      ...(!whole && {sizes: TrisLink.sizesText(sizes)}), ...(own && {own: '1'}), ...(askId && {id: '1'})};
   };
 
   // What a set of the teacher's choosing would be refused for, as the
   // link's fields are: [{field, text}], empty when it can be made.
   const problemsOf = ({kinds, count, sizes}) => [
     ...(kinds.length ? [] : [{field: 'exercise', text: ''}]),
-    ...(L.count(String(count)) === null ? [{field: 'count', text: String(count)}] : []),
-    ...(L.sizes(`${sizes.least}-${sizes.most}`) === null ? [{field: 'sizes', text: `${sizes.least}-${sizes.most}`}] : []),
+    ...(TrisLink.count(String(count)) === null ? [{field: 'count', text: String(count)}] : []),
+    ...(TrisLink.sizes(`${sizes.least}-${sizes.most}`) === null ? [{field: 'sizes', text: `${sizes.least}-${sizes.most}`}] : []),
   ];
 
   // The questions of round, a Test, as a sheet prints them, in the texts
@@ -43,7 +41,7 @@ const TrisClassSet = (() => {
   // line to be named, as they are indented; choices, the labels of an
   // exercise of choices.
   const sheetOf = (t, round) => round.set.map((ex, k) => {
-    const shown = X.texts(t, ex);
+    const shown = TrisExercises.texts(t, ex);
     const [head, lines, code] = {
       nextCall: () => [t.callsSoFar, ex.calls, []],
       whichSort: () => [null, ex.frames.map((frame, w) => t.sheetFrame(w, frame.table.join(' '))), []],
@@ -60,7 +58,7 @@ const TrisClassSet = (() => {
   // under another name, whose tables differ.
   const prefix = 'tris-test:';
   const keyOf = (round, place) => prefix + JSON.stringify([place, round.kind, round.seed, round.tables ?? round.seed,
-    round.count, round.sizes ? L.sizesText(round.sizes) : null]);
+    round.count, round.sizes ? TrisLink.sizesText(round.sizes) : null]);
   const mostAnswerLength = 400;
 
   class Progress {
@@ -108,5 +106,3 @@ const TrisClassSet = (() => {
 
   return {fieldsOf, problemsOf, sheetOf, Progress, keyOf};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisClassSet;

@@ -2,7 +2,7 @@
 // key stands for, which buttons have nothing to do at a step, how Play
 // looks and where it starts from, when the sentence may be said during
 // Play, and which "Step by" a link or a sort leaves chosen. No page is
-// needed: node loads this file as a module, and the page as a script before
+// needed: node loads this file as the page does, as a script before
 // the player's.
 'use strict';
 
@@ -65,5 +65,3 @@ const TrisControls = (() => {
 
   return {keyAction, buttonsOff, playLook, playFrom, sayWait, byOf, offered, within, position, sideways};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisControls;

@@ -16,5 +16,3 @@ const TrisDom = (() => {
   };
   return {element};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisDom;

@@ -4,13 +4,13 @@
 // come from, and how a sort is run on one, is the page's: the web page
 // draws fresh tables and runs the library compiled to WebAssembly; a page
 // of tris-explain's asks about the one table it holds. No page is needed:
-// node loads this file as a module, and the pages as a script.
+// node loads this file as the pages do, as a script.
 'use strict';
 
 const TrisExercises = (() => {
-  const {seeded, newSeed, below, shuffled} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
-  const {problemText, sizesText} = typeof TrisLink === 'object' ? TrisLink : require('./link.js');
-  const M = typeof TrisMistakes === 'object' ? TrisMistakes : require('./mistakes.js');
+  const {seeded, newSeed, below, shuffled} = TrisNumbers;
+  const {problemText, sizesText} = TrisLink;
+  const M = TrisMistakes;
 
   // The kinds, in the order the page offers them, and the sorts each needs
   // a run of: 'any' is either one the page can run.
@@ -488,5 +488,3 @@ const TrisExercises = (() => {
   return {seeded, newSeed, kinds: Object.keys(kinds), questionsInTest, tableSizes, freshTable, offered, make, testSet, read, grade, texts, refusalText,
     Round, Linked, kindChoices, setKindName, unopenedTexts};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisExercises;

@@ -1,7 +1,7 @@
 // Where the player scrolls its boxes, worked out from what the page
 // measured: the rows of the table, the code and the trace. Pure arithmetic
 // on whole cells and lines, so that nothing is cut in half. Node loads this
-// file as a module, and the page as a script before the player's.
+// file as the page does, a script before the player's.
 'use strict';
 
 const TrisLayout = (() => {
@@ -115,5 +115,3 @@ const TrisLayout = (() => {
 
   return {cellsShown, rowScrolls, codeTop, codeRowTop, traceTop, linesShown, cells, barScale, bar, lineOfKey};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisLayout;

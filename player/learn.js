@@ -15,7 +15,7 @@ const TrisLearn = (() => {
   // Draws both regions for player, the set of questions open kept in
   // exercises (a TrisExercises.Linked); returns {start, follow}.
   function attach(player, exercises) {
-    const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
+    const {element} = TrisDom;
     // A value with its letter, as the player shows it.
     const valueItem = (value, tag, attributes = {}) => {
       const li = element('li', attributes, String(value));
@@ -96,7 +96,7 @@ const TrisLearn = (() => {
       const said = verdict.mistake ? [TrisMistakes.namedText(t, verdict.mistake)] : [];
       if (verdict.parts) said.push(TrisMistakes.textsOf(t).findParts(verdict.parts.step, verdict.parts.line));
       const shown = ex.kind === 'findMistake'
-        ? [TrisMistakeView.compare(t, source.run(ex.values, ex.sort), ex.run,
+        ? [TrisMistakeView.compare(`tris-compare-${++serial}`, t, source.run(ex.values, ex.sort), ex.run,
           source.mistakes.find((m) => m.name === ex.mistake), ex.departs)]
         : [];
       return {said, shown};
@@ -151,7 +151,7 @@ const TrisLearn = (() => {
         return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}), list);
       }
       if (ex.kind === 'findMistake') {
-        running = TrisMistakeView.runView(t, ex.run, ex.code, given);
+        running = TrisMistakeView.runView(`tris-run-${++serial}`, t, ex.run, ex.code, given);
         return running.element;
       }
       if (ex.kind !== 'whichSort') return null;
@@ -447,7 +447,7 @@ const TrisLearn = (() => {
         const open = box.hidden;
         box.hidden = !open;
         button.setAttribute('aria-expanded', String(open));
-        if (open && !box.firstChild) box.append(TrisMistakeView.compare(t, stop.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h3'));
+        if (open && !box.firstChild) box.append(TrisMistakeView.compare(`tris-compare-${++serial}`, t, stop.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h3'));
       });
       $('tris-stop-question').before(element('div', {class: 'see-mistake'}, button, box));
     }
@@ -647,5 +647,3 @@ const TrisLearn = (() => {
 
   return {attach};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisLearn;

@@ -6,19 +6,18 @@
 // share a step; one this table never reaches (equal heads, on a table
 // without equal values) is left out. The best and the worst case of the
 // insertion sort stand on tables of their own, run by the page. No page is
-// needed: node loads this file as a module, and the pages as a script.
+// needed: node loads this file as the pages do, as a script.
 'use strict';
 
 const TrisLesson = (() => {
-  const M = typeof TrisMistakes === 'object' ? TrisMistakes : require('./mistakes.js');
-  const {ceilLog2} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
-  const {equalOrder} = typeof TrisView === 'object' ? TrisView : require('./view.js');
+  const {ceilLog2} = TrisNumbers;
+  const {equalOrder} = TrisView;
   const last = (replay) => replay.states.length - 1;
   const width = (range) => range.size - range.first;
   // The first step after after that passes test, or -1.
   const firstAfter = (replay, after, test) => replay.states.findIndex((s, k) => k > after && test(s, k));
   // A value as the steps name it, with its letter.
-  const named = (value, tag) => (tag ? `${value}${tag}` : value);
+  const withLetter = (value, tag) => (tag ? `${value}${tag}` : value);
   const count = (replay, test) => replay.states.filter(test).length;
 
   // Where a stop that asks about the choice of a step stands: the step
@@ -124,7 +123,7 @@ const TrisLesson = (() => {
   const stops = (replay, run = null, mistakes = []) => {
     let after = 0;
     // Where each mistake's run first departs from the sort's, worked out once.
-    const departs = new Map(mistakes.map((m) => [m.name, M.departure(replay, m.replay)]));
+    const departs = new Map(mistakes.map((m) => [m.name, TrisMistakes.departure(replay, m.replay)]));
     return (replay.sort === 'merge' ? merge : insertion).flatMap((stop) => {
       const found = stop.find(replay, after, run);
       if (!found) return [];
@@ -185,7 +184,7 @@ const TrisLesson = (() => {
         : t.lessonEqualKey(q.key.named[1], q.key.j, q.key.named[0])),
       usedUp: () => {
         const {left, from, i} = s.merge.taken;
-        return t.lessonUsedUp(left ? 'ad' : 'ag', left ? 'ag' : 'ad', `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${named(s.table[i], s.tags[i])}`,
+        return t.lessonUsedUp(left ? 'ad' : 'ag', left ? 'ag' : 'ad', `A[${i}] = ${left ? 'ag' : 'ad'}[${from}] = ${withLetter(s.table[i], s.tags[i])}`,
           s.counts.comparisons);
       },
       postOrder: () => {
@@ -196,10 +195,10 @@ const TrisLesson = (() => {
       stable: () => t.lessonStable(equalOrder(r)),
       cost: () => t.lessonCost(n, s.counts.comparisons, ceilLog2(n), r.theory().mostComparisons, n * Math.log2(Math.max(n, 1)),
         (n * (n - 1)) / 2),
-      key: () => t.lessonKey(s.insertion.i, named(s.insertion.cle, s.insertion.tag)),
+      key: () => t.lessonKey(s.insertion.i, withLetter(s.insertion.cle, s.insertion.tag)),
       shift: () => t.lessonShift,
       stop: () => t.lessonStop,
-      pass: () => t.lessonPass(s.insertion.i, named(s.insertion.cle, s.insertion.tag)),
+      pass: () => t.lessonPass(s.insertion.i, withLetter(s.insertion.cle, s.insertion.tag)),
       inversions: () => t.lessonInversions(s.counts.moves, s.counts.comparisons, s.counts.comparisons - s.counts.moves,
         count(r, (st) => st.event === 'keyTaken')),
       best: () => t.lessonBest(stop.values.join(' ')),
@@ -249,5 +248,3 @@ const TrisLesson = (() => {
 
   return {stops, lacking, text, choiceLabel, linkOf, fromLink};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisLesson;

@@ -11,7 +11,7 @@
 // learner's tables are made from the seed and their name; "&id=1" when it
 // asks each learner's student number or e-mail; and the lesson's
 // stop, by its sort and its key, last: "&lesson=merge.equal". The pages load
-// this file as a script; node as a module.
+// this file as a script; node the same way.
 'use strict';
 
 const TrisLink = (() => {
@@ -157,5 +157,3 @@ const TrisLink = (() => {
   return {fields, counts, sizeRange, read, beyondStep, write, step, seed, count, sizes, sizesText, kindList, exerciseSet,
     setOptions, problemText, problemsText};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisLink;

@@ -4,8 +4,8 @@
 // legend shows it, whether it is put away while a question is asked, and
 // whether the Overview's bars show it. The legend is made from this table,
 // and tests/player/marks.test.mjs checks that each mark has its style and
-// its words in both languages. No page is needed: node loads this file as a
-// module, and the page as a script before the replay's.
+// its words in both languages. No page is needed: node loads this file as
+// the page does, as a script before the replay's.
 'use strict';
 
 const TrisMarks = (() => {
@@ -66,5 +66,3 @@ const TrisMarks = (() => {
 
   return {marks, wordsKey, words, asked, onBars, ofBar, legend};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisMarks;

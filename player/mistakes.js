@@ -6,12 +6,12 @@
 // mistake", and their texts in English and in French. Where the runs come
 // from is the page's: the web page runs the mistakes compiled to
 // WebAssembly; a page of tris-explain's holds no run of them. No page is
-// needed: node loads this file as a module, and the pages as a script.
+// needed: node loads this file as the pages do, as a script.
 'use strict';
 
 const TrisMistakes = (() => {
-  const {shuffled} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
-  const {Replay} = typeof TrisReplay === 'object' ? TrisReplay : require('./replay.js');
+  const {shuffled} = TrisNumbers;
+  const {Replay} = TrisReplay;
 
   // The mistakes of listing (TrisListing, or the same read in node), each
   // {name, sort, en, fr, code, changed}: code, the sort's listing with the
@@ -274,5 +274,3 @@ const TrisMistakes = (() => {
   return {catalogue, replayOf, departure, tableAt, runsOf, mistakeAnswer, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
     texts: {en, fr}, textsOf, namedText};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisMistakes;

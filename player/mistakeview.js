@@ -2,13 +2,12 @@
 // mistake's run beside the library's at one step, the run that "Find the
 // mistake" asks about, stepped through with its own controls beside its
 // code, and the heading of a page that shows a mistake's run. Each part is
-// drawn from the replays' views (view.js) alone. Node can load this file,
-// but it draws into a document.
+// drawn from the replays' views (view.js) alone, and keeps nothing between
+// calls. Node can load this file, but it draws into a document.
 'use strict';
 
 const TrisMistakeView = (() => {
-  const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
-  let serial = 0;
+  const {element} = TrisDom;
 
   // A row of values with their letters, the one the step wrote marked.
   const valueRow = (label, cells) => element('ol', {class: 'mistake-cells', 'aria-label': label},
@@ -62,10 +61,9 @@ const TrisMistakeView = (() => {
 
   // The library's run and mistake's (an entry of mistakes.js's catalogue)
   // side by side at step k, both replays given, each under a heading of
-  // level (h3, h4...).
-  function compare(t, library, mistaken, mistake, k, level = 'h3') {
+  // level (h3, h4...); id, the id of its heading, one of the page's own.
+  function compare(id, t, library, mistaken, mistake, k, level = 'h3') {
     const m = TrisMistakes.textsOf(t);
-    const id = `tris-compare-${++serial}`;
     return element('div', {class: 'mistake-compare', role: 'group', 'aria-labelledby': id},
       element('p', {class: 'mistake-at', id, text: m.atStep(k)}),
       element('div', {class: 'mistake-sides'},
@@ -79,11 +77,11 @@ const TrisMistakeView = (() => {
   // as the wrong one, the line of the step lit. Returns {element, answer(),
   // reveal(lines)}: answer, "STEP LINE" as chosen ("STEP" alone before a
   // line is); reveal marks the lines changed. given, an answer of that form,
-  // sets the step and the line it names.
-  function runView(t, replay, code, given = null) {
+  // sets the step and the line it names. id, one of the page's own, begins
+  // the ids of its parts.
+  function runView(id, t, replay, code, given = null) {
     const m = TrisMistakes.textsOf(t);
     const views = new TrisView.Views(replay, t);
-    const id = `tris-run-${++serial}`;
     const last = replay.states.length - 1;
     const slider = element('input', {type: 'range', id: `${id}-step`, min: '0', max: String(last), value: '0', step: '1'});
     const count = element('span', {class: 'count'});
@@ -157,6 +155,7 @@ const TrisMistakeView = (() => {
 
   // The heading the player shows over a mistake's run, and what the
   // mistake does, after its title, in the texts t; none over the library's.
+  // The player's to call when it shows a run or changes its language.
   function heading(t, replay) {
     const header = document.querySelector('#tris-player > header');
     let shown = header.querySelector('.mistake-heading');
@@ -175,20 +174,6 @@ const TrisMistakeView = (() => {
     header.querySelector('.mistake-does').textContent = mistake ? (t.lang === 'fr' ? mistake.fr : mistake.en) : '';
     header.querySelector('.lead').textContent = TrisMistakes.textsOf(t).mistakeLead;
   }
-  if (typeof document === 'object') {
-    let t = TrisText.texts.en;
-    let shown = null;
-    document.addEventListener('tris-language', (event) => {
-      t = event.detail;
-      if (shown) heading(t, shown);
-    });
-    document.addEventListener('tris-loaded', (event) => {
-      shown = event.detail;
-      heading(t, shown);
-    });
-  }
 
-  return {compare, runView};
+  return {compare, runView, heading};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisMistakeView;

@@ -1,7 +1,7 @@
 // The pages' arithmetic on numbers that are not the learner's values: draws
 // made from a seed, for the exercises and the web page's examples, and
 // ⌈log₂ n⌉, for what theory says of the merge sort's work. The page loads
-// this file as a script; node as a module.
+// this file as a script; node the same way.
 'use strict';
 
 const TrisNumbers = (() => {
@@ -38,5 +38,3 @@ const TrisNumbers = (() => {
   };
   return {seeded, newSeed, below, shuffled, ceilLog2};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisNumbers;

@@ -104,6 +104,7 @@ const TrisPlayer = (() => {
       this.rows.clearTrace();
       this.renderPrediction();
       this.build();
+      TrisMistakeView.heading(this.t, this.replay);
       // The step and "Step by" that the link names, unless the page asks
       // for a step of its own; a "Step by" this sort has not is every step.
       const fromLink = options.step === undefined;
@@ -126,6 +127,7 @@ const TrisPlayer = (() => {
         this.shown = new Views(this.replay, this.t);
         this.views = [];
         this.build();
+        TrisMistakeView.heading(this.t, this.replay);
         this.render();
         this.renderPrediction();
       }
@@ -454,5 +456,3 @@ const TrisPlayer = (() => {
 
   return {Player, open};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisPlayer;

@@ -2,8 +2,8 @@
 // is shown, the question, the verdict and the score, and for each answer
 // button whether this sort has it, whether it can be pressed and the value
 // it names. Worked out from the session of predictions (session.js) and its
-// replay. No page is needed: node loads this file as a module, and the page
-// as a script before the player's.
+// replay. No page is needed: node loads this file as the page
+// does, a script before the player's.
 'use strict';
 
 const TrisPrediction = (() => {
@@ -29,5 +29,3 @@ const TrisPrediction = (() => {
 
   return {shown};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisPrediction;

@@ -7,13 +7,13 @@
 // numbers, so 64-bit values are shown exactly. What a step shows is worked
 // out from these states by view.js; the states hold no text of a language,
 // their sentence kept as the texts' keys and arguments. No page is needed:
-// node loads this file as a module, and the page as a script after the
+// node loads this file as the page does, as a script after the
 // texts' (text.js) and before the view's.
 'use strict';
 
 const TrisReplay = (() => {
-  const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
-  const {ceilLog2} = typeof TrisNumbers === 'object' ? TrisNumbers : require('./numbers.js');
+  const {texts} = TrisText;
+  const {ceilLog2} = TrisNumbers;
   // Parses one JSON line, every number kept as the text it was written as:
   // each number outside a string is quoted before the line is parsed, which
   // is exact in every browser, and some twice as quick as a reviver reading
@@ -473,5 +473,3 @@ const TrisReplay = (() => {
 
   return {parseLine, Replay};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisReplay;

@@ -257,5 +257,3 @@ const TrisResults = (() => {
 
   return {attach};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisResults;

@@ -8,7 +8,7 @@
 // its own; a storage that refuses (a private window, a policy) leaves the
 // review off and the page as it would be without it. Stored records are
 // read as untrusted: what is not a well-formed record of a kind given is
-// dropped. The page loads this file as a script; node as a module.
+// dropped. The page loads this file as a script; node the same way.
 'use strict';
 
 const TrisReview = (() => {
@@ -197,5 +197,3 @@ const TrisReview = (() => {
 
   return {day, waits, Store, pageStorage, Review, statusText};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisReview;

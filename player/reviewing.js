@@ -81,5 +81,3 @@ const TrisReviewing = (() => {
 
   return {attach};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisReviewing;

@@ -118,5 +118,3 @@ const TrisRoom = (() => {
 
   return {Room};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisRoom;

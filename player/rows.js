@@ -42,10 +42,9 @@ const TrisRows = (() => {
     e.append(said);
   };
 
-
   // The legend, a swatch and its words for each mark of TrisMarks'
   // that a legend shows; the texts are put in by TrisText.apply.
-const buildLegend = (legend) => {
+  const buildLegend = (legend) => {
     legend.replaceChildren(...TrisMarks.legend().map(({mark, words, only}) => {
       const entry = span(only ? `mark ${only}-only` : 'mark', '');
       const name = document.createElement('span');
@@ -53,7 +52,7 @@ const buildLegend = (legend) => {
       entry.append(span(`swatch ${mark}`, ''), name);
       return entry;
     }));
-};
+  };
 
   // Lets a row of the table be scrolled by hand, sideways, as well as by
   // the player: by a sideways wheel or trackpad (or the wheel with Shift),
@@ -330,5 +329,3 @@ const buildLegend = (legend) => {
 
   return {Rows, span, buildLegend, scrollByHand};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisRows;

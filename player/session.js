@@ -1,8 +1,8 @@
 // A learner's predictions over one replay: which choice is asked and when,
 // the verdict on an answer, the score, and every text they show. The
 // answers are the library's, from the replay's choice(k); nothing here
-// compares values. No page is needed: node loads this file as a module, and
-// the page as a script after the replay's.
+// compares values. No page is needed: node loads this file as
+// the page does, a script after the replay's.
 'use strict';
 
 const TrisSession = (() => {
@@ -120,5 +120,3 @@ const TrisSession = (() => {
 
   return {Session, question, verdict, longestTexts};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisSession;

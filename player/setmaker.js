@@ -11,7 +11,7 @@
 
 const TrisSetMaker = (() => {
   const $ = (id) => document.getElementById(id);
-  const {element} = typeof TrisDom === 'object' ? TrisDom : require('./dom.js');
+  const {element} = TrisDom;
 
   // Draws the region for player and learn (TrisLearn.attach's).
   function attach(player, learn) {
@@ -151,5 +151,3 @@ const TrisSetMaker = (() => {
 
   return {attach};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisSetMaker;

@@ -1,8 +1,7 @@
 // Every text the pages show, in English and in French: plain strings for
 // what never changes, functions for what a step fills in. The code, the
 // trace and the values stay as the program writes them, in either language.
-// The page loads this file as a script before the replay's; node as a
-// module.
+// The page loads this file as a script before the replay's; node the same way.
 'use strict';
 
 const TrisText = (() => {
@@ -1028,5 +1027,3 @@ const TrisText = (() => {
 
   return {texts, preferred, apply, mistakeWords};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisText;

@@ -4,8 +4,8 @@
 // lines are read from the replay of its steps (replay.js): the trace lines
 // it reported, each with the step that wrote it and the call it belongs to,
 // and the tables as affichertab prints them; nothing of the sort is worked
-// out here. No page is needed: node loads this file as a module, and the
-// pages as a script.
+// out here. No page is needed: node loads this file as the pages do, as a
+// script.
 'use strict';
 
 const TrisTraceCheck = (() => {
@@ -190,5 +190,3 @@ const TrisTraceCheck = (() => {
 
   return {mostCharacters, libraryLines, readPaste, compare, said};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisTraceCheck;

@@ -4,12 +4,11 @@
 // the counts and what theory says; and, while a choice is asked, the step
 // before it with the question's marks. It changes nothing: each view is
 // worked out from the replay's states alone. No page is needed: node loads
-// this file as a module, and the page as a script after the replay's.
+// this file as the page does, a script after the replay's.
 'use strict';
 
 const TrisView = (() => {
-  const {texts} = typeof TrisText === 'object' ? TrisText : require('./text.js');
-  const marksTable = typeof TrisMarks === 'object' ? TrisMarks : require('./marks.js');
+  const {texts} = TrisText;
 
   // An argument of a sentence's text: a trace line is quoted as the texts
   // quote it.
@@ -163,7 +162,7 @@ const TrisView = (() => {
     questionView(k) {
       const c = this.states[k].choice;
       const view = this.view(k - 1);
-      const unmarked = (marks) => marks.filter((m) => !marksTable.asked.has(m));
+      const unmarked = (marks) => marks.filter((m) => !TrisMarks.asked.has(m));
       const cells = view.cells.map((cell, index) => {
         const marks = unmarked(cell.marks);
         if (c.kind === 'heads' && index === c.i) marks.push('next');
@@ -356,11 +355,9 @@ const TrisView = (() => {
     // The marks of a cell or a box, in the legend's words of the texts of
     // the views' language, as a screen reader says them.
     markWords(marks) {
-      return marksTable.words(marks, this.sort, this.t);
+      return TrisMarks.words(marks, this.sort, this.t);
     }
   }
 
   return {Views, equalOrder};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisView;

@@ -1,7 +1,7 @@
 // The library compiled to WebAssembly, as the page calls it: a table's text
 // in, the library's JSON out, and the memory of both given back whatever
 // happens. The page loads this file as a script after the library's own;
-// node as a module, with a stand-in for the library.
+// node the same way, with a stand-in for the library.
 'use strict';
 
 const TrisLibrary = (() => {
@@ -50,5 +50,3 @@ const TrisLibrary = (() => {
   };
   return {wrap};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisLibrary;

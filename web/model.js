@@ -2,11 +2,10 @@
 // from a seed, and the curves theory draws beside the work the library
 // counts. Nothing here sorts or compares
 // values: an ascending example is built ascending. The page loads this file
-// as a script; node as a module.
+// as a script; node the same way.
 'use strict';
 
 const TrisPage = (() => {
-  const link = typeof TrisLink === 'object' ? TrisLink : require('../player/link.js');
   const kinds = ['random', 'ascending', 'descending', 'few', 'nearly'];
   // Examples' values fit a box: 0 to 99.
   const spread = 100;
@@ -21,7 +20,7 @@ const TrisPage = (() => {
 
   // Draws in [0, 1) from a 32-bit seed, the same in every browser, as the
   // exercises draw their tables.
-  const {seeded, newSeed, below, ceilLog2} = typeof TrisNumbers === 'object' ? TrisNumbers : require('../player/numbers.js');
+  const {seeded, newSeed, below, ceilLog2} = TrisNumbers;
 
   // count distinct values of [0, spread) in ascending order, by selection
   // sampling: each value in turn is kept with the chance that leaves every
@@ -108,7 +107,7 @@ const TrisPage = (() => {
       else open.problems.push({field: 'example', text: fields.example});
     }
     if (fields.seed !== null) {
-      const seed = link.seed(fields.seed);
+      const seed = TrisLink.seed(fields.seed);
       if (seed !== null) open.chosen.seed = seed;
       else open.problems.push({field: 'seed', text: fields.seed, used: linkSeed});
     }
@@ -123,7 +122,7 @@ const TrisPage = (() => {
   const stepping = (fields, {last, choices, merge}) => {
     const problems = [];
     if (fields.step !== null) {
-      const step = link.step(fields.step);
+      const step = TrisLink.step(fields.step);
       if (step === null || step > last) problems.push({field: 'step', text: fields.step, last, past: step !== null});
     }
     if (fields.by !== null && !choices.includes(fields.by)) problems.push({field: 'by', text: fields.by, merge});
@@ -133,7 +132,7 @@ const TrisPage = (() => {
   // The alert's text, in the texts t, for a refusal: of a link's fields
   // ({link: problems}, a line each), of "How many", or the library's, of
   // the values typed.
-  const refusalText = (t, r) => ('link' in r ? link.problemsText(t, r.link)
+  const refusalText = (t, r) => ('link' in r ? TrisLink.problemsText(t, r.link)
     : 'howMany' in r ? t.badHowMany(r.howMany, tableSize) : t.refused(r));
 
   // The counts "Both sorts" shows, a row each: its name in the texts t, the
@@ -306,5 +305,3 @@ const TrisPage = (() => {
     stepping, refusalText, Form, sample, countNames, bothRows, series, seriesName, plotRows, plotNumbers, plotScale, numbersHeads,
     plotDrawing};
 })();
-
-if (typeof module === 'object' && module.exports) module.exports = TrisPage;

@@ -14,13 +14,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
-import { createRequire } from 'node:module';
 import { departureOf, workingOf } from '../player/working.mjs';
 import { described, stepsFor } from './mistaken.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { texts } = require('../../player/text.js');
-const TrisAnswerCode = require('../../player/answercode.js');
+const { texts } = load('player/text.js');
+const TrisAnswerCode = load('player/answercode.js');
 
 const [pagePath, explain] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);

@@ -11,23 +11,22 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
 import { giveByKeyboard, giveByPointer } from './mistaken.mjs';
 import { native, wasmRuns } from '../player/answers.mjs';
 import { readCsv } from '../player/csv.mjs';
+import { load } from '../scripts.mjs';
 
 // With --explain-page, on a page of tris-explain's alone:
 //   node --harmony-json-parse-with-source codes.test.mjs --explain-page NATIVE_TRIS_EXPLAIN WORKDIR
 const explainOnly = process.argv[2] === '--explain-page';
 const [pagePath, explain, workdir, listing, wasm] = explainOnly ? [null, ...process.argv.slice(3)] : process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
-const require = createRequire(import.meta.url);
-const C = require('../../player/answercode.js');
-const X = require('../../player/exercises.js');
-const { texts } = require('../../player/text.js');
+const C = load('player/answercode.js');
+const X = load('player/exercises.js');
+const { texts } = load('player/text.js');
 const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 // The questions made as the page makes them, by the library in WebAssembly,
 // which is quicker here than a native run a table; their answers are worked

@@ -8,6 +8,7 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
 import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 let ESLint;
@@ -18,7 +19,8 @@ try {
   console.error(`${required ? 'FAIL' : 'SKIP'}: eslint is not installed (npm ci in the source folder)`);
   process.exit(required ? 1 : 77);
 }
-const { playerScripts, webScripts, definedBy, scriptGlobals } = await import(path.join(root, 'eslint.config.js'));
+const { scriptGlobals } = await import(path.join(root, 'eslint.config.js'));
+const { playerScripts, webScripts, definedBy, load } = await import(path.join(root, 'tests/scripts.mjs'));
 const eslint = new ESLint({ cwd: root });
 
 // The names no-undef reports in text, linted as the script at file.
@@ -55,12 +57,13 @@ test('a script may use the globals of those before it on its page, and no other'
   }
 });
 
-// A model reads the globals before it, or require()s them in node; one
-// that reaches for a later one fails even so.
-test("a model's fallback to require() is no way round the order", async () => {
+// A script reads the globals before it, in the page and in node alike
+// (tests/scripts.mjs loads it as the page does): one that would require()
+// what it uses in node fails.
+test('a script has no way of its own to load another in node: require and module are no globals of a script', async () => {
   const fallback = (name, file) => `'use strict';\nconst x = typeof ${name} === 'object' ? ${name} : require('./${file}');\nwindow.x = x;\n`;
-  assert.deepEqual(await undefinedIn('player/lesson.js', fallback('TrisExercises', 'exercises.js')), []);
-  assert.deepEqual(await undefinedIn('player/link.js', fallback('TrisLesson', 'lesson.js')), ['TrisLesson']);
+  assert.deepEqual(await undefinedIn('player/lesson.js', fallback('TrisExercises', 'exercises.js')), ['require']);
+  assert.deepEqual(await undefinedIn('player/link.js', "'use strict';\nmodule.exports = {};\n"), ['module']);
 });
 
 test('the order is read from the build: every script listed, each model found by its global', () => {
@@ -71,16 +74,24 @@ test('the order is read from the build: every script listed, each model found by
   }
   assert.deepEqual(web, ['web/library.js', 'web/model.js', 'web/page.js']);
   const globalsOf = scriptGlobals();
-  for (const script of [...player, ...web]) {
-    const text = readFileSync(path.join(root, script), 'utf8');
-    const exported = text.match(/module\.exports = (\w+);/)?.[1] ?? null;
-    // A model that node loads defines the global it exports, and the
-    // scripts after it see that global; a view defines none.
-    assert.equal(definedBy(text), exported, script);
-    if (exported) {
-      const later = [...player, ...web].slice([...player, ...web].indexOf(script) + 1);
-      for (const after of later) assert.ok(globalsOf[after].includes(exported), `${exported} in ${after}`);
-      assert.ok(!globalsOf[script].includes(exported), `${exported} in its own ${script}`);
-    }
+  const all = [...player, ...web];
+  for (const script of all) {
+    const name = definedBy(readFileSync(path.join(root, script), 'utf8'));
+    // Every script but the web page's last defines its global, which the
+    // scripts after it see, and node's load() gives.
+    assert.equal(name === null, script === 'web/page.js', script);
+    if (!name) continue;
+    for (const after of all.slice(all.indexOf(script) + 1)) assert.ok(globalsOf[after].includes(name), `${name} in ${after}`);
+    assert.ok(!globalsOf[script].includes(name), `${name} in its own ${script}`);
   }
+});
+
+test('node loads a script as the page does: those it uses first, each once, its global given', () => {
+  const exercises = load('player/exercises.js');
+  assert.equal(typeof exercises.make, 'function');
+  // What it uses was run before it, and is the same when asked for again.
+  assert.equal(load('player/numbers.js'), vm.runInThisContext('TrisNumbers'));
+  assert.equal(load('player/exercises.js'), exercises);
+  assert.equal(typeof vm.runInThisContext('TrisMistakes').catalogue, 'function');
+  assert.throws(() => load('player/listing.cpp'), /player\/listing.cpp is no script of the pages'/);
 });

@@ -4,13 +4,12 @@
 // names of every sort kept, and ten questions in under 200 characters.
 //   node --harmony-json-parse-with-source answercode.test.mjs TRIS_EXPLAIN LISTING_JS
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { native } from './answers.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const C = require('../../player/answercode.js');
-const X = require('../../player/exercises.js');
+const C = load('player/answercode.js');
+const X = load('player/exercises.js');
 const [explain, listing] = process.argv.slice(2);
 const { source, answerOf, wrongOf } = native(explain, listing);
 

@@ -7,14 +7,13 @@
 // it, whether an answer given is right, and a wrong one of the right form.
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import vm from 'node:vm';
 import { departureOf, workingOf } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const X = require('../../player/exercises.js');
-const M = require('../../player/mistakes.js');
+const { parseLine, Replay } = load('player/replay.js');
+const X = load('player/exercises.js');
+const M = load('player/mistakes.js');
 
 // The mistakes the page offers, from its listing.js.
 export const catalogueOf = (listingPath) =>
@@ -119,7 +118,7 @@ export async function wasmRuns(modulePath) {
   const loaded = { exports: {} };
   vm.runInThisContext(`(function (module, exports) {${readFileSync(modulePath, 'utf8')}\n})`, { filename: modulePath })(
     loaded, loaded.exports);
-  const library = require('../../web/library.js').wrap(await loaded.exports());
+  const library = load('web/library.js').wrap(await loaded.exports());
   const replayed = (text, make) => make(text.split('\n').filter(Boolean).map(parseLine));
   const runs = new Map();
   const cached = (key, make) => {

@@ -6,16 +6,15 @@
 // a reader of RFC 4180 of this test's own; and the limits of a paste.
 //   node --harmony-json-parse-with-source classresults.test.mjs TRIS_EXPLAIN LISTING_JS
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { native } from './answers.mjs';
 import { readCsv } from './csv.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const C = require('../../player/answercode.js');
-const X = require('../../player/exercises.js');
-const R = require('../../player/classresults.js');
-const { texts } = require('../../player/text.js');
+const C = load('player/answercode.js');
+const X = load('player/exercises.js');
+const R = load('player/classresults.js');
+const { texts } = load('player/text.js');
 const [explain, listing] = process.argv.slice(2);
 const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 

@@ -6,16 +6,15 @@
 // come back after a reload, and a new start is counted.
 //   node --harmony-json-parse-with-source classset.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { native } from './answers.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const X = require('../../player/exercises.js');
-const L = require('../../player/link.js');
-const C = require('../../player/classset.js');
-const { Store } = require('../../player/review.js');
-const { texts } = require('../../player/text.js');
+const X = load('player/exercises.js');
+const L = load('player/link.js');
+const C = load('player/classset.js');
+const { Store } = load('player/review.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 // The library's runs of each table, from the native steps, and the

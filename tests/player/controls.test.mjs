@@ -7,16 +7,15 @@
 //   node --harmony-json-parse-with-source controls.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const C = require('../../player/controls.js');
-const P = require('../../player/prediction.js');
-const { parseLine, Replay } = require('../../player/replay.js');
-const { Views } = require('../../player/view.js');
-const { Session } = require('../../player/session.js');
-const { texts } = require('../../player/text.js');
+const C = load('player/controls.js');
+const P = load('player/prediction.js');
+const { parseLine, Replay } = load('player/replay.js');
+const { Views } = load('player/view.js');
+const { Session } = load('player/session.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 const replayOf = (values, sort) => new Replay(

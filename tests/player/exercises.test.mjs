@@ -6,14 +6,13 @@
 //   node --harmony-json-parse-with-source exercises.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { workingOf } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const X = require('../../player/exercises.js');
-const { texts } = require('../../player/text.js');
+const { parseLine, Replay } = load('player/replay.js');
+const X = load('player/exercises.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 // The native steps of each table, run once: as the replay reads them, and

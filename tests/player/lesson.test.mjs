@@ -7,16 +7,15 @@
 //   node --harmony-json-parse-with-source lesson.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { parseSteps, statesOf, workingOf } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const { Views } = require('../../player/view.js');
-const L = require('../../player/lesson.js');
-const X = require('../../player/exercises.js');
-const { texts } = require('../../player/text.js');
+const { parseLine, Replay } = load('player/replay.js');
+const { Views } = load('player/view.js');
+const L = load('player/lesson.js');
+const X = load('player/exercises.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 const outputs = new Map();

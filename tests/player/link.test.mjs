@@ -3,12 +3,11 @@
 // field, and the fields a page cannot use said, in both languages.
 //   node link.test.mjs
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const TrisLink = require('../../player/link.js');
-const { texts } = require('../../player/text.js');
+const TrisLink = load('player/link.js');
+const { texts } = load('player/text.js');
 
 const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null,
   count: null, sizes: null, own: null, id: null, lesson: null };

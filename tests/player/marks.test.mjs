@@ -6,12 +6,11 @@
 //   node marks.test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const M = require('../../player/marks.js');
-const { texts } = require('../../player/text.js');
+const M = load('player/marks.js');
+const { texts } = load('player/text.js');
 const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
 
 // What each mark is said as, in English and in French, in each sort.

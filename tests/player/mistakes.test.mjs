@@ -10,17 +10,16 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import vm from 'node:vm';
 import { departureOf as workingDeparture, readMistakes, statesOf, workingOf } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const X = require('../../player/exercises.js');
-const L = require('../../player/lesson.js');
-const M = require('../../player/mistakes.js');
-const { texts, mistakeWords } = require('../../player/text.js');
+const { parseLine, Replay } = load('player/replay.js');
+const X = load('player/exercises.js');
+const L = load('player/lesson.js');
+const M = load('player/mistakes.js');
+const { texts, mistakeWords } = load('player/text.js');
 const [explain, listingPath] = process.argv.slice(2);
 const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
 

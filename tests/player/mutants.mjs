@@ -10,10 +10,10 @@
 // or "worktree" for the files as they are.
 import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { definedBy, load } from '../scripts.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const args = process.argv.slice(2);
@@ -34,7 +34,7 @@ const jobs = Number(option('jobs', '4'));
 // The sources: the models and the tests, from git or the work tree.
 const copyOf = () => {
   const dir = mkdtempSync(path.join(tmpdir(), 'tris-mutant-'));
-  const parts = ['player', 'web', 'tests/player', 'tests/web', 'tests/expected'];
+  const parts = ['player', 'web', 'tests/scripts.mjs', 'tests/player', 'tests/web', 'tests/browser/checks.mjs', 'tests/expected'];
   if (rev === 'worktree') {
     for (const part of parts) cpSync(path.join(root, part), path.join(dir, part), { recursive: true });
   } else {
@@ -44,13 +44,13 @@ const copyOf = () => {
   return dir;
 };
 
-// The models node's tests load: every script with a module.exports, the
+// The scripts node's tests may load: every one that defines a global, the
 // texts aside (their mutants change words, which the tests of the views
 // check, not these).
 const pristine = copyOf();
 const models = ['player', 'web'].flatMap((folder) => readdirSync(path.join(pristine, folder))
   .filter((f) => f.endsWith('.js') && f !== 'text.js').map((f) => `${folder}/${f}`))
-  .filter((f) => /module\.exports =/.test(readFileSync(path.join(pristine, f), 'utf8')));
+  .filter((f) => definedBy(readFileSync(path.join(pristine, f), 'utf8')));
 
 // The node tests and what each is given, read from its usage line; a test
 // that needs more than a default build holds (the library compiled to
@@ -92,9 +92,8 @@ const sites = [];
 for (const file of models) {
   const lines = readFileSync(path.join(pristine, file), 'utf8').split('\n');
   lines.forEach((line, k) => {
-    // Comments, and the line that hands a model to node, which node's
-    // tests cannot see changed (a page that cannot run it fails at once).
-    if (/^\s*(\/\/|\*)/.test(line) || /module\.exports =/.test(line)) return;
+    // Comments.
+    if (/^\s*(\/\/|\*)/.test(line)) return;
     const code = codeOf(line);
     for (const [pattern, by] of operators) {
       for (const m of code.matchAll(pattern)) sites.push({ file, line: k, at: m.index, from: m[0], by });
@@ -103,8 +102,7 @@ for (const file of models) {
 }
 
 // A seeded sample of the sites (mulberry32, as the pages draw).
-const require = createRequire(import.meta.url);
-const { seeded } = require(path.join(pristine, 'player/numbers.js'));
+const { seeded } = load('player/numbers.js');
 const random = seeded(seed);
 const pool = sites.slice();
 for (let k = pool.length - 1; k > 0; --k) {

@@ -5,12 +5,11 @@
 // records that are not the review's are dropped, never thrown on.
 //   node review.test.mjs
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { Store, Review, statusText, day } = require('../../player/review.js');
-const { texts } = require('../../player/text.js');
+const { Store, Review, statusText, day } = load('player/review.js');
+const { texts } = load('player/text.js');
 
 const kinds = ['afterMerge', 'comparisons', 'nextCall'];
 const hour = day / 24;

@@ -11,29 +11,24 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import vm from 'node:vm';
 import { shownCounts } from '../browser/checks.mjs';
 import { Document } from './document.mjs';
 import { parseSteps, readMistakes, statesOf } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
 const [explain, listingPath] = process.argv.slice(2);
 const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {});
 
-// The scripts the views find as the page's globals.
-Object.assign(globalThis, {
-  TrisListing: listing, TrisLayout: require('../../player/layout.js'), TrisMarks: require('../../player/marks.js'),
-  TrisControls: require('../../player/controls.js'), TrisMistakes: require('../../player/mistakes.js'),
-  TrisSession: require('../../player/session.js'),
-});
-const { Rows, scrollByHand } = require('../../player/rows.js');
-const { Room } = require('../../player/room.js');
-const { parseLine, Replay } = require('../../player/replay.js');
-const { Views } = require('../../player/view.js');
-const { texts } = require('../../player/text.js');
-const { seeded } = require('../../player/numbers.js');
+// The listing, which the build makes, a global of the page's.
+globalThis.TrisListing = listing;
+const { Rows, scrollByHand } = load('player/rows.js');
+const { Room } = load('player/room.js');
+const { parseLine, Replay } = load('player/replay.js');
+const { Views } = load('player/view.js');
+const { texts } = load('player/text.js');
+const { seeded } = load('player/numbers.js');
 
 // The layout: cells 30 px wide every 34 px from 5, a row showing 200 px;
 // a line of code 20 px high, 40 when longer than 44 characters (it wraps),

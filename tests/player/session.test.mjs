@@ -6,15 +6,14 @@
 //   node --harmony-json-parse-with-source session.test.mjs TRIS_EXPLAIN
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const { Views } = require('../../player/view.js');
-const { Session, longestTexts } = require('../../player/session.js');
-const TrisLayout = require('../../player/layout.js');
-const { texts } = require('../../player/text.js');
+const { parseLine, Replay } = load('player/replay.js');
+const { Views } = load('player/view.js');
+const { Session, longestTexts } = load('player/session.js');
+const TrisLayout = load('player/layout.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 const replayOf = (values, sort, t = texts.en) => new Replay(

@@ -3,11 +3,10 @@
 //   node text.test.mjs
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { texts, preferred } = require('../../player/text.js');
+const { texts, preferred } = load('player/text.js');
 const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
 
 // Arguments of the right kinds for any text that is a function.

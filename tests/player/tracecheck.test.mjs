@@ -10,14 +10,13 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import test from 'node:test';
 import { tracedCalls } from './working.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const { parseLine, Replay } = require('../../player/replay.js');
-const C = require('../../player/tracecheck.js');
-const { texts } = require('../../player/text.js');
+const { parseLine, Replay } = load('player/replay.js');
+const C = load('player/tracecheck.js');
+const { texts } = load('player/text.js');
 const [explain] = process.argv.slice(2);
 
 const run = (args, input = '') => execFileSync(explain, [...args], { encoding: 'utf8', input });

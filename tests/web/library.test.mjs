@@ -3,11 +3,10 @@
 // block of memory it takes is given back, also when memory runs out.
 //   node library.test.mjs
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import test from 'node:test';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
-const TrisLibrary = require('../../web/library.js');
+const TrisLibrary = load('web/library.js');
 
 // A library whose memory is a map of blocks; failAt makes the n-th malloc
 // fail, and output what its sorts return for a text and a sort.

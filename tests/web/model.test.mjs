@@ -2,13 +2,12 @@
 // every size and many draws, and every start of a table is one too.
 //   node model.test.mjs LIMITS_JS
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { readFileSync } from 'node:fs';
 import test from 'node:test';
 import vm from 'node:vm';
 import { isOfKind } from './kinds.mjs';
+import { load } from '../scripts.mjs';
 
-const require = createRequire(import.meta.url);
 // The build's limit, a script of the build's, run as the page runs it; the
 // page's scripts find it as a global.
 globalThis.TrisLimits = vm.runInNewContext(`${readFileSync(process.argv[2], 'utf8')}\nTrisLimits`, {});
@@ -16,9 +15,9 @@ const {
   kinds, tableSize, seeded: seededOfPage, newSeed, table, example, nLogN, quarterSquare, howMany, linkSeed, opening,
   stepping, bothRows, refusalText, numbersHeads, plotDrawing, Form, sample,
   series, seriesName, plotRows, plotNumbers, plotScale,
-} = require('../../web/model.js');
-const { texts } = require('../../player/text.js');
-const TrisLink = require('../../player/link.js');
+} = load('web/model.js');
+const { texts } = load('player/text.js');
+const TrisLink = load('player/link.js');
 
 // A small generator with a seed, so that a failure can be run again; its
 // draws reach both ends of [0, 1).
