@@ -2,12 +2,13 @@
 # a build and compared with the pages' text (MODE check, in the test
 # docs.facts), or written into it (MODE write, the target docs-figures):
 #   cmake -DMODE=check|write -DSOURCE_DIR=... -DKIND=default|web -DBUILD_DIR=...
-#         -DVERSION=... [-DEXPLAIN=tris-explain] [-DONCE_TESTS=a,b,...]
+#         -DVERSION=... [-DEXPLAIN=tris-explain -DDEMO=tris-demo] [-DONCE_TESTS=a,b,...]
 #         [-DWEB_PAGE=tris-sorts.html] [-DQUICK=ON] -P figures.cmake
 # or included by a script with its own failures, which it adds to.
-# KIND default: the bytes each format of tris-explain writes, its pictures'
-# and pages' sizes at 64 values, the count of the default build's tests and
-# the tests the other builds leave to it; KIND web: the web page's size and
+# KIND default: the lines of tris-demo, the bytes each format of
+# tris-explain writes, its pictures' and pages' sizes and its steps at 64
+# values, the count of the default build's tests and the tests the other
+# builds leave to it; KIND web: the web page's size and
 # the web build's tests. Each figure is found by the text around it, with
 # any white space where the template has a space, so that a figure moved or
 # reworded is said missing rather than passed over. QUICK leaves out the
@@ -97,8 +98,8 @@ if(MODE STREQUAL "write")
 endif()
 
 # The pages with figures, each read once, kept in page_<name>.
-set(pages README.md docs/building.md docs/library.md docs/performance.md docs/tris-explain.md
-          docs/web-page.md)
+set(pages README.md docs/building.md docs/library.md docs/performance.md docs/tris-demo.1
+          docs/tris-explain.md docs/web-page.md)
 foreach(page IN LISTS pages)
   string(MAKE_C_IDENTIFIER "${page}" id)
   file(READ ${SOURCE_DIR}/${page} page_${id})
@@ -248,6 +249,18 @@ if(KIND STREQUAL "default")
   endforeach()
   figure(docs/tris-explain.md
          "At 64 values, their limit, `svg` wrote {svg_merge} bytes (merge) and {svg_insertion} (insertion), `html` about {html_merge} kB and {html_insertion} kB.")
+
+  # The lines of the demonstration.
+  execute_process(COMMAND ${DEMO} OUTPUT_VARIABLE transcript RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "figures: tris-demo failed (${status})")
+  endif()
+  string(REGEX MATCHALL "\n" lines "${transcript}")
+  list(LENGTH lines figure_demo_lines)
+  figure(README.md "and exits 0: exactly {demo_lines} lines.")
+  figure(README.md "# the demonstration's {demo_lines} lines")
+  figure(docs/library.md "A normal run is unchanged: {demo_lines} lines,")
+  figure(docs/tris-demo.1 "The whole run writes exactly {demo_lines} lines on standard output.")
 
   # The steps of a page of 64 values of the merge sort, every one and the
   # calls' (each range and merge started or done), from its JSON steps
