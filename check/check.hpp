@@ -21,13 +21,14 @@ enum Status : int {
 };
 
 // The results' format: the text, or what a grading platform reads.
-enum class Format { Text, Gradescope, PrairieLearn, Vpl };
+enum class Format { Text, Gradescope, PrairieLearn, Vpl, Csv };
 
 struct Options {
   std::vector<std::string> sources;
   Format format = Format::Text;
   double points = 100;     // shared between the functions, by weightOf
   std::string visibility;  // Gradescope's, for every test; empty: not said
+  std::string learner;     // the CSV's learner; empty: the first source's name
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
   unsigned seconds = 2;             // of CPU time a case, for the learner's code
   bool requireConfinement = false;  // refuse to run the code without the sandbox

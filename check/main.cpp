@@ -1,5 +1,8 @@
 // tris-check: builds a learner's own sorts against a checking main and runs
 // them on the cases that matter, each against the library's own answer.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "check.hpp"
+#include "class.hpp"
 #include "process.hpp"
 #include "quote.hpp"
 #include "report.hpp"
@@ -17,13 +22,18 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: tris-check [OPTION]... FILE...\n"
+    "  or:  tris-check --class FOLDER [-j N] [OPTION]...\n"
     "Builds FILE... (the learner's triFusion, sousTriFusion, fusion, copySousTable and\n"
     "triInsertion, in C sources .c built with $CC, else cc, or C++ ones .cpp built with\n"
     "$CXX, else c++; headers .h and .hpp included) and checks each function against the\n"
-    "tris library.\n"
+    "tris library. With --class, checks each learner's folder or file in FOLDER and\n"
+    "writes one CSV of their results.\n"
     "\n"
     "  -f, --format FORMAT  text (the default); json, the results of Gradescope;\n"
-    "                       prairielearn; or vpl, the lines of Moodle's VPL\n"
+    "                       prairielearn; vpl, the lines of Moodle's VPL; or csv, a row\n"
+    "      --learner NAME   the learner named in the csv row (the first file's name)\n"
+    "      --class FOLDER   check each learner of FOLDER, its CSV on standard output\n"
+    "  -j, --jobs N         the learners checked at once with --class, 1 to 64\n"
     "      --points N       the points of a submission that passes every case (100)\n"
     "      --visibility V   Gradescope's visibility of the tests: visible, hidden,\n"
     "                       after_due_date or after_published\n"
@@ -56,6 +66,8 @@ int main(int argc, char** argv) {
     if (fault.empty())
       fault = std::string(what) + (which.empty() ? "" : ": " + common::quoted(which));
   };
+  std::string classFolder;
+  std::size_t jobs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   bool optionsEnd = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
@@ -95,9 +107,26 @@ int main(int argc, char** argv) {
         options.format = check::Format::PrairieLearn;
       } else if (*format == "vpl") {
         options.format = check::Format::Vpl;
+      } else if (*format == "csv") {
+        options.format = check::Format::Csv;
       } else {
-        refuse("unknown format (text, json, prairielearn or vpl)", *format);
+        refuse("unknown format (text, json, prairielearn, vpl or csv)", *format);
       }
+    } else if (is("--learner")) {
+      const auto value = valueOf("--learner", "a name is needed after");
+      if (value) options.learner = std::string(*value);
+    } else if (is("--class")) {
+      const auto value = valueOf("--class", "a folder is needed after");
+      if (value) classFolder = std::string(*value);
+      if (value && value->empty()) refuse("an empty folder name after --class");
+    } else if (is("--jobs", "-j")) {
+      const auto value = valueOf("--jobs", "a number of learners at once is needed after");
+      if (!value) continue;
+      const bool digits = !value->empty() && value->size() <= 2 &&
+                          value->find_first_not_of("0123456789") == std::string_view::npos;
+      const int n = digits ? std::stoi(std::string(*value)) : 0;
+      if (n < 1 || n > 64) refuse("not a number of learners at once from 1 to 64", *value);
+      if (n >= 1 && n <= 64) jobs = static_cast<std::size_t>(n);
     } else if (is("--points")) {
       const auto value = valueOf("--points", "a number of points is needed after");
       if (!value) continue;
@@ -132,7 +161,32 @@ int main(int argc, char** argv) {
       refuse("unknown option", a);
     }
   }
-  if (options.sources.empty()) refuse("no source given (tris-check --help tells the usage)");
+  if (!classFolder.empty() && !options.sources.empty())
+    refuse("files given with --class, which takes its learners from its folder",
+           options.sources.front());
+  if (!classFolder.empty() && options.format != check::Format::Text &&
+      options.format != check::Format::Csv)
+    refuse("--class writes a CSV: no other format");
+  if (classFolder.empty() && options.sources.empty())
+    refuse("no source given (tris-check --help tells the usage)");
+  if (!classFolder.empty() && fault.empty()) {
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+      std::fprintf(stderr, "tris-check: cannot find its own program: %s\n", std::strerror(errno));
+      return check::kCannotRun;
+    }
+    try {
+      check::Interrupts interrupts;
+      const int status = check::checkClass(
+          classFolder, jobs, std::string(self, static_cast<std::size_t>(length)), options);
+      if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
+      return status;
+    } catch (const std::bad_alloc&) {
+      std::fputs("tris-check: memory exhausted\n", stderr);
+      return check::kCannotRun;
+    }
+  }
   if (!fault.empty())
     return check::reportStop({check::kBadUsage, fault, ""}, options, check::textOfEnvironment());
 

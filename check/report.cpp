@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "csv.hpp"
 #include "json_string.hpp"
 #include "quote.hpp"
 
@@ -99,7 +100,47 @@ std::string vplGrade(double score, double maximum, double low, double high) {
   return "Grade :=>> " + points(g) + "\n";
 }
 
+// A row of the CSV: the learner, the score and the points, each function's
+// points, the first failure.
+std::string csvRow(const Options& options, double score, const std::map<Function, double>& got,
+                   const std::string& firstFailure) {
+  std::string learner = options.learner;
+  if (learner.empty() && !options.sources.empty()) {
+    const std::string& first = options.sources.front();
+    learner = first.substr(first.rfind('/') + 1);
+  }
+  std::string row = common::csvCell(learner) + "," + points(score) + "," + points(options.points);
+  for (const Function f : kFunctions) {
+    const auto at = got.find(f);
+    row += "," + points(at == got.end() ? 0 : at->second);
+  }
+  return row + "," + common::csvCell(firstFailure) + std::string(common::kCsvRowEnd);
+}
+
+// The first line of a compiler's that says an error, else its first line,
+// without the indent they are shown with.
+std::string firstErrorOf(const std::string& lines) {
+  std::string first;
+  for (std::size_t at = 0; at < lines.size();) {
+    std::size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    std::string line = lines.substr(at, end - at);
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.find("error") != std::string::npos) return line;
+    if (first.empty()) first = line;
+    at = end + 1;
+  }
+  return first;
+}
+
 }  // namespace
+
+std::string csvHeader() {
+  std::string header = "learner,score,max_score";
+  for (const Function f : kFunctions)
+    header += "," + std::string(nameOf(f));
+  return header + ",first failure" + std::string(common::kCsvRowEnd);
+}
 
 double weightOf(Function f) noexcept {
   switch (f) {
@@ -127,6 +168,12 @@ int reportStop(const Stop& stop, const Options& options, const Text& /*text*/) {
   switch (options.format) {
     case Format::Text:
       return stop.status;
+    case Format::Csv: {
+      const std::string first = firstErrorOf(stop.compilerLines);
+      report = std::string(common::kCsvByteOrderMark) + csvHeader() +
+               csvRow(options, 0, {}, stop.message + (built || first.empty() ? "" : " " + first));
+      break;
+    }
     case Format::Gradescope:
       report =
           "{\"score\": 0, \"max_score\": " + max +
@@ -254,6 +301,27 @@ int report(const Results& results, const Options& options, const Text& text) {
         out += "--|>\n";
       }
       out += "Comment :=>> " + forVpl(summary) + "\n" + vplGrade(score, options.points, low, high);
+      break;
+    }
+    case Format::Csv: {
+      std::map<Function, double> got;
+      std::string firstFailure;
+      for (const Result& r : results.cases) {
+        if (r.kind == Result::Kind::Pass) got[r.c->function] += worth(r.c->function);
+      }
+      // As the text's first line: a failure, else a skip.
+      for (const Result::Kind kind : {Result::Kind::Fail, Result::Kind::Skip}) {
+        for (const Result& r : results.cases) {
+          if (r.kind != kind || !firstFailure.empty()) continue;
+          const auto skipped = results.skipped.find(r.c->function);
+          firstFailure =
+              kind == Result::Kind::Skip && skipped != results.skipped.end()
+                  ? std::string(nameOf(r.c->function)) + std::string(text.colon) + skipped->second
+                  : testName(*r.c, text) + std::string(text.colon) + r.message;
+        }
+      }
+      out = std::string(common::kCsvByteOrderMark) + csvHeader() +
+            csvRow(options, score, got, firstFailure);
       break;
     }
     case Format::Text:

@@ -9,6 +9,10 @@
 
 namespace check {
 
+// The first line of a CSV of results, after UTF-8's byte order mark: the
+// learner, the score, the maximum, a column a function, the first failure.
+std::string csvHeader();
+
 // A function's share of the points, in hundredths: copySousTable 10,
 // fusion 30, sousTriFusion 20, triFusion 15, triInsertion 25.
 double weightOf(Function f) noexcept;

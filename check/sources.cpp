@@ -19,6 +19,8 @@ bool endsWith(std::string_view text, std::string_view end) {
   return text.size() > end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+}  // namespace
+
 std::optional<Source::Kind> kindOf(std::string_view path) {
   const std::string_view name = path.substr(path.rfind('/') + 1);
   if (endsWith(name, ".c")) return Source::Kind::C;
@@ -30,6 +32,8 @@ std::optional<Source::Kind> kindOf(std::string_view path) {
   }
   return std::nullopt;
 }
+
+namespace {
 
 // The words of text, with what lies between them: a word is an
 // identifier, anything else is passed to other as it is. Comments, string

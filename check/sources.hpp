@@ -24,6 +24,9 @@ struct Source {
 // megabytes would cost the compiler seconds and gigabytes.
 inline constexpr std::size_t kSourceLimit = std::size_t{1} << 20;
 
+// The kind of a file by its name's ending; nullopt for none of them.
+std::optional<Source::Kind> kindOf(std::string_view path);
+
 // Each file read whole, up to a byte past kSourceLimit; nullopt with the
 // offending file and the reason in error: a name of none of the kinds above
 // is refused unread.

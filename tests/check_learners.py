@@ -381,15 +381,74 @@ def check_build_faults():
                f"build {args} {env}: {r.returncode}\n{r.stderr}")
 
 
+def check_class():
+    """--class on a folder of the test learners: its CSV read back by
+    Python's csv module, a row a learner in the order of their names, each
+    score that of the learner's own check."""
+    import csv
+    import io
+    import shutil
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = os.path.join(tmp, "class")
+        os.makedirs(os.path.join(folder, "empty"))
+        shutil.copytree(os.path.join(LEARNERS, "c_several"), os.path.join(folder, "alice"))
+        with open(os.path.join(folder, "alice", "README.txt"), "w") as f:
+            f.write("not a source\n")
+        os.makedirs(os.path.join(folder, "bob"))
+        shutil.copy(os.path.join(LEARNERS, "c_leak.c"), os.path.join(folder, "bob", "tris.c"))
+        os.makedirs(os.path.join(folder, "chloe"))
+        shutil.copy(os.path.join(LEARNERS, "does_not_build.cpp"), os.path.join(folder, "chloe"))
+        shutil.copy(os.path.join(LEARNERS, "split_up.cpp"), os.path.join(folder, "=dave.cpp"))
+        shutil.copy(os.path.join(LEARNERS, "library.cpp"), os.path.join(folder, "eve, jr.cpp"))
+        with open(os.path.join(folder, "notes.txt"), "w") as f:
+            f.write("not a learner\n")
+        r = subprocess.run([CHECK, "--class", folder, "-j", "4", "--points", "20"],
+                           capture_output=True, env=ENGLISH, timeout=120)
+        expect(r.returncode == 0, f"class: status {r.returncode}: {r.stderr!r}")
+        data = r.stdout
+        expect(data.startswith(b"\xef\xbb\xbf") and data.endswith(b"\r\n") and
+               data.count(b"\r\n") == data.count(b"\n"), "class: not UTF-8 with CR LF rows")
+        rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline="")))
+        expect(rows[0] == ["learner", "score", "max_score", "copySousTable", "fusion",
+                           "sousTriFusion", "triFusion", "triInsertion", "first failure"],
+               f"class: header {rows[0]}")
+        got = {row[0]: row for row in rows[1:]}
+        expect([row[0] for row in rows[1:]] == ["'=dave.cpp", "alice", "bob", "chloe", "empty",
+                                                "eve, jr.cpp"], f"class: learners {list(got)}")
+        expect(all(len(row) == 9 and float(row[2]) == 20 for row in rows[1:]),
+               "class: a row out of shape")
+        expect(all(abs(sum(float(x) for x in row[3:8]) - float(row[1])) < 0.01 for row in rows[1:]),
+               "class: the functions' points do not make a score")
+        expect(got["alice"][1:] == ["20", "20", "2", "6", "4", "3", "5", ""] and
+               got["eve, jr.cpp"][1] == "20", f"class: the passing learners {got['alice']}")
+        expect(got["bob"][4] == "0" and got["bob"][8] == "fusion: the demonstration's last merge,"
+               " 2 3 | 1 4 5: 1 of its 2 tables from malloc never freed", f"class: bob {got['bob']}")
+        expect(got["chloe"][1] == "0" and "does not build" in got["chloe"][8] and
+               "does_not_build.cpp:15" in got["chloe"][8], f"class: chloe {got['chloe']}")
+        expect(got["'=dave.cpp"][8].startswith("sousTriFusion: the demonstration's table 3 2 5 1 4,"
+                                                " in A[2, 7): sousTriFusion splits [2, 7) at 5"),
+               f"class: dave {got[chr(39) + '=dave.cpp']}")
+        # Each score is the learner's own check's.
+        one = run(["--format", "json", "--points", "20", os.path.join(folder, "bob", "tris.c")])
+        expect(abs(json.loads(one.stdout)["score"] - float(got["bob"][1])) < 1e-3,
+               "class: bob's score is not that of his own check")
+        progress = r.stderr.decode().splitlines()
+        expect(len(progress) == 6 and all(re.fullmatch(r"tris-check: \d of 6: .+ checked", p)
+                                          for p in progress), f"class: progress {progress}")
+        bad = run(["--class", os.path.join(tmp, "absent")])
+        expect(bad.returncode == 3 and bad.stdout == "" and bad.stderr.startswith(
+            f"tris-check: '{tmp}/absent': cannot read the class's folder"), f"class absent: {bad}")
+
+
 def check_usage():
     library = os.path.join(LEARNERS, "library.cpp")
     for args, status, first in [
         ([], 3, "tris-check: no source given (tris-check --help tells the usage)"),
         (["--format", "xml", library], 3,
-         "tris-check: unknown format (text, json, prairielearn or vpl): 'xml'"),
+         "tris-check: unknown format (text, json, prairielearn, vpl or csv): 'xml'"),
         # A control byte quoted, as tris-explain quotes it.
         (["--format", "x\x1b[2Jy", library], 3,
-         "tris-check: unknown format (text, json, prairielearn or vpl): 'x\\x1b[2Jy'"),
+         "tris-check: unknown format (text, json, prairielearn, vpl or csv): 'x\\x1b[2Jy'"),
         (["--points", "0", library], 3, "tris-check: not a number of points from 1 to 999999: '0'"),
         (["--visibility", "secret", library], 3,
          "tris-check: unknown visibility (visible, hidden, after_due_date or after_published):"
@@ -447,6 +506,8 @@ if NAME == "does_not_build":
     check_does_not_build()
 elif NAME == "build_faults":
     check_build_faults()
+elif NAME == "class":
+    check_class()
 elif NAME == "usage":
     check_usage()
 elif NAME == "signal":

@@ -1,0 +1,158 @@
+#include "class.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "csv.hpp"
+#include "process.hpp"
+#include "quote.hpp"
+#include "report.hpp"
+#include "sources.hpp"
+
+namespace check {
+namespace {
+
+struct Learner {
+  std::string name;                // the folder's or the file's
+  std::vector<std::string> files;  // its sources and headers, in order
+};
+
+// The names in folder, in order, but "." and "..", or nullopt with the
+// reason in error.
+std::optional<std::vector<std::string>> namesIn(const std::string& folder, std::string& error) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> closing(dir, closedir);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The learners of folder: each folder in it, with the sources and headers
+// it holds, and each source file.
+std::optional<std::vector<Learner>> learnersIn(const std::string& folder, std::string& error) {
+  const auto names = namesIn(folder, error);
+  if (!names) return std::nullopt;
+  std::vector<Learner> learners;
+  for (const std::string& name : *names) {
+    if (name.front() == '.') continue;
+    std::string path = folder;
+    path.append("/").append(name);
+    if (isFolder(path)) {
+      Learner l{name, {}};
+      std::string why;
+      for (const std::string& file : namesIn(path, why).value_or(std::vector<std::string>{})) {
+        std::string inside = path;
+        inside.append("/").append(file);
+        if (file.front() != '.' && kindOf(file) && !isFolder(inside))
+          l.files.push_back(std::move(inside));
+      }
+      learners.push_back(std::move(l));
+    } else if (kindOf(name) && kindOf(name) != Source::Kind::Header) {
+      learners.push_back({name, {path}});
+    }
+  }
+  return learners;
+}
+
+// The row of a learner's tris-check, without the byte order mark and the
+// header that its CSV starts with; empty if it wrote none.
+std::string rowOf(const std::string& csv) {
+  const std::string start = std::string(common::kCsvByteOrderMark) + csvHeader();
+  if (csv.rfind(start, 0) != 0) return "";
+  return csv.substr(start.size());
+}
+
+}  // namespace
+
+int checkClass(const std::string& folder, std::size_t jobs, const std::string& self,
+               const Options& options) {
+  std::string error;
+  const auto learners = learnersIn(folder, error);
+  if (!learners) {
+    std::fprintf(stderr, "tris-check: %s: cannot read the class's folder: %s\n",
+                 common::quoted(folder).c_str(), error.c_str());
+    return kBadUsage;
+  }
+  if (learners->empty()) {
+    std::fprintf(stderr, "tris-check: %s: no learner in it (a folder, or a file of a source)\n",
+                 common::quoted(folder).c_str());
+    return kBadUsage;
+  }
+
+  // Each learner checked by a tris-check of its own, which writes its row.
+  std::vector<std::string> outputs(learners->size());
+  std::vector<Spawn> spawns(learners->size());
+  std::size_t checked = 0;
+  for (std::size_t i = 0; i < learners->size(); ++i) {
+    const Learner& l = (*learners)[i];
+    Spawn& s = spawns[i];
+    s.argv = {self,
+              "--format",
+              "csv",
+              "--learner",
+              l.name,
+              "--points",
+              std::to_string(static_cast<long>(options.points)),
+              "--seconds",
+              std::to_string(options.seconds),
+              "--confine",
+              options.requireConfinement ? "require" : "try",
+              "--"};
+    s.argv.insert(s.argv.end(), l.files.begin(), l.files.end());
+    s.output = [&outputs, &checked, i, &l, n = learners->size()](std::string_view chunk) {
+      std::string& out = outputs[i];
+      const bool before = !rowOf(out).empty();
+      out.append(
+          chunk.substr(0, (std::size_t{64} << 10) - std::min(out.size(), std::size_t{64} << 10)));
+      if (!before && !rowOf(out).empty())
+        std::fprintf(stderr, "tris-check: %zu of %zu: %s checked\n", ++checked, n,
+                     common::shown(l.name).c_str());
+    };
+  }
+  const std::vector<Finished> ends = runTogether(spawns, std::max<std::size_t>(jobs, 1));
+  if (Interrupts::received() != 0) return kCannotRun;
+
+  std::string csv = std::string(common::kCsvByteOrderMark) + csvHeader();
+  for (std::size_t i = 0; i < learners->size(); ++i) {
+    const std::string row = rowOf(outputs[i]);
+    if (row.empty()) {
+      const Finished& f = ends[i];
+      std::fprintf(stderr, "tris-check: %s: its check wrote no result (%s)\n",
+                   common::shown((*learners)[i].name).c_str(),
+                   f.end == Finished::End::NotStarted ? std::strerror(f.error)
+                   : f.end == Finished::End::Exited
+                       ? ("exit status " + std::to_string(f.code)).c_str()
+                       : "ended by a signal");
+      return kCannotRun;
+    }
+    csv += row;
+  }
+  if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tris-check: cannot write the class's results: %s\n",
+                 std::strerror(errno));
+    return kCannotRun;
+  }
+  return kAllPass;
+}
+
+}  // namespace check
