@@ -144,7 +144,8 @@ std::optional<Verdict> howItEnded(const Case& c, const Run& run, const Report& r
       m = fill(text.touchedAfter,
                {number(static_cast<long long>(r.index)), number(c.table.size())});
     } else if (r.where == "before") {
-      m = fill(text.touchedBefore, {number(static_cast<long long>(r.index))}) + layout;
+      m = withHint(fill(text.touchedBefore, {number(static_cast<long long>(r.index))}) + layout,
+                   text.belowZero);
     } else if (r.where == "copy-after") {
       m = fill(text.touchedCopyAfter, {number(static_cast<long long>(r.index)), number(c.size)});
     } else if (r.where == "copy-before") {

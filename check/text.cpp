@@ -45,6 +45,7 @@ const Text kEnglish = {
     "of the heads ag[{}] = {} and ad[{}] = {}, the merge takes the smaller, and ad's when they "
     "are equal",
     "the values are no longer those given: {} is lost",
+    "does an index go below 0? with an unsigned j, j >= 0 always holds",
     "fusion alone fails too: see its cases",
     "sousTriFusion alone fails too: see its cases",
     "does sousTriFusion stop on a range of fewer than two values?",
@@ -120,6 +121,7 @@ const Text kFrench = {
     "des têtes ag[{}] = {} et ad[{}] = {}, la fusion prend la plus petite, et celle de ad si "
     "elles sont égales",
     "les valeurs ne sont plus celles données : {} est perdue",
+    "un indice passe-t-il sous 0 ? avec un j non signé, j >= 0 est toujours vrai",
     "fusion seule échoue aussi : voir ses cas",
     "sousTriFusion seule échoue aussi : voir ses cas",
     "sousTriFusion s'arrête-t-il sur une plage de moins de deux valeurs ?",

@@ -23,7 +23,7 @@ struct Text {
   std::string_view valueWrong, copyWrong, leaked, releasedOtherwise, insertionAllocates;
   // Hints.
   std::string_view splitsOtherwise, mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost,
-      wrongHead, valuesLost, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges,
+      wrongHead, valuesLost, belowZero, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges,
       layoutBefore;
   // The order of equal values, and the insertion sort's work.
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,

@@ -117,6 +117,20 @@ LEARNERS_TABLE = {
         "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: 1 of its 2 tables from malloc"
         " never freed",
     ]),
+    "c_less_equal": (1, [
+        "FAIL fusion: equal heads, 5 5 | 5 5 5, the order of equal values: A[2] holds the 5 that"
+        " was A[2], the library's the one that was A[4]: equal values in another order \u2014 on"
+        " equal heads the library takes ad's first: ag's head goes first only if strictly less",
+    ]),
+    "c_endless": (1, [
+        "FAIL sousTriFusion: the demonstration's table 3 2 5 1 4, in A[2, 7): endless recursion?"
+        " the stack overflowed \u2014 does sousTriFusion stop on a range of fewer than two values?",
+    ]),
+    "c_underflow": (1, [
+        "FAIL triInsertion: the demonstration's table 3 2 5 1 4: touched A[...",
+        "FAIL triInsertion: two values, 2 1: touched A[-511], before the start of the table \u2014"
+        " does an index go below 0? with an unsigned j, j >= 0 always holds",
+    ]),
     "wrong_signature": (1, [
         "skip triInsertion: triInsertion is defined as `void triInsertion(int A[], int n)`"
         " (...",
