@@ -13,11 +13,23 @@ const TrisMistakes = (() => {
   const {shuffled} = TrisNumbers;
   const {Replay} = TrisReplay;
 
+  // The name of the function of code whose body or head holds line k: the
+  // last line at or before it that starts a function (at the line's start,
+  // a type, then the name and its parameters), or null.
+  const functionAt = (code, k) => {
+    for (let j = k; j >= 0; --j) {
+      const head = /^[A-Za-z_][\w\s*&]*?\b([A-Za-z_]\w*)\(/.exec(code[j].text);
+      if (head) return head[1];
+    }
+    return null;
+  };
+
   // The mistakes of listing (TrisListing, or the same read in node), each
-  // {name, sort, en, fr, code, changed}: code, the sort's listing with the
-  // mistake's lines in place, each {text, keys}, a changed line keeping the
-  // keys of the line it replaces; changed, the indexes in code of the lines
-  // that differ from the listing's.
+  // {name, sort, en, fr, code, changed, functions}: code, the sort's
+  // listing with the mistake's lines in place, each {text, keys}, a changed
+  // line keeping the keys of the line it replaces; changed, the indexes in
+  // code of the lines that differ from the listing's; functions, the names
+  // of the functions those lines are in (null for a line before any).
   const catalogue = (listing) => (listing.mistakes ?? []).map((m) => {
     const lines = listing[m.sort];
     const at = lines.findIndex((_, k) => m.old.every((old, d) => lines[k + d] && lines[k + d].text === old.text));
@@ -26,8 +38,9 @@ const TrisMistakes = (() => {
     const added = m.new.map((line, d) => ({text: line.text,
       keys: kept ? [...new Set([...lines[at + d].keys, ...line.keys])] : line.keys}));
     const changed = added.flatMap((line, d) => (m.old[d] && m.old[d].text === line.text ? [] : [at + d]));
-    return {name: m.name, sort: m.sort, en: m.en, fr: m.fr,
-      code: [...lines.slice(0, at), ...added, ...lines.slice(at + m.old.length)], changed};
+    const code = [...lines.slice(0, at), ...added, ...lines.slice(at + m.old.length)];
+    return {name: m.name, sort: m.sort, en: m.en, fr: m.fr, code, changed,
+      functions: [...new Set(changed.map((k) => functionAt(code, k)))]};
   });
 
   // A step as the library reports it, without what only a mistake's run
@@ -74,10 +87,11 @@ const TrisMistakes = (() => {
     return replay.sort === 'merge' && replay.unfollowed > 0 ? null : replay;
   };
 
-  // The runs of the mistakes of sort on values, where source runs them:
-  // [{name, replay}], in the order of the catalogue.
-  const runsOf = (source, values, sort) => (source.mistakes ?? []).flatMap((m) => {
-    if (m.sort !== sort || !source.mistakeRun) return [];
+  // The runs of the mistakes of sort on values, where source runs them, of
+  // those that which keeps: [{name, replay}], in the order of the
+  // catalogue.
+  const runsOf = (source, values, sort, which = () => true) => (source.mistakes ?? []).flatMap((m) => {
+    if (m.sort !== sort || !source.mistakeRun || !which(m)) return [];
     const replay = source.mistakeRun(values, m.name);
     return replay ? [{name: m.name, replay}] : [];
   });
@@ -145,6 +159,16 @@ const TrisMistakes = (() => {
   // verdict, and a class's results, name a mistake.
   const mistakeAnswer = (ex, replay, runOf) => (answerIn[ex.kind] ? answerIn[ex.kind](ex, replay, runOf) : null);
 
+  // The mistakes that can answer an exercise of a kind otherwise than
+  // right, where not all can. "Which call comes next" asks about the calls
+  // of sousTriFusion, which triFusion and sousTriFusion make: a mistake
+  // that changes neither makes the library's calls (the merge, fusion, makes
+  // none), so that its answer is the right one, or none where its run ends
+  // early. Those are not run for it: a class's codes graded again make
+  // hundreds of these questions.
+  const calling = new Set(['triFusion', 'sousTriFusion', null]);
+  const canAnswer = {nextCall: (m) => m.functions.some((f) => calling.has(f))};
+
   // What the mistakes of the exercise's sort answer on its table, where
   // that is not the right answer: [{name, answer}], the first mistake kept
   // for an answer two give.
@@ -152,7 +176,7 @@ const TrisMistakes = (() => {
     if (!answerIn[ex.kind]) return [];
     const right = Array.isArray(ex.right) ? ex.right.join(' ') : ex.right;
     const seen = new Set([right]);
-    return runsOf(source, ex.values, ex.sort).flatMap(({name, replay}) => {
+    return runsOf(source, ex.values, ex.sort, canAnswer[ex.kind]).flatMap(({name, replay}) => {
       const answer = mistakeAnswer(ex, replay, (values) => source.mistakeRun(values, name));
       if (answer === null || seen.has(answer) || (ex.answer.also ?? []).includes(answer)) return [];
       seen.add(answer);

@@ -14,13 +14,58 @@
 const TrisReplay = (() => {
   const {texts} = TrisText;
   const {ceilLog2} = TrisNumbers;
-  // Parses one JSON line, every number kept as the text it was written as:
-  // each number outside a string is quoted before the line is parsed, which
-  // is exact in every browser, and some twice as quick as a reviver reading
-  // each number's source (a class's codes graded again replay thousands of
-  // runs).
+  // Parses one JSON line, every number kept as the text it was written as.
+  // A class's codes graded again replay thousands of runs, so this is
+  // quick: where each number is an integer of at most 15 digits (no digit
+  // stands before a point, an exponent or a 16th digit), as the library's
+  // are but for the largest values, the line is parsed as it is and each
+  // number written back as text, which is exact for them (-0 kept as
+  // written); any other line has each number outside a string quoted
+  // before it is parsed, exact for any number, and twice as slow.
   const token = /"(?:[^"\\]|\\.)*"|-?(?:0|[1-9]\d*)(?:\.\d+)?(?:[eE][+-]?\d+)?/g;
-  const parseLine = (line) => JSON.parse(line.replace(token, (m) => (m[0] === '"' ? m : `"${m}"`)));
+  const inexact = /\d{16}|\d[.eE]/;
+  // v, parsed from JSON, each number in it made its text, in place.
+  const asText = (v) => {
+    if (typeof v === 'number') return Object.is(v, -0) ? '-0' : String(v);
+    if (v === null || typeof v !== 'object') return v;
+    if (Array.isArray(v)) {
+      for (let k = 0; k < v.length; ++k) v[k] = asText(v[k]);
+    } else {
+      for (const key in v) if (Object.hasOwn(v, key)) v[key] = asText(v[key]);
+    }
+    return v;
+  };
+  const parseLine = (line) => (inexact.test(line) ? JSON.parse(line.replace(token, (m) => (m[0] === '"' ? m : `"${m}"`)))
+    : asText(JSON.parse(line)));
+
+  // The steps of a run as the library writes them, a JSON line each (blank
+  // lines aside), each parsed as parseLine parses it, a third quicker: the
+  // flat lines, as the library's are but for the last, are parsed at once,
+  // as the elements of one array, the others one by one. A line is flat
+  // when it is an object with no brace but its own two and quotes that pair
+  // up, in a text without a backslash: each of its quotes then opens or
+  // closes a string of the line's own, so that its braces are outside
+  // strings, and each flat line is one element of the array, parsed as if
+  // alone. A line that is not JSON is refused as parseLine refuses it.
+  const flat = (line) => {
+    if (line[0] !== '{' || line.indexOf('{', 1) !== -1 || line.indexOf('}') !== line.length - 1) return false;
+    let quotes = 0;
+    for (let at = line.indexOf('"'); at !== -1; at = line.indexOf('"', at + 1)) ++quotes;
+    return quotes % 2 === 0;
+  };
+  const parseLines = (text) => {
+    const lines = text.split('\n').filter((line) => line.trim() !== '');
+    if (inexact.test(text) || text.includes('\\')) return lines.map(parseLine);
+    const flats = lines.map(flat);
+    let together;
+    try {
+      together = asText(JSON.parse(`[${lines.filter((_, k) => flats[k]).join(',')}]`));
+    } catch {
+      return lines.map(parseLine);
+    }
+    let next = 0;
+    return lines.map((line, k) => (flats[k] ? together[next++] : parseLine(line)));
+  };
 
   const num = (text) => Number(text);
 
@@ -39,6 +84,9 @@ const TrisReplay = (() => {
     Malloc: 'mallocLine',
     CopySousTable: 'copyLine',
   };
+
+  // Whether two tables hold the same values in the same places.
+  const sameValues = (a, b) => a.length === b.length && a.every((v, k) => v === b[k]);
 
   const noCounts = {comparisons: 0, writes: 0, copies: 0, allocations: 0, moves: 0, traceLines: 0};
 
@@ -267,6 +315,17 @@ const TrisReplay = (() => {
     return {...m, ag: runs.left.values, agTags: runs.left.tags, ad: runs.right.values, adTags: runs.right.tags};
   };
 
+  // The state after before, for a step of event, before the step's own
+  // change: each field of a state (below) as before but those that every
+  // step sets. The fields are written out, twice as quick as a copy of
+  // before's, which a class's codes graded again feel: they replay
+  // thousands of runs.
+  const after = (before, event) => ({
+    event, code: event, table: before.table, tags: before.tags, calls: before.calls, merge: before.merge,
+    insertion: before.insertion, done: before.done, sorted: before.sorted, written: -1, trace: before.trace,
+    counts: {...before.counts}, choice: null, said: before.said,
+  });
+
   // A state, the sort after a step; a field is null where the comment says
   // so, and never [] or undefined in its stead:
   //   event: the step's kind ('start' for the first state); code: the key
@@ -343,7 +402,7 @@ const TrisReplay = (() => {
         const change = changes[e.event];
         if (!change) throw new Error(t.unknownEvent(e.event));
         const before = state;
-        state = {...before, event: e.event, code: e.event, written: -1, choice: null, counts: {...before.counts}};
+        state = after(before, e.event);
         change(state, before, e, steps[k + 1], n);
         if (this.mistake && e.event === 'traceLine' && e.line === 'CopySousTable' && state.merge && !state.merge.inPlace) {
           const copied = state.merge;
@@ -354,7 +413,7 @@ const TrisReplay = (() => {
         // place, whose values are the range's): where it is not the one
         // worked out here, it is the run's that is shown, a value the key's
         // carrying its letter, another none.
-        if (this.mistake && e.event !== 'mergedInPlace' && e.values && e.values.join(' ') !== state.table.join(' ')) {
+        if (this.mistake && e.event !== 'mergedInPlace' && e.values && !sameValues(e.values, state.table)) {
           const ins = state.insertion;
           state.tags = state.table.map((v, j) => (v === e.values[j] ? state.tags[j]
             : ins && e.values[j] === ins.cle ? ins.tag : null));
@@ -366,7 +425,7 @@ const TrisReplay = (() => {
         this.states.push(state);
       });
       const last = this.states[this.states.length - 1];
-      if (last.table.join(' ') !== end.values.join(' ')) {
+      if (!sameValues(last.table, end.values)) {
         throw new Error(t.badEnd);
       }
       // Where the table has equal values, whether they kept their order,
@@ -471,5 +530,5 @@ const TrisReplay = (() => {
     }
   }
 
-  return {parseLine, Replay};
+  return {parseLine, parseLines, Replay};
 })();

@@ -178,7 +178,7 @@
       const key = `${sort} ${values.join(' ')}`;
       if (!runs.has(key)) {
         const {steps} = library.steps(values.join(' '), sort);
-        runs.set(key, new TrisReplay.Replay(steps.split('\n').filter(Boolean).map(TrisReplay.parseLine)));
+        runs.set(key, new TrisReplay.Replay(TrisReplay.parseLines(steps)));
       }
       return runs.get(key);
     },
@@ -198,7 +198,7 @@
       const key = `${name} ${values.join(' ')}`;
       if (!runs.has(key)) {
         const {steps} = library.mistakeSteps(values.join(' '), name);
-        runs.set(key, TrisMistakes.replayOf(steps.split('\n').filter(Boolean).map(TrisReplay.parseLine)));
+        runs.set(key, TrisMistakes.replayOf(TrisReplay.parseLines(steps)));
       }
       return runs.get(key);
     },

@@ -118,6 +118,12 @@ test("each mistake's code is the listing with its lines of mistakes.txt changed,
     assert.deepEqual([m.sort, m.en, m.fr], [d.sort, d.en, d.fr]);
     // The lines' keys are the listing's, so that the step's line is lit.
     assert.deepEqual(m.code.flatMap((l) => l.keys).sort(), listing[d.sort].flatMap((l) => l.keys).sort(), m.name);
+    // The functions it changes, read off mistakes.txt here: the merge
+    // alone (fusion), whose mistakes are not run for the next call, or the
+    // recursion.
+    const functions = { 'merged-before-sorted': ['sousTriFusion'], 'split-one-off': ['sousTriFusion'] }[m.name]
+      ?? (m.sort === 'merge' ? ['fusion'] : ['triInsertion']);
+    assert.deepEqual(m.functions, functions, m.name);
   }
 });
 

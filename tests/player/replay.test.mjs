@@ -16,7 +16,7 @@ import { lettersOf } from './working.mjs';
 import vm from 'node:vm';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
+const { parseLine, parseLines, Replay } = load('player/replay.js');
 const { Views } = load('player/view.js');
 const [explain, listingPath, withoutScratch] = process.argv.slice(2);
 // The listing is a script of the build's, run here as the page runs it.
@@ -567,10 +567,31 @@ test('a line\'s numbers kept as their text, and what is not JSON refused', () =>
     ['{"line":"Sous Tri fusion 3 \\" 12","k":2,"b":true,"n":null,"e":1.5e-3}',
       { line: 'Sous Tri fusion 3 " 12', k: '2', b: true, n: null, e: '1.5e-3' }],
     ['{"a":"\\\\","b":12}', { a: '\\', b: '12' }],
+    // Past 15 digits a double would round them; -0 and an exponent are
+    // kept as written too.
+    ['{"v":[9007199254740993,123456789012345,-123456789012345,-0,0,1E2,-7]}',
+      { v: ['9007199254740993', '123456789012345', '-123456789012345', '-0', '0', '1E2', '-7'] }],
+    ['{"n":{"k":[[1,-0],{"m":2}]},"s":"12.5 1e3"}', { n: { k: [['1', '-0'], { m: '2' }] }, s: '12.5 1e3' }],
+    ['{"n":{"k":[[1,-0],{"m":2}]},"s":"a"}', { n: { k: [['1', '-0'], { m: '2' }] }, s: 'a' }],
+    ['{"v":[-0,123456789012345,-123456789012345]}', { v: ['-0', '123456789012345', '-123456789012345'] }],
   ];
   for (const [line, wanted] of read) assert.deepEqual(parseLine(line), wanted, line);
   for (const line of ['{"a":01}', '{"a":1 2}', '{"a":-}', '{"a":.5}', '{"a":1.}', '{"a":"x}', '{a:1}']) {
     assert.throws(() => parseLine(line), SyntaxError, line);
+    assert.throws(() => parseLines(`{"event":"start"}\n${line}\n{"event":"end"}\n`), SyntaxError, line);
+  }
+  // A run's lines parsed at once are those parsed one by one: the
+  // library's, whose last holds an object, each line read above, and
+  // lines that are JSON only together.
+  const steps = execFileSync(explain, ['-f', 'json', '--mistake', 'split-one-off', '--', '5', '-0', '3', '9007199254740993', '1'],
+    { encoding: 'utf8' });
+  const lines = [...steps.split('\n'), '', ...read.map(([line]) => line), '  ', '{"a":[1,2]}\r', ' {"b":"{}"} '];
+  const text = lines.join('\n');
+  assert.deepEqual(parseLines(text), lines.filter((l) => l.trim() !== '').map(parseLine));
+  assert.deepEqual(parseLines(steps.replace(/9007199254740993/g, '9')), steps.replace(/9007199254740993/g, '9').split('\n')
+    .filter(Boolean).map(parseLine));
+  for (const together of ['{"a":1},{"b":[{}\n{}]}\n', '{"a":[1\n2]}\n', '{"a":1}\n]\n', '{"s":"a}\n{"}\n', '{"s":"\\"a}\n{\\"","t":1}\n']) {
+    assert.throws(() => parseLines(together), SyntaxError, together);
   }
 });
 
