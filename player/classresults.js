@@ -286,11 +286,12 @@ const TrisClassResults = (() => {
 
   // The table as rows of text, in the texts t: its head, then a row an
   // attempt (attemptRows). Its columns: the name; the identifier, where a
-  // code gives one; each question, its verdict and the answer given, or
-  // empty where none was; the total; where a learner sent more than one
-  // code, which attempt it is and which counted, by the table's rule; and
-  // the times the learner started the Test on their device, where a code
-  // says so.
+  // code gives one; the total; where a learner sent more than one code,
+  // which attempt it is and which counted, by the table's rule; the times
+  // the learner started the Test on their device, where a code says so;
+  // then each question, its verdict and the answer given, or empty where
+  // none was. The score comes before the questions, whose answers may be
+  // long, so that it is in view where they are not.
   const columnsOf = (table) => {
     const has = (what) => table.learners.some(what);
     return {ids: has((l) => l.attempts.some((a) => a.id)), attempts: has((l) => l.attempts.length > 1),
@@ -298,18 +299,18 @@ const TrisClassResults = (() => {
   };
   const rowsOf = (t, table) => {
     const {ids, attempts, started} = columnsOf(table);
-    const head = [t.resultsName, ...(ids ? [t.resultsId] : []),
-      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), t.resultsTotal(table.questions),
-      ...(attempts ? [t.resultsAttempt, t.resultsCountedHead] : []), ...(started ? [t.resultsStarted] : [])];
+    const head = [t.resultsName, ...(ids ? [t.resultsId] : []), t.resultsTotal(table.questions),
+      ...(attempts ? [t.resultsAttempt, t.resultsCountedHead] : []), ...(started ? [t.resultsStarted] : []),
+      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1))];
     return [head, ...attemptRows(table).map(({learner, attempt, k}) => [attempt.name, ...(ids ? [attempt.id] : []),
-      ...Array.from({length: table.questions}, (_, q) => {
-        const a = attempt.answers[q];
-        return a ? t.resultsCell(a.right, answerText(t, a.exercise, a.given)) : '';
-      }),
       String(attempt.right),
       ...(attempts ? [t.resultsAttemptOf(k + 1, learner.attempts.length), k === learner.counted ? t.resultsRule(table.rule) : '']
         : []),
-      ...(started ? [String(attempt.started ?? '')] : [])])];
+      ...(started ? [String(attempt.started ?? '')] : []),
+      ...Array.from({length: table.questions}, (_, q) => {
+        const a = attempt.answers[q];
+        return a ? t.resultsCell(a.right, answerText(t, a.exercise, a.given)) : '';
+      })])];
   };
 
   // A cell of CSV (RFC 4180), its fields apart by separator: quoted when it

@@ -175,17 +175,15 @@ const TrisResults = (() => {
       const head = element('tr', {}, ...rows[0].map((text) => cell('th', text, {scope: 'col'})));
       const learnersTable = $('tris-results-table');
       learnersTable.tHead.replaceChildren(head);
-      // The columns before the questions: the name, and the identifier where
-      // one is given.
-      const before = R.columnsOf(table).ids ? 2 : 1;
+      // The columns before the questions, which are last.
+      const before = rows[0].length - table.questions;
       const attempts = R.attemptRows(table);
       learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, r) => {
         const {learner, attempt, k} = attempts[r];
         const tr = element('tr', learner.attempts.length > 1 ? {class: k === learner.counted ? 'counted' : 'not-counted'} : {});
-        const questions = row.slice(before, before + table.questions);
         tr.append(cell('th', row[0], {scope: 'row'}), ...row.slice(1, before).map((text) => cell('td', text)),
-          ...questions.map((text, q) => cell('td', text, attempt.answers[q] ? {class: attempt.answers[q].right ? 'right' : 'wrong'} : {})),
-          ...row.slice(before + table.questions).map((text) => cell('td', text)));
+          ...row.slice(before).map((text, q) => cell('td', text, attempt.answers[q] ? {class: attempt.answers[q].right ? 'right'
+            : 'wrong'} : {})));
         return tr;
       }));
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {

@@ -379,7 +379,7 @@ await check("the link gives the set's Test; a reload in the middle comes back to
   const learners = results.getByRole('table', { name: 'Learners' });
   await learners.locator('tbody tr').nth(1).waitFor();
   const rows = await learners.locator('tr').evaluateAll((trs) => trs.map((tr) => [...tr.children].map((c) => c.textContent)));
-  assert.deepEqual(rows.map((row) => [row[0], ...row.slice(-2)]),
+  assert.deepEqual(rows.map((row) => row.slice(0, 3)),
     [['Name', 'Right of 7', 'Attempts on their device'], ['Ada', '7', '1'], ['Bea', '7', '2']]);
 });
 

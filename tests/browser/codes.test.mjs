@@ -202,11 +202,10 @@ if (!explainOnly) {
       share: (right, of) => `${right} sur ${of}`, commonest: (answer, n) => `${answer} (${n} ${n === 1 ? 'élève' : 'élèves'})`,
       none: 'aucune' },
   };
-  const expectedRows = (t) => counted.map((name) => [name, ...given.get(name).map((answer, k) =>
-    said[t.lang].cell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))),
-  String(verdicts.get(name).filter(Boolean).length), '1']);
-  const expectedHead = (t) => [t.resultsName, ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)),
-    said[t.lang].total(10), t.resultsStarted];
+  const expectedRows = (t) => counted.map((name) => [name, String(verdicts.get(name).filter(Boolean).length), '1',
+    ...given.get(name).map((answer, k) => said[t.lang].cell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer)))]);
+  const expectedHead = (t) => [t.resultsName, said[t.lang].total(10), t.resultsStarted,
+    ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1))];
   const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
     const wrong = counted.filter((name) => !verdicts.get(name)[k]);
     const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
@@ -235,7 +234,7 @@ if (!explainOnly) {
     assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(), expectedHead(texts.en));
     assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.en));
     const copier = expectedRows(texts.en).find((row) => row[0] === 'Copycat');
-    assert.ok(Number(copier.at(-2)) < 7, `the copied code graded on the copier's tables: ${copier.at(-1)} right`);
+    assert.ok(Number(copier[1]) < 7, `the copied code graded on the copier's tables: ${copier[1]} right`);
     assert.equal(await region.locator('#tris-results-set').textContent(),
       'The set graded: every kind, in turn, Test, set 4242, each learner’s own tables. 29 learners counted; 1 code not counted.');
     assert.deepEqual(await region.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
@@ -264,6 +263,58 @@ if (!explainOnly) {
       /^La série notée\u202f: .+, Contrôle, série 4242, des tableaux propres à chaque élève\. 29 élèves comptés\u202f; 1 code non compté\.$/);
     assert.deepEqual(await checkAccessibility(teacher), [], 'fr');
     await teacher.getByRole('combobox', { name: 'Langue' }).selectOption('en');
+  });
+
+  // The table at the width of a laptop and of a phone: at 1280 px it takes
+  // the page's width, not a column of it, each learner's name and score in
+  // view without scrolling; at 360 px the page is no wider than the window,
+  // and each table scrolls inside its own box, a region the keyboard can
+  // scroll.
+  await check('the results at 1280 and 360 px: the score in view, the page no wider than the window', async () => {
+    const viewport = teacher.viewportSize();
+    try {
+      for (const width of [1280, 360]) {
+        await teacher.setViewportSize({ width, height: 800 });
+        const laid = await teacher.evaluate(() => {
+          const rect = (e) => e.getBoundingClientRect();
+          const learners = document.getElementById('tris-results-table');
+          const box = learners.closest('.results-scroll');
+          const head = [...learners.tHead.rows[0].cells];
+          return {
+            page: document.documentElement.scrollWidth,
+            window: window.innerWidth,
+            main: rect(document.querySelector('main')).width,
+            box: { left: rect(box).left, right: rect(box).right, scrolled: box.scrollLeft },
+            scrolls: [...document.querySelectorAll('#tris-results .results-scroll')].map((b) => ({
+              name: b.getAttribute('aria-labelledby'), role: b.getAttribute('role'), focusable: b.tabIndex === 0,
+              right: rect(b).right, inner: b.scrollWidth, outer: b.clientWidth,
+            })),
+            cells: head.map((c) => ({ text: c.textContent, left: rect(c).left, right: rect(c).right })),
+            wide: rect(learners).width,
+          };
+        });
+        assert.ok(laid.page <= laid.window, `${width} px: the page is ${laid.page} px wide`);
+        for (const b of laid.scrolls) {
+          assert.deepEqual([b.role, b.focusable], ['region', true], `${width} px: ${b.name} scrolls by the keyboard`);
+          assert.ok(b.right <= laid.window, `${width} px: ${b.name} ends at ${b.right}`);
+        }
+        const [name, total] = ['Name', 'Right of 10'].map((text) => laid.cells.find((c) => c.text === text));
+        if (width === 1280) {
+          // The whole width of the page's content, not a column of 720 px.
+          assert.ok(laid.box.right - laid.box.left >= laid.main - 64, `the table's box: ${laid.box.right - laid.box.left} of ${laid.main} px`);
+          assert.equal(laid.box.scrolled, 0);
+          for (const c of [name, total]) {
+            assert.ok(c.left >= laid.box.left && c.right <= laid.box.right, `${c.text} in view: ${c.left}–${c.right} in ${laid.box.left}–${laid.box.right}`);
+          }
+        } else {
+          const table = laid.scrolls.find((b) => b.name === 'tris-results-learners');
+          assert.ok(table.inner > table.outer, `the learners scroll in their box: ${table.inner} in ${table.outer} px`);
+          assert.ok(name.left >= laid.box.left && name.right <= laid.box.right, 'the name in view');
+        }
+      }
+    } finally {
+      await teacher.setViewportSize(viewport);
+    }
   });
 
   await check('10,000 lines: graded in slices, the page answering, the lines past 2,000 codes said', async () => {
@@ -345,7 +396,7 @@ if (explainOnly) {
     assert.equal(await results.locator('#tris-results-table tbody tr').count(), 0, 'a plain Enter: nothing graded');
     await box.press('Control+Enter');
     await results.locator('#tris-results-table tbody tr').first().waitFor();
-    assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row.at(-1)]), [['Ana', '2']],
+    assert.deepEqual((await shownTable(page, 'tris-results-table')).map((row) => [row[0], row[1], row.length]), [['Ana', '2', 4]],
       'a Training set: no count of starts');
     assert.deepEqual(await results.getByRole('list', { name: 'Codes not counted' }).locator('li').allTextContents(),
       ['Line 2: made on a page of another table.']);

@@ -111,19 +111,20 @@ test('a class graded by the run: a row a learner, a row a question, and each cod
   const csv = R.csv(texts.en, table);
   assert.ok(csv.startsWith('\ufeff'), 'a byte order mark');
   const records = readCsv(csv.slice(1));
-  assert.deepEqual(records[0], ['Name', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`), 'Right of 10']);
+  // The score before the questions, whose answers may be long.
+  assert.deepEqual(records[0], ['Name', 'Right of 10', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`)]);
   assert.equal(records.length, learners.length + 1);
   records.slice(1).forEach((record, k) => {
     const l = learners[k];
     const name = C.normalName(l.name);
     assert.equal(record[0], /^[=+\-@]/.test(name) ? `'${name}` : name, 'a name is text, never a formula');
-    assert.deepEqual(record.slice(1, -1), l.given.map(({ ex, answer }, q) =>
+    assert.equal(record[1], String(l.verdicts.filter(Boolean).length));
+    assert.deepEqual(record.slice(2), l.given.map(({ ex, answer }, q) =>
       `${l.verdicts[q] ? 'right' : 'wrong'}: ${shown(ex, answer)}`));
-    assert.equal(record.at(-1), String(l.verdicts.filter(Boolean).length));
   });
   const french = readCsv(R.csv(texts.fr, table).slice(1));
   assert.equal(french[0][0], 'Nom');
-  assert.match(french[1][1], /^(juste|faux)\u202f: /);
+  assert.match(french[1][2], /^(juste|faux)\u202f: /);
 });
 
 test("each learner's own tables, and a code copied from another", () => {
@@ -278,9 +279,9 @@ test('every learner kept: their attempts in the order made, the latest or the be
     // The table's CSV: a row an attempt, which attempt it is, and which
     // counted.
     const records = readCsv(R.csv(texts.en, table).slice(1));
-    assert.deepEqual(records[0], ['Name', 'Student number or e-mail', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`),
-      'Right of 10', 'Attempt', 'Counted', 'Attempts on their device']);
-    assert.deepEqual(records.slice(1).map((r) => [r[0], r[1], r.at(-4), r.at(-3), r.at(-2), r.at(-1)]),
+    assert.deepEqual(records[0], ['Name', 'Student number or e-mail', 'Right of 10', 'Attempt', 'Counted', 'Attempts on their device',
+      ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`)]);
+    assert.deepEqual(records.slice(1).map((r) => r.slice(0, 6)),
       expected.flatMap((attempts, k) => attempts.map((a, n) => [/^=/.test(classOrder[k]) ? `'${classOrder[k]}` : a.name,
         /^\+/.test(a.id) ? `'${a.id}` : a.id, String(rightOf(a)), `${n + 1} of ${attempts.length}`,
         n === countedBy[rule](attempts) ? `the ${rule}` : '', String(a.started ?? '')])));
