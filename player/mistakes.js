@@ -265,6 +265,7 @@ const TrisMistakes = (() => {
     hideMistake: 'Hide the mistake',
     mistakeHeading: (name) => `Not the library’s sort: the mistake ${name}`,
     mistakeLead: 'Each step below is one that this code took, the library’s with a line changed, replayed; the trace is what it wrote.',
+    mistakeNoLesson: 'The lesson and the exercises are graded by the library’s run, not this one: they are on a page of the library’s sort, not here.',
   };
   const fr = {
     kindFindMistake: 'trouver l’erreur',
@@ -288,6 +289,7 @@ const TrisMistakes = (() => {
     hideMistake: 'Masquer l’erreur',
     mistakeHeading: (name) => `Pas le tri de la bibliothèque\u202f: l’erreur ${name}`,
     mistakeLead: 'Chaque étape ci-dessous est un pas de ce code, celui de la bibliothèque avec une ligne changée, rejoué\u202f; la trace est ce qu’il a écrit.',
+    mistakeNoLesson: 'La leçon et les exercices sont corrigés par le déroulement de la bibliothèque, pas par celui-ci\u202f: ils sont sur une page du tri de la bibliothèque, pas ici.',
   };
   // The mistakes' texts of the page's texts t.
   const textsOf = (t) => (t.lang === 'fr' ? fr : en);

@@ -153,24 +153,34 @@ const TrisMistakeView = (() => {
     };
   }
 
+  // The regions that teach the library's sort, graded by its run: a page
+  // of a mistake's run has none of them, and says so under its heading.
+  const teaching = ['tris-lesson', 'tris-exercises', 'tris-check', 'tris-results', 'tris-set'];
+
   // The heading the player shows over a mistake's run, and what the
   // mistake does, after its title, in the texts t; none over the library's.
   // The player's to call when it shows a run or changes its language.
   function heading(t, replay) {
     const header = document.querySelector('#tris-player > header');
     let shown = header.querySelector('.mistake-heading');
+    for (const id of teaching) {
+      const region = document.getElementById(id);
+      if (region) region.hidden = Boolean(replay.mistake);
+    }
     if (!replay.mistake) {
       if (shown) header.querySelector('.lead').textContent = t.lead;
       shown?.remove();
       header.querySelector('.mistake-does')?.remove();
+      header.querySelector('.mistake-no-lesson')?.remove();
       return;
     }
     const mistake = TrisMistakes.catalogue(TrisListing).find((m) => m.name === replay.mistake);
     if (!shown) {
       shown = element('h2', {class: 'mistake-heading', id: 'tris-mistake-heading'});
-      header.querySelector('h1').after(shown, element('p', {class: 'mistake-does'}));
+      header.querySelector('h1').after(shown, element('p', {class: 'mistake-does'}), element('p', {class: 'mistake-no-lesson'}));
     }
     shown.textContent = TrisMistakes.textsOf(t).mistakeHeading(replay.mistake);
+    header.querySelector('.mistake-no-lesson').textContent = TrisMistakes.textsOf(t).mistakeNoLesson;
     header.querySelector('.mistake-does').textContent = mistake ? (t.lang === 'fr' ? mistake.fr : mistake.en) : '';
     header.querySelector('.lead').textContent = TrisMistakes.textsOf(t).mistakeLead;
   }

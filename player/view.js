@@ -34,6 +34,65 @@ const TrisView = (() => {
     return reversed ? 'reversed' : 'mixed';
   };
 
+  // A value as a sentence names it ("5a"), as a number.
+  const numberOf = (named) => BigInt(String(named).replace(/[a-z]+$/, '').replace('\u2212', '-'));
+
+  // Where table[first, size) is out of order: {at, before, after}, the
+  // first A[at - 1] greater than A[at], each named with its letter; or null.
+  const outOfOrder = (table, tags, first, size) => {
+    for (let at = Number(first) + 1; at < Number(size); ++at) {
+      if (numberOf(table[at - 1]) > numberOf(table[at])) {
+        return {at, before: `${table[at - 1]}${tags[at - 1] ?? ''}`, after: `${table[at]}${tags[at] ?? ''}`};
+      }
+    }
+    return null;
+  };
+
+  // What table holds that values, the table given, did not, and what it
+  // lacks: {lost, doubled}, each a list of values, a value once for each
+  // copy lost or added.
+  const lostAndDoubled = (values, table) => {
+    const counted = new Map();
+    for (const v of values) counted.set(v, (counted.get(v) ?? 0) + 1);
+    for (const v of table) counted.set(v, (counted.get(v) ?? 0) - 1);
+    const lost = [];
+    const doubled = [];
+    for (const [v, c] of counted) (c > 0 ? lost : doubled).push(...Array(Math.abs(c)).fill(v));
+    const order = (a, b) => (numberOf(a) < numberOf(b) ? -1 : 1);
+    return {lost: lost.sort(order), doubled: doubled.sort(order)};
+  };
+
+  // A sentence of a mistake's run, [key, ...arguments], made true of its
+  // state s: what the library's sentence would claim (a range sorted, a
+  // head less than the other, cle less than A[j]) said otherwise where the
+  // run's table or values do not bear it out; then, after a range or a
+  // key is done, what the table has lost or doubled, where it has. The
+  // library's runs keep their sentences.
+  const trueOfMistake = (t, s, values, [key, ...args]) => {
+    const found = (first, size) => outOfOrder(s.table, s.tags, first, size);
+    const flaw = (first, size) => (found(first, size) ? Object.values(found(first, size)) : null);
+    const less = (a, b) => numberOf(a) < numberOf(b);
+    const rewritten = {
+      rangeSorted: ([first, size]) => flaw(first, size) && t.rangeSortedNot(first, size, ...flaw(first, size)),
+      mergeDone: ([first, middle, size, freed]) => flaw(first, size) && t.mergeDoneNot(first, middle, size, freed, ...flaw(first, size)),
+      mergeStarted: ([first, middle, size]) => {
+        const unsorted = flaw(first, middle) ?? flaw(middle, size);
+        return unsorted && t.mergeStartedUnsorted(first, middle, size, ...unsorted);
+      },
+      keyInserted: ([i]) => flaw(0, Number(i) + 1) && t.keyInsertedNot(i, ...flaw(0, Number(i) + 1)),
+      traceEnd: ([shown, n]) => flaw(0, n) && t.traceEndNot(shown, n, ...flaw(0, n)),
+      leftLess: ([took, left, right]) => !less(left, right) && t.leftNotLess(took, left, right),
+      rightNotGreater: ([took, left, right]) => less(left, right) && t.rightGreater(took, left, right),
+      keyMovesUp: ([cle, j, value]) => !less(cle, value) && t.keyMovesUpNotLess(cle, j, value),
+      keyStays: ([cle, j, value]) => less(cle, value) && t.keyStaysLess(cle, j, value),
+    }[key]?.(args);
+    const text = t[key];
+    const said = rewritten || (typeof text === 'function' ? text(...args) : text);
+    if (!['rangeSorted', 'mergeDone', 'keyInserted', 'traceEnd'].includes(key)) return said;
+    const {lost, doubled} = lostAndDoubled(values, s.table);
+    return lost.length || doubled.length ? `${said} ${t.lostAndDoubled(lost.join(' '), doubled.join(' '))}` : said;
+  };
+
   // The views of replay's steps in the texts t (TrisText.texts.en by
   // default).
   class Views {
@@ -52,15 +111,27 @@ const TrisView = (() => {
 
     // The sentence of step k: its texts one after the other; at the last
     // step, where the table has equal values, what became of their order.
+    // A mistake's run's sentences say what its steps did (trueOfMistake),
+    // and of equal values only their order, without the library's reason.
     sentence(k) {
       const t = this.t;
-      const said = this.states[k].said.map(([key, ...args]) => {
-        const text = t[key];
-        return typeof text === 'function' ? text(...args.map((a) => argument(t, a))) : text;
-      }).join('');
       const r = this.replay;
+      const s = this.states[k];
+      const said = s.said.map(([key, ...args]) => {
+        const shown = args.map((a) => argument(t, a));
+        if (r.mistake) return trueOfMistake(t, s, this.values, [key, ...shown]);
+        const text = t[key];
+        return typeof text === 'function' ? text(...shown) : text;
+      }).join('');
       const last = k === this.states.length - 1 && k > 0;
-      return last && r.stable !== null ? `${said} ${t.stability(this.sort === 'merge', this.equalOrder())}` : said;
+      if (!last || r.stable === null) return said;
+      if (!r.mistake) return `${said} ${t.stability(this.sort === 'merge', this.equalOrder())}`;
+      // A run that stops a key early leaves the rest of the table unsaid.
+      const [key, i] = s.said.at(-1);
+      const rest = key === 'keyInserted' && Number(i) + 1 < this.values.length ? outOfOrder(s.table, s.tags, 0, this.values.length) : null;
+      const left = rest ? `${said} ${t.tableLeftUnsorted(...Object.values(rest))}` : said;
+      const {lost, doubled} = lostAndDoubled(this.values, s.table);
+      return lost.length || doubled.length ? left : `${left} ${t.equalOrderOnly(this.equalOrder())}`;
     }
 
     // The longest sentences of the steps, longest first, at most count: the
@@ -86,7 +157,8 @@ const TrisView = (() => {
     labels() {
       const t = this.t;
       const merge = this.sort === 'merge';
-      return {title: t.sortTitle(merge, this.values.length), codeNote: merge ? t.codeNote : '',
+      const title = t.sortTitle(merge, this.values.length);
+      return {title: this.replay.mistake ? `${title} ${t.mistakeMarker(this.replay.mistake)}` : title, codeNote: merge ? t.codeNote : '',
         traceNote: merge ? '' : t.noTrace};
     }
 

@@ -64,6 +64,48 @@ for (const [name, event] of [['swap-down', 'keyMoved'], ['stable-merge', 'elemen
   });
 }
 
+// Every mistake's page: its title and heading carry the marker, it has no
+// lesson nor exercises (graded by the library's run) and says so, and its
+// last sentence says what the run left, worked out here from its JSON
+// steps: the first two values out of order, the values lost and doubled.
+await check('every mistake\'s page says what its run did, under a title that names it', async () => {
+  for (const { name } of described) {
+    const steps = parseSteps(execFileSync(explain, ['-f', 'json', '--mistake', name, '--', ...values], { encoding: 'utf8' }));
+    const last = steps.length - 2;
+    const table = steps[last].values ?? steps.at(-1).values;
+    const { page, problems } = await openPage(browser.context, `${pageOf(name, ['--mistake', name])}#step=${last}`);
+    await page.waitForFunction((s) => document.getElementById('tris-step')?.value === String(s), last);
+    const marker = `(mistake ${name}: not the library’s sort)`;
+    assert.ok((await page.title()).endsWith(marker), `${name}: the title ${await page.title()}`);
+    assert.ok((await page.getByRole('heading', { level: 1 }).textContent()).endsWith(marker), `${name}: the heading`);
+    for (const region of ['Lesson', 'Exercises']) {
+      assert.equal(await page.getByRole('region', { name: region, exact: true }).count(), 0, `${name}: no ${region}`);
+    }
+    assert.match(await page.locator('#tris-player > header .mistake-no-lesson').textContent(), /graded by the library’s run/);
+    const sentence = await page.locator('#tris-sentence').textContent();
+    const at = table.findIndex((v, k) => k > 0 && BigInt(table[k - 1]) > BigInt(v));
+    if (at < 0) {
+      assert.match(sentence, /(the table is sorted|and so is the whole table)\./, `${name}: ${sentence}`);
+    } else {
+      assert.doesNotMatch(sentence, /the table is sorted|so is the whole table/, `${name}: ${sentence}`);
+      assert.match(sentence, new RegExp(`(is not sorted|is left unsorted): A\\[${at - 1}\\] = ${table[at - 1]}[a-z]* comes before A\\[${at}\\] = ${table[at]}[a-z]*\\.`),
+        `${name}: ${sentence}`);
+    }
+    const left = [...values];
+    const doubled = [];
+    for (const v of table) {
+      const k = left.indexOf(v);
+      if (k >= 0) left.splice(k, 1);
+      else doubled.push(v);
+    }
+    const byValue = (a, b) => Number(a) - Number(b);
+    assert.equal(sentence.includes(`Lost from the table given: ${left.sort(byValue).join(' ')}.`), left.length > 0, `${name}: ${sentence}`);
+    assert.equal(sentence.includes(`Doubled: ${doubled.sort(byValue).join(' ')}.`), doubled.length > 0, `${name}: ${sentence}`);
+    assert.deepEqual(problems, []);
+    await page.close();
+  }
+});
+
 await check("a page of the library's sort has no such heading", async () => {
   const { page, problems } = await openPage(browser.context, pageOf('library', ['-s', 'insertion']));
   await page.locator('#tris-title').waitFor();
