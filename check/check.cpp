@@ -43,8 +43,7 @@ int run(const Options& options, const Text& text) {
                        [kind](const Source& s) { return s.kind == kind; });
   };
   if (!has(Source::Kind::C) && !has(Source::Kind::Cxx))
-    return reportStop({kBadUsage, "no source among the files given, only headers", ""}, options,
-                      text);
+    return reportStop({kBadUsage, std::string(text.onlyHeaders), ""}, options, text);
 
   Compilers compilers{compiler("CXX", "c++"), compiler("CC", "cc")};
   if (!findProgram(compilers.cxx)) {
@@ -64,7 +63,9 @@ int run(const Options& options, const Text& text) {
 
   std::optional<TempDir> dir = TempDir::make(error);
   if (!dir)
-    return reportStop({kCannotRun, "cannot make a temporary folder: " + error, ""}, options, text);
+    return reportStop(
+        {kCannotRun, std::string(text.noTemporaryFolder) + std::string(text.colon) + error, ""},
+        options, text);
   const std::string& folder = dir->path();
   const Confinement confined = confinement(folder);
   if (Interrupts::received() != 0) return kCannotRun;
@@ -75,8 +76,9 @@ int run(const Options& options, const Text& text) {
     std::fprintf(stderr, "tris-check: %s\n", fill(text.noSandbox, {confined.missing}).c_str());
   }
   if (!writeFiles(folder, *sources, error))
-    return reportStop({kCannotRun, "cannot write to the temporary folder: " + error, ""}, options,
-                      text);
+    return reportStop(
+        {kCannotRun, std::string(text.cannotWriteTemporary) + std::string(text.colon) + error, ""},
+        options, text);
 
   Build built;
   Stop stop;

@@ -47,24 +47,27 @@ constexpr char kUsage[] =
     "build, 3 bad usage or a source that cannot be read, 4 no compiler or another failure.\n";
 
 // Standard output flushed, or the reason it could not be said.
-int flushed(const char* what) {
+int flushed(std::string_view what, const check::Text& text) {
   if (std::fflush(stdout) == 0) return 0;
-  std::fprintf(stderr, "tris-check: cannot write %s: %s\n", what, std::strerror(errno));
+  const std::string line = std::string(what) + std::string(text.colon) + std::strerror(errno);
+  std::fprintf(stderr, "tris-check: %s\n", line.c_str());
   return check::kCannotRun;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const check::Text& text = check::textOfEnvironment();
   check::Options options;
   // The first fault of the command line, said once it is read whole, so
   // that a format for graders given anywhere in it has its result.
   std::string fault;
   // One line: what is wrong, and the word it is about, quoted as every
   // program's messages quote a word of the user's.
-  const auto refuse = [&fault](std::string_view what, std::string_view which = {}) {
+  const auto refuse = [&fault, &text](std::string_view what, std::string_view which = {}) {
     if (fault.empty())
-      fault = std::string(what) + (which.empty() ? "" : ": " + common::quoted(which));
+      fault = std::string(what) +
+              (which.empty() ? "" : std::string(text.colon) + common::quoted(which));
   };
   std::string classFolder;
   std::size_t jobs = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
@@ -73,12 +76,11 @@ int main(int argc, char** argv) {
     const std::string_view a = argv[i];
     // The value of option name, given as --name=VALUE or as the next
     // argument; nullopt, said, if there is none.
-    const auto valueOf = [&](std::string_view name,
-                             std::string_view needed) -> std::optional<std::string_view> {
+    const auto valueOf = [&](std::string_view name) -> std::optional<std::string_view> {
       const std::string prefix = std::string(name) + "=";
       if (a.rfind(prefix, 0) == 0) return a.substr(prefix.size());
       if (i + 1 < argc) return std::string_view(argv[++i]);
-      refuse(needed, a);
+      refuse(check::fill(text.needsValue, {common::quoted(a)}));
       return std::nullopt;
     };
     const auto is = [&a](std::string_view name, std::string_view shortName = "") {
@@ -86,18 +88,18 @@ int main(int argc, char** argv) {
              a.rfind(std::string(name) + "=", 0) == 0;
     };
     if (optionsEnd || a.empty() || a[0] != '-' || a == "-") {
-      if (a.empty()) refuse("argument " + std::to_string(i) + " is an empty file name");
+      if (a.empty()) refuse(check::fill(text.emptyFileName, {std::to_string(i)}));
       if (!a.empty()) options.sources.emplace_back(a);
     } else if (a == "--") {
       optionsEnd = true;
     } else if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
-      return flushed("the help");
+      return flushed(text.cannotWriteHelp, text);
     } else if (a == "--version") {
       std::fputs("tris-check " TRIS_VERSION "\n", stdout);
-      return flushed("the version");
+      return flushed(text.cannotWriteVersion, text);
     } else if (is("--format", "-f")) {
-      const auto format = valueOf("--format", "a format is needed after");
+      const auto format = valueOf("--format");
       if (!format) continue;
       if (*format == "text") {
         options.format = check::Format::Text;
@@ -110,17 +112,17 @@ int main(int argc, char** argv) {
       } else if (*format == "csv") {
         options.format = check::Format::Csv;
       } else {
-        refuse("unknown format (text, json, prairielearn, vpl or csv)", *format);
+        refuse(text.unknownFormat, *format);
       }
     } else if (is("--learner")) {
-      const auto value = valueOf("--learner", "a name is needed after");
+      const auto value = valueOf("--learner");
       if (value) options.learner = std::string(*value);
     } else if (is("--class")) {
-      const auto value = valueOf("--class", "a folder is needed after");
+      const auto value = valueOf("--class");
       if (value) classFolder = std::string(*value);
       if (value && value->empty()) refuse("an empty folder name after --class");
     } else if (is("--jobs", "-j")) {
-      const auto value = valueOf("--jobs", "a number of learners at once is needed after");
+      const auto value = valueOf("--jobs");
       if (!value) continue;
       const bool digits = !value->empty() && value->size() <= 2 &&
                           value->find_first_not_of("0123456789") == std::string_view::npos;
@@ -128,37 +130,37 @@ int main(int argc, char** argv) {
       if (n < 1 || n > 64) refuse("not a number of learners at once from 1 to 64", *value);
       if (n >= 1 && n <= 64) jobs = static_cast<std::size_t>(n);
     } else if (is("--points")) {
-      const auto value = valueOf("--points", "a number of points is needed after");
+      const auto value = valueOf("--points");
       if (!value) continue;
       const bool digits = !value->empty() && value->size() <= 6 &&
                           value->find_first_not_of("0123456789") == std::string_view::npos;
       const int points = digits ? std::stoi(std::string(*value)) : 0;
-      if (points < 1) refuse("not a number of points from 1 to 999999", *value);
+      if (points < 1) refuse(text.notPoints, *value);
       if (points >= 1) options.points = points;
     } else if (is("--visibility")) {
-      const auto value = valueOf("--visibility", "a visibility is needed after");
+      const auto value = valueOf("--visibility");
       if (!value) continue;
       if (*value != "visible" && *value != "hidden" && *value != "after_due_date" &&
           *value != "after_published") {
-        refuse("unknown visibility (visible, hidden, after_due_date or after_published)", *value);
+        refuse(text.unknownVisibility, *value);
       } else {
         options.visibility = std::string(*value);
       }
     } else if (is("--seconds", "-s")) {
-      const auto value = valueOf("--seconds", "a number of seconds is needed after");
+      const auto value = valueOf("--seconds");
       if (!value) continue;
       const bool digits = !value->empty() && value->size() <= 2 &&
                           value->find_first_not_of("0123456789") == std::string_view::npos;
       const int seconds = digits ? std::stoi(std::string(*value)) : 0;
-      if (seconds < 1 || seconds > 60) refuse("not a number of seconds from 1 to 60", *value);
+      if (seconds < 1 || seconds > 60) refuse(text.notSeconds, *value);
       if (seconds >= 1 && seconds <= 60) options.seconds = static_cast<unsigned>(seconds);
     } else if (is("--confine")) {
-      const auto how = valueOf("--confine", "try or require is needed after");
+      const auto how = valueOf("--confine");
       if (!how) continue;
-      if (*how != "try" && *how != "require") refuse("unknown confinement (try or require)", *how);
+      if (*how != "try" && *how != "require") refuse(text.unknownConfinement, *how);
       options.requireConfinement = *how == "require";
     } else {
-      refuse("unknown option", a);
+      refuse(text.unknownOption, a);
     }
   }
   if (!classFolder.empty() && !options.sources.empty())
@@ -167,8 +169,7 @@ int main(int argc, char** argv) {
   if (!classFolder.empty() && options.format != check::Format::Text &&
       options.format != check::Format::Csv)
     refuse("--class writes a CSV: no other format");
-  if (classFolder.empty() && options.sources.empty())
-    refuse("no source given (tris-check --help tells the usage)");
+  if (classFolder.empty() && options.sources.empty()) refuse(text.noSource);
   if (!classFolder.empty() && fault.empty()) {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -183,21 +184,22 @@ int main(int argc, char** argv) {
       if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
       return status;
     } catch (const std::bad_alloc&) {
-      std::fputs("tris-check: memory exhausted\n", stderr);
+      std::fprintf(stderr, "tris-check: %.*s\n", static_cast<int>(text.memoryExhausted.size()),
+                   text.memoryExhausted.data());
       return check::kCannotRun;
     }
   }
-  if (!fault.empty())
-    return check::reportStop({check::kBadUsage, fault, ""}, options, check::textOfEnvironment());
+  if (!fault.empty()) return check::reportStop({check::kBadUsage, fault, ""}, options, text);
 
   int status = 0;
   try {
     check::Interrupts interrupts;
-    status = check::run(options, check::textOfEnvironment());
+    status = check::run(options, text);
     if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
   } catch (const std::bad_alloc&) {
     // The temporary folder is gone by now, with the objects that held it.
-    std::fputs("tris-check: memory exhausted\n", stderr);
+    std::fprintf(stderr, "tris-check: %.*s\n", static_cast<int>(text.memoryExhausted.size()),
+                 text.memoryExhausted.data());
     return check::kCannotRun;
   }
   return status;

@@ -39,8 +39,10 @@ bool emit(const std::string& text) {
   return false;
 }
 
-int reportWriteError() {
-  std::fprintf(stderr, "tris-check: cannot write the verdicts: %s\n", std::strerror(errno));
+int reportWriteError(const Text& text) {
+  const std::string line =
+      std::string(text.cannotWriteVerdicts) + std::string(text.colon) + std::strerror(errno);
+  std::fprintf(stderr, "tris-check: %s\n", line.c_str());
   return kCannotRun;
 }
 
@@ -158,7 +160,7 @@ double weightOf(Function f) noexcept {
   return 0;
 }
 
-int reportStop(const Stop& stop, const Options& options, const Text& /*text*/) {
+int reportStop(const Stop& stop, const Options& options, const Text& text) {
   if (stop.message.empty()) return stop.status;  // an ending signal came
   std::fprintf(stderr, "tris-check: %s\n%s", stop.message.c_str(), stop.compilerLines.c_str());
   const bool built = stop.status != kDoesNotBuild;
@@ -199,7 +201,7 @@ int reportStop(const Stop& stop, const Options& options, const Text& /*text*/) {
       break;
     }
   }
-  if (!emit(report)) return reportWriteError();
+  if (!emit(report)) return reportWriteError(text);
   return stop.status;
 }
 
@@ -347,7 +349,7 @@ int report(const Results& results, const Options& options, const Text& text) {
       out += summary + "\n";
       break;
   }
-  if (!emit(out)) return reportWriteError();
+  if (!emit(out)) return reportWriteError(text);
   return status;
 }
 

@@ -118,7 +118,8 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
         const std::string input = folder + "/case-" + std::to_string(k);
         std::string error;
         if (!writeFile(input, caseInput(c), error)) {
-          stop = {kCannotRun, "cannot write to the temporary folder: " + error, ""};
+          stop = {kCannotRun,
+                  std::string(text.cannotWriteTemporary) + std::string(text.colon) + error, ""};
           return false;
         }
         firstRun.push_back(spawns.size());

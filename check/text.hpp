@@ -41,6 +41,14 @@ struct Text {
   std::string_view compilerStopped, sourceTooLarge;
   // The limits, as compilerStopped names them.
   std::string_view wallLimit, cpuLimit, fileLimit, memoryLimit;
+  // The command line's faults: an option that needs a value (the option),
+  // an argument that is empty (its place), and those said with the word
+  // they are about.
+  std::string_view needsValue, emptyFileName, noSource, unknownOption, unknownFormat, notPoints,
+      unknownVisibility, notSeconds, unknownConfinement;
+  // What stops tris-check of its own, each followed by the cause.
+  std::string_view onlyHeaders, noTemporaryFolder, cannotWriteTemporary, cannotWriteVerdicts,
+      cannotWriteHelp, cannotWriteVersion, memoryExhausted;
 };
 
 extern const Text kEnglish;

@@ -387,6 +387,27 @@ def main():
         return check_ending(env)
     if MODE == "fallback":
         env["TRIS_CHECK_BWRAP"] = ""
+        library = os.path.join(LEARNERS, "library.cpp")
+        notice = ("tris-check: warning: no sandbox (TRIS_CHECK_BWRAP is empty): the learner's code"
+                  " runs without the sandbox: it can read what its user may read, write where its"
+                  " user may write and reach the network, and its disk is bounded a file at a"
+                  " time\n")
+        r = subprocess.run([CHECK, library], capture_output=True, text=True, env=env, timeout=60)
+        expect(r.returncode == 0 and r.stderr == notice, f"the notice: {r.returncode} {r.stderr!r}")
+        # Refused under --confine=require, before anything is built.
+        with tempfile.TemporaryDirectory() as folder:
+            log = os.path.join(folder, "log")
+            r = subprocess.run([CHECK, "--confine=require", library], capture_output=True,
+                               text=True, env={**env, "CXX": compiler_script(folder, log)},
+                               timeout=60)
+            expect(r.returncode == 4 and r.stdout == "" and r.stderr ==
+                   "tris-check: cannot confine the learner's code, as --confine=require asks: no"
+                   " sandbox (TRIS_CHECK_BWRAP is empty)\n" and not os.path.exists(log),
+                   f"--confine=require: {r.returncode} {r.stderr!r}")
+        r = subprocess.run([CHECK, library], capture_output=True, text=True,
+                           env={**env, "TRIS_CHECK_BWRAP": "no-such-bwrap"}, timeout=60)
+        expect(r.stderr.startswith("tris-check: warning: no sandbox (no-such-bwrap is not found:"
+                                   " install bubblewrap): "), f"no bwrap: {r.stderr!r}")
     else:
         # A sandbox that cannot start on this machine: skipped, or failed
         # under CI.

@@ -483,6 +483,19 @@ def check_usage():
         r = run(args)
         expect(r.returncode == status and r.stderr.splitlines() == [first] and r.stdout == "",
                f"usage {args}: {r.returncode} {r.stderr!r}")
+    # In French too, as the verdicts are.
+    french = {**ENGLISH, "LANG": "fr_FR.UTF-8"}
+    for args, first in [
+        (["--format", "xml", library], "tris-check: format inconnu (text, json, prairielearn,"
+         " vpl ou csv) : 'xml'"),
+        (["--seconds"], "tris-check: '--seconds' attend une valeur"),
+        ([], "tris-check: aucune source donnée (tris-check --help en dit l'usage)"),
+    ]:
+        r = run(args, env=french)
+        expect(r.returncode == 3 and r.stderr.splitlines() == [first],
+               f"usage in French {args}: {r.returncode} {r.stderr!r}")
+    r = run(["--seconds"])
+    expect(r.stderr == "tris-check: '--seconds' needs a value\n", f"--seconds alone: {r.stderr!r}")
     # The help into a full device: the write error said, status 4.
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
