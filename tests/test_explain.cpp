@@ -828,8 +828,18 @@ TEST_F(ExplainOutputFile, ASignalRemovesTheTemporaryFile) {
 TEST_F(ExplainOutputFile, MemoryThatRunsOutIsReported) {
   const std::string path = dir_ + "/out";
   const std::vector<std::string> values = {"38", "27", "43", "3", "9", "82", "10"};
-  for (const char* format : {"tree", "svg", "json", "html"}) {
-    std::vector<std::string> args = {"-f", format};
+  // A mistake's run too, which takes its scratch tables by the listing's
+  // malloc: refused, it throws as the rest of the program does.
+  const std::vector<std::vector<std::string>> runs = {{"-f", "tree"},
+                                                      {"-f", "svg"},
+                                                      {"-f", "json"},
+                                                      {"-f", "html"},
+                                                      {"-f", "json", "--mistake", "stable-merge"},
+                                                      {"-f", "html", "--mistake", "swap-down"}};
+  for (const std::vector<std::string>& run : runs) {
+    const std::string format = run[1] + (run.size() > 2 ? " " + run[3] : "");
+    std::vector<std::string> args = run;
+    args.push_back("--");
     args.insert(args.end(), values.begin(), values.end());
     const std::string normal = explain(args).out;
     const std::string lastLine = normal.substr(normal.rfind('\n', normal.size() - 2) + 1);

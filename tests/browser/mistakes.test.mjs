@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import { checkAccessibility, checker, launch, missing, openPage } from './browser.mjs';
-import { described, findAnswer, giveByKeyboard, giveByPointer, stepsFor } from './mistaken.mjs';
+import { described, findAnswer, giveByKeyboard, giveByPointer, runSlider, stepsFor } from './mistaken.mjs';
 import { checkContrast } from './checks.mjs';
 import { statesOf } from '../player/working.mjs';
 
@@ -53,6 +53,8 @@ async function checkCompare(holder, values, sort, name, k, lang = 'en') {
   const library = group.getByRole('group', { name: lang === 'en' ? 'The library’s sort' : 'Le tri de la bibliothèque' });
   const theirs = group.getByRole('group', { name: lang === 'en' ? `The mistake ${name}` : `L’erreur ${name}` });
   assert.deepEqual(await rowValues(library, true), libraryTable(values, sort, k), `${name}: the library's A at step ${k}`);
+  // Only the mistake's own line is marked changed.
+  assert.equal(await library.locator('.changed, strong').count(), 0, `${name}: the library's line marked as changed`);
   const expected = mistakeTable(values, name, k);
   assert.deepEqual(await rowValues(theirs, expected.some((v) => /[a-z]/.test(v))), expected, `${name}: its A at step ${k}`);
   const m = described.find((d) => d.name === name);
@@ -92,6 +94,23 @@ async function answerFind({ stepWrong, lineWrong, keyboard, lang = 'en' }) {
   // The changed line, marked in the run's code.
   const marked = await region.locator('.mistake-code .changed .number').allTextContents();
   assert.deepEqual(marked.map(Number), answer.lines, `${answer.name}: the changed lines marked`);
+  // The run's rows at its first "Malloc": ag and ad taken, nothing in them
+  // yet; at the copy after it, the runs; as the steps worked out here.
+  const run = steps(['--mistake', answer.name, '--', ...values]);
+  const malloc = run.findIndex((e) => e.event === 'traceLine' && e.line === 'Malloc');
+  if (malloc > 0) {
+    for (const k of [malloc, malloc + 1]) {
+      await runSlider(region).evaluate((e, to) => {
+        e.value = String(to);
+        e.dispatchEvent(new Event('input', { bubbles: true }));
+      }, k);
+      const rows = await region.locator('.mistake-rows .mistake-row').evaluateAll((all) => all.map((r) =>
+        [r.querySelector('.name').textContent, [...r.querySelectorAll('li')].map((li) => li.firstChild.textContent)]));
+      const { scratch, table } = statesOf(run, values)[k];
+      assert.deepEqual(rows, [['A', run[k].values ?? table], ['ag', scratch.ag.filter((v) => v !== '')], ['ad', scratch.ad.filter((v) => v !== '')]],
+        `${answer.name}: the run's rows at step ${k}`);
+    }
+  }
   return answer;
 }
 
