@@ -119,6 +119,7 @@ int checkClass(const std::string& folder, std::size_t jobs, const std::string& s
               options.requireConfinement ? "require" : "try",
               "--"};
     s.argv.insert(s.argv.end(), l.files.begin(), l.files.end());
+    s.endsItself = true;
     s.output = [&outputs, &checked, i, &l, n = learners->size()](std::string_view chunk) {
       std::string& out = outputs[i];
       const bool before = !rowOf(out).empty();

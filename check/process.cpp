@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "confine.hpp"
@@ -382,6 +383,30 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t 
       if (polled[k].revents == 0) continue;
       Child& c = children[whose[k]];
       if (!take(c, spawns[whose[k]], chunk)) c.out.reset();
+    }
+  }
+  if (gReceived != 0) {
+    // Those that clean up after themselves are let do it first.
+    bool asked = false;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+      if (spawns[i].endsItself && children[i].started && !children[i].done) {
+        kill(children[i].pid, gReceived);
+        asked = true;
+      }
+    }
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+    while (asked && Clock::now() < until) {
+      asked = false;
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        Child& c = children[i];
+        if (!spawns[i].endsItself || !c.started || c.done) continue;
+        if (reap(c, spawns[i], Finished::End::Interrupted, false)) {
+          c.done = true;
+        } else {
+          asked = true;
+        }
+      }
+      if (asked) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
   std::vector<Finished> finished;

@@ -75,6 +75,10 @@ struct Spawn {
   std::string temporary;
   // Receives what the program writes, as it comes.
   std::function<void(std::string_view)> output;
+  // A program that cleans up after itself when an ending signal comes (a
+  // tris-check of its own): it is sent that signal and given a few seconds
+  // to end before it is killed.
+  bool endsItself = false;
 };
 
 struct Finished {

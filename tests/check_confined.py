@@ -349,6 +349,31 @@ def check_ending(env):
                 expect(leftovers(token) == [] and marked() == [],
                        f"{name}: processes left {leftovers(token)}")
 
+    # A class, each learner checked by a tris-check of its own: the signal
+    # is passed on to them, which clean up after themselves.
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as tmp:
+        with open(endless) as f:
+            endless_text = f.read()
+        for name in ("ada", "alan"):
+            with open(os.path.join(folder, name + ".cpp"), "w") as f:
+                f.write(endless_text)
+        p = subprocess.Popen([CHECK, "--seconds", "20", "--class", folder],
+                             env={**env, "TMPDIR": tmp}, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            try:
+                inside = [n for d in os.listdir(tmp) for n in os.listdir(os.path.join(tmp, d))]
+            except FileNotFoundError:
+                inside = []
+            if inside.count("report-0") == 2:
+                break
+            time.sleep(0.02)
+        p.send_signal(signal.SIGTERM)
+        status = p.wait(timeout=20)
+        expect(status == -signal.SIGTERM, f"--class, SIGTERM: status {status}")
+        expect(os.listdir(tmp) == [], f"--class, SIGTERM: left {os.listdir(tmp)}")
+
     # ulimit -f: the compiler stopped by it, said with its size; then the
     # verdicts too large for it, in a file they are not written into at all.
     with tempfile.TemporaryDirectory() as tmp:
