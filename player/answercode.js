@@ -16,12 +16,12 @@
 // prime 1021, which any one symbol changed, and any two neighbours swapped,
 // change, for codes of fewer than 1020 symbols. Between the version and the
 // length, bits:
-//   the kinds (varint count, then each kind's id, a varint, from the table
-//   kindIds: one kind, 'mixed', or several asked in turn), mode (varint: 0
-//   training, 1 test), seed (32 bits), the settings (varint count, then
-//   each: tag varint, count varint, that many zigzag varints), the name
-//   (text), the answers (varint count, then each: a 2-bit form and its
-//   body), zeros to the last symbol.
+//   the kinds (varint count, then each kind's id, a varint, from
+//   exercises.js's table kindIds: one kind, 'mixed', or several asked in
+//   turn), mode (varint: 0 training, 1 test), seed (32 bits), the
+//   settings (varint count, then each: tag varint, count varint, that many
+//   zigzag varints), the name (text), the answers (varint count, then
+//   each: a 2-bit form and its body), zeros to the last symbol.
 // Varints are groups of 4 bits, lowest first, each followed by a bit that
 // says whether another comes. An answer's forms: 0, whole numbers separated
 // by single spaces (count varint, a bit for "some negative", a varint width,
@@ -45,9 +45,10 @@ const TrisAnswerCode = (() => {
   const longest = 1000;
   const groupSize = 10;
 
-  // Each kind's id is its place here; a kind added later is added at the
-  // end, and codes of the kinds before it stay as they are.
-  const kindIds = ['mixed', 'afterMerge', 'comparisons', 'nextCall', 'whichSort', 'equalEnd', 'leastMoves', 'findMistake'];
+  // Each kind's id is its place here, as its descriptor in exercises.js
+  // gives it ('mixed' 0), which never changes: the codes of a kind added
+  // later, and of those before it, stay as they are.
+  const {kindIds} = TrisExercises;
   const modes = ['training', 'test'];
 
   // The settings a code may carry, by tag. own: each learner's tables made

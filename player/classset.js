@@ -42,12 +42,13 @@ const TrisClassSet = (() => {
   // exercise of choices.
   const sheetOf = (t, round) => round.set.map((ex, k) => {
     const shown = TrisExercises.texts(t, ex);
+    const shows = TrisExercises.shows(ex.kind);
     const [head, lines, code] = {
-      nextCall: () => [t.callsSoFar, ex.calls, []],
-      whichSort: () => [null, ex.frames.map((frame, w) => t.sheetFrame(w, frame.table.join(' '))), []],
-      findMistake: () => [t.sheetRunOnPage, [], ex.code.map((line) => line.text)],
-    }[ex.kind]?.() ?? [null, [], []];
-    return {number: k + 1, question: shown.question, values: ex.kind === 'leastMoves' ? [] : ex.values,
+      calls: () => [t.callsSoFar, ex.calls, []],
+      bars: () => [null, ex.frames.map((frame, w) => t.sheetFrame(w, frame.table.join(' '))), []],
+      run: () => [t.sheetRunOnPage, [], ex.code.map((line) => line.text)],
+    }[shows.extra]?.() ?? [null, [], []];
+    return {number: k + 1, question: shown.question, values: shows.table ? ex.values : [],
       tags: ex.tags, head, lines, code, choices: shown.choices.map((c) => c.label), right: shown.right, why: shown.why};
   });
 

@@ -7,7 +7,7 @@ set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After limits.js and listing.js, which the build makes from the limit in
 # explain/limits.hpp and from listing.cpp.
-set(TRIS_PLAYER_MODULES numbers.js text.js link.js answercode.js marks.js replay.js view.js session.js mistakes.js exercises.js classresults.js lesson.js tracecheck.js layout.js controls.js prediction.js rows.js room.js dom.js review.js classset.js reviewing.js setmaker.js mistakeview.js learn.js check.js results.js
+set(TRIS_PLAYER_MODULES numbers.js text.js link.js marks.js replay.js view.js session.js mistakes.js exercises.js answercode.js classresults.js lesson.js tracecheck.js layout.js controls.js prediction.js rows.js room.js dom.js review.js classset.js reviewing.js setmaker.js mistakeview.js learn.js check.js results.js
                         player.js)
 
 # Adds the rules that make limits.js and listing.js (which holds the

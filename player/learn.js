@@ -95,7 +95,7 @@ const TrisLearn = (() => {
     function verdictExtras(ex, verdict) {
       const said = verdict.mistake ? [TrisMistakes.namedText(t, verdict.mistake)] : [];
       if (verdict.parts) said.push(TrisMistakes.textsOf(t).findParts(verdict.parts.step, verdict.parts.line));
-      const shown = ex.kind === 'findMistake'
+      const shown = TrisExercises.shows(ex.kind).extra === 'run'
         ? [TrisMistakeView.compare(`tris-compare-${++serial}`, t, source.run(ex.values, ex.sort), ex.run,
           source.mistakes.find((m) => m.name === ex.mistake), ex.departs)]
         : [];
@@ -143,18 +143,19 @@ const TrisLearn = (() => {
     // and line of the answer given, if any.
     function extraOf(ex, frame = 0, given = null) {
       const id = `tris-extra-${++serial}`;
-      if (ex.kind === 'nextCall') {
+      const {extra} = TrisExercises.shows(ex.kind);
+      if (extra === 'calls') {
         // Room for the numbers of the longest list a page may show.
         const digits = String(ex.calls.length).length;
         const list = element('ol', {class: 'calls', 'aria-labelledby': id}, ...ex.calls.map((c) => element('li', {text: c})));
         list.style.setProperty('--digits', String(digits));
         return element('div', {class: 'so-far'}, element('p', {id, text: t.callsSoFar}), list);
       }
-      if (ex.kind === 'findMistake') {
+      if (extra === 'run') {
         running = TrisMistakeView.runView(`tris-run-${++serial}`, t, ex.run, ex.code, given);
         return running.element;
       }
-      if (ex.kind !== 'whichSort') return null;
+      if (extra !== 'bars') return null;
       const most = Math.max(...ex.values.map(Number), 1);
       const bars = element('ol', {class: 'bars', 'aria-label': t.bars});
       const slider = element('input', {type: 'range', id, min: '0', max: String(ex.frames.length - 1),
@@ -183,8 +184,8 @@ const TrisLearn = (() => {
     }
 
     // The table an exercise is asked about, with its letters, as a list;
-    // none for the fewest moves, whose tables are its choices.
-    const tableOf = (ex) => (ex.kind === 'leastMoves' ? null
+    // none for a kind whose choices are tables.
+    const tableOf = (ex) => (!TrisExercises.shows(ex.kind).table ? null
       : element('ol', {class: 'exercise-table', 'aria-label': t.exerciseTable},
         ...ex.values.map((v, k) => valueItem(v, ex.tags[k]))));
 
@@ -229,8 +230,8 @@ const TrisLearn = (() => {
       const extra = extraOf(ex, Number(kept?.frame ?? 0), given);
       const form = questionForm({
         ask: shown.question, choices: shown.choices, extra,
-        code: ex.kind === 'nextCall' || ex.kind === 'leastMoves',
-        table: ex.kind === 'leastMoves' ? null : {values: ex.values, tags: ex.tags},
+        code: TrisExercises.shows(ex.kind).code,
+        table: TrisExercises.shows(ex.kind).table ? {values: ex.values, tags: ex.tags} : null,
         given, answer: running ? running.answer : null,
       }, (text) => {
         const result = round.check(text);
@@ -282,7 +283,7 @@ const TrisLearn = (() => {
         const choices = shown.choices.length
           ? element('ul', {class: 'review-choices'}, ...shown.choices.map(({label}) => element('li', {text: label}))) : null;
         const parts = [tableOf(exercise), extraOf(exercise, 0, verdict.given), choices].filter(Boolean);
-        if (exercise.kind === 'findMistake') running.reveal(exercise.lines.map((l) => Number(l) - 1));
+        if (TrisExercises.shows(exercise.kind).extra === 'run') running.reveal(exercise.lines.map((l) => Number(l) - 1));
         return element('li', {}, element('p', {class: 'ask', text: shown.question}), ...parts,
           element('p', {text: t.reviewGiven(given)}), box);
       }));

@@ -71,6 +71,24 @@ test('every kind and mode, written and read back, grades as it was graded', () =
   }
 });
 
+// Codes written by the pages of today, one a kind (a Test, set 4242, Ana,
+// no answer yet): each kind's id in them never changes, whatever kinds come
+// later.
+test('the codes of today read as they were written, each kind by its id', () => {
+  const today = [['mixed', '1101J44000-0C3M1W30PG-B'], ['afterMerge', '1111J44000-0C3M1W30PG-E'],
+    ['comparisons', '1121J44000-0C3M1W30PG-H'], ['nextCall', '1131J44000-0C3M1W30PG-M'],
+    ['whichSort', '1141J44000-0C3M1W30PG-Q'], ['equalEnd', '1151J44000-0C3M1W30PG-T'],
+    ['leastMoves', '1161J44000-0C3M1W30PG-X'], ['findMistake', '1171J44000-0C3M1W30PH-0'],
+    ['afterMerge,findMistake', '12171J4400-00C3M1W30Q-NM']];
+  for (const [kind, code] of today) {
+    assert.deepEqual(C.read(code).set, { version: 1, kind, mode: 'test', seed: 4242, own: false }, code);
+    assert.equal(C.read(code).name, 'Ana');
+    assert.equal(C.write({ kind, mode: 'test', seed: 4242 }, 'Ana', []), code, kind);
+  }
+  // Every kind has its code.
+  assert.deepEqual([...X.kinds].sort(), today.slice(1, -1).map(([kind]) => kind).sort());
+});
+
 test('the answers of every form, the settings and the names come back as they were', () => {
   const set = { kind: 'afterMerge', mode: 'test', seed: 4294967295 };
   const forms = [{ text: '0' }, { text: '-0' }, { text: '007' }, { text: '1 2 3' }, { text: '-5 0 7' },

@@ -120,6 +120,32 @@ test('the sheet and key of a set: each question with the native run\'s answer', 
   }
 });
 
+// What the sheet shows besides each question's table: the fewest moves'
+// tables as its choices, none above them; the bars of "Which sort" as the
+// table after each write, from the native run; a mistake's run as its code
+// to name a line of.
+test('the sheet of the kinds that show more than a table', () => {
+  const kinds = ['whichSort', 'leastMoves', 'findMistake'].filter((kind) => offered.includes(kind));
+  assert.ok(kinds.includes('whichSort') && kinds.includes('leastMoves'), `${offered}`);
+  const round = opened(C.fieldsOf({ kinds, count: 6, sizes: { least: 4, most: 8 }, seed: 17 }, offered));
+  const t = texts.en;
+  C.sheetOf(t, round).forEach((q, k) => {
+    const ex = round.set[k];
+    const where = `question ${k + 1}, ${ex.kind}`;
+    if (ex.kind === 'leastMoves') {
+      assert.deepEqual([q.values, q.head, q.lines, q.code], [[], null, [], []], where);
+      assert.deepEqual(q.choices, ex.tables.map((table, j) => t.tableChoice(String(j + 1), table.join(' '))), where);
+    } else if (ex.kind === 'whichSort') {
+      assert.deepEqual(q.values, ex.values, where);
+      const w = working(ex.values, ex.sort);
+      assert.deepEqual(q.lines, w.frames.map((table, j) => t.sheetFrame(j, table.join(' '))), where);
+    } else {
+      assert.deepEqual([q.head, q.lines], [t.sheetRunOnPage, []], where);
+      assert.deepEqual(q.code, ex.code.map((line) => line.text), where);
+    }
+  });
+});
+
 function memory() {
   const items = new Map();
   return {
