@@ -105,7 +105,9 @@ TEST(ExplainMistake, EveryFormatSaysItIsNotTheLibrarysSort) {
   }
   const process::Result page = explain(with({"-f", "html"}));
   EXPECT_EQ(page.out.find("\"mistake\":\""), std::string::npos);
-  EXPECT_EQ(page.out.find("(mistake "), std::string::npos);
+  // The marker a mistake's run writes (its script's own text for a
+  // mistake's title has no space before it).
+  EXPECT_EQ(page.out.find(" (mistake "), std::string::npos);
   EXPECT_NE(page.out.find("<title>Merge sort of 7 values, step by step</title>"),
             std::string::npos);
 }
