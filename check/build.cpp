@@ -227,7 +227,8 @@ bool writeFiles(const std::string& folder, const std::vector<Source>& sources, s
   // The C sources' functions, with C linkage: the type of their indexes,
   // which their symbols do not tell, as their definitions say it.
   std::string learner = "// The functions of the learner's C sources.\n";
-  for (const Function f : kFunctions) {
+  for (const Function f : {Function::CopySousTable, Function::Fusion, Function::SousTriFusion,
+                           Function::TriFusion, Function::TriInsertion, Function::Affichertab}) {
     const std::optional<std::string> type = cIndexType(sources, nameOf(f));
     if (!type) continue;
     learner += "#define TRIS_C_" + std::string(nameOf(f)) + " " +

@@ -189,6 +189,8 @@ std::string_view nameOf(Function f) noexcept {
       return "triFusion";
     case Function::TriInsertion:
       return "triInsertion";
+    case Function::Affichertab:
+      return "affichertab";
   }
   return "";
 }
@@ -206,6 +208,8 @@ std::string_view signatureOf(Function f) noexcept {
       return "void triFusion(long A[], std::size_t size)";
     case Function::TriInsertion:
       return "void triInsertion(long A[], std::size_t n)";
+    case Function::Affichertab:
+      return "void affichertab(const long T[], int n)";
   }
   return "";
 }
@@ -288,6 +292,21 @@ std::vector<Case> allCases() {
   ordered(Function::TriInsertion, "equal values among", kWork);
   ordered(Function::TriInsertion, "reversed", kWork);
   ordered(Function::TriInsertion, "1000 random", kWork);
+  return cases;
+}
+
+std::vector<Case> displayCases() {
+  std::vector<Case> cases;
+  const std::pair<const char*, std::vector<long>> tables[] = {
+      {"the demonstration's table 3 2 5 1 4", {3, 2, 5, 1, 4}},
+      {"LONG_MIN and LONG_MAX", {LONG_MIN, -1, 0, LONG_MAX}},
+      {"no value", {}},
+  };
+  for (const auto& [name, values] : tables) {
+    Case c{Function::Affichertab, name, values};
+    c.size = values.size();
+    cases.push_back(std::move(c));
+  }
   return cases;
 }
 
@@ -400,6 +419,13 @@ Answer libraryAnswer(const Case& c) {
   Answer a;
   a.table = c.table;
   switch (c.function) {
+    case Function::Affichertab:
+      // The library's display's lines, without their line feeds.
+      for (const long v : c.table)
+        a.lines.push_back(std::to_string(v) + " ");
+      for (const std::string& line : a.lines)
+        a.trace.push_back({line, Call{}});
+      break;
     case Function::CopySousTable:
       a.copy.resize(c.size);
       copySousTable(c.table.data(), a.copy.data(), c.first, c.size);

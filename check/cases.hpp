@@ -15,7 +15,9 @@ namespace check {
 // In the order their cases are run and shown: a function's own cases come
 // before those of the functions that call it, so that a fault is placed in
 // its function first.
-enum class Function { CopySousTable, Fusion, SousTriFusion, TriFusion, TriInsertion };
+// Affichertab, the display, is not among kFunctions: its cases run only when
+// the learner wrote one of their own (displayCases), and earn no points.
+enum class Function { CopySousTable, Fusion, SousTriFusion, TriFusion, TriInsertion, Affichertab };
 constexpr Function kFunctions[] = {Function::CopySousTable, Function::Fusion,
                                    Function::SousTriFusion, Function::TriFusion,
                                    Function::TriInsertion};
@@ -42,6 +44,11 @@ struct Case {
 
 // Every case, in the order of kFunctions.
 std::vector<Case> allCases();
+
+// The cases of a display of the learner's own, which must write what the
+// library's affichertab writes: each value in signed decimal, a space and a
+// line feed.
+std::vector<Case> displayCases();
 
 // The name of c in French, or as it is.
 std::string nameOf(const Case& c, bool french);
@@ -74,6 +81,7 @@ struct Answer {
   std::vector<long> table;          // A after the call
   std::vector<long> copy;           // copySousTable's underT
   std::vector<ExpectedLine> trace;  // the lines the call writes
+  std::vector<std::string> lines;   // those of a display, which trace's texts are
   std::vector<MergeStep> merge;     // fusion's steps, from first up
   std::size_t traceBytes = 0;
   // For a case of order: where each value of A came from, an index of A

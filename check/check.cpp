@@ -96,7 +96,9 @@ int run(const Options& options, const Text& text) {
   Found found;
   if (!probe(built, folder, limits, confined, found)) return kCannotRun;
 
-  const std::vector<Case> cases = allCases();
+  std::vector<Case> cases = allCases();
+  for (Case& c : displayCases())
+    cases.push_back(std::move(c));
   Results results;
   if (!runCases(cases, built, found, *sources, folder, limits, confined, text, results, stop))
     return reportStop(stop, options, text);

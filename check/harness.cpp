@@ -129,15 +129,29 @@ void trisCTriInsertion(Element*, TRIS_C_triInsertion) __asm__("triInsertion") __
 #endif
 
 // The library's display, for a learner's main that calls it without
-// defining it, in C++ or in C; theirs wins if they do.
-__attribute__((weak)) void affichertab(const Element T[], int s) {
+// defining it, in C++ or in C; theirs wins if they do, and is checked then:
+// the library's is the weak alias of trisLibraryDisplay, which a learner's
+// of the same signature replaces, and the other signatures a learner may
+// give theirs stay null unless they do.
+extern "C" void trisLibraryDisplay(const Element T[], int s) {
   for (int i = 0; i < s; ++i)
     printf("%ld \n", static_cast<long>(T[i]));
 }
-void trisCAffichertab(const Element T[], int s) __asm__("affichertab");
-__attribute__((weak)) void trisCAffichertab(const Element T[], int s) {
-  affichertab(T, s);
-}
+void affichertab(const Element T[], int s) __attribute__((weak, alias("trisLibraryDisplay")));
+#define TRIS_DISPLAYS(I)                               \
+  void affichertab(Element*, I) __attribute__((weak)); \
+  void affichertab(const Element*, I) __attribute__((weak));
+TRIS_DISPLAYS(unsigned long)
+TRIS_DISPLAYS(long)
+TRIS_DISPLAYS(unsigned)
+void affichertab(Element*, int) __attribute__((weak));
+#ifdef TRIS_C_affichertab
+void trisCAffichertab(const Element*, TRIS_C_affichertab) __asm__("affichertab")
+    __attribute__((weak));
+#else
+void trisCAffichertab(const Element T[], int s) __asm__("affichertab")
+    __attribute__((weak, alias("trisLibraryDisplay")));
+#endif
 
 namespace {
 
@@ -432,7 +446,49 @@ const char* found(const char* name) {
   return nullptr;
 }
 
+// Calls the learner's own display on A[0, size), if they wrote one (A
+// null: only says whether they did); the type of its size, or null.
+const char* display(long* rawA, size_t size) {
+  Element* const A = reinterpret_cast<Element*>(rawA);
+  const int n = static_cast<int>(size);
+#ifdef TRIS_C_affichertab
+  if (trisCAffichertab != nullptr) {
+    if (A != nullptr) trisCAffichertab(A, static_cast<TRIS_C_affichertab>(size));
+    return "c";
+  }
+#endif
+  void (*const library)(const Element*, int) = affichertab;
+  if (reinterpret_cast<void*>(library) != reinterpret_cast<void*>(&trisLibraryDisplay)) {
+    if (A != nullptr) library(A, n);
+    return "int";
+  }
+  void (*const plain)(Element*, int) = affichertab;
+  if (plain != nullptr) {
+    if (A != nullptr) plain(A, n);
+    return "int";
+  }
+#define TRIS_DISPLAY_AS(I, type)                                    \
+  {                                                                 \
+    void (*const f)(Element*, I) = affichertab;                     \
+    void (*const g)(const Element*, I) = affichertab;               \
+    if (f != nullptr || g != nullptr) {                             \
+      if (A != nullptr && f != nullptr) f(A, static_cast<I>(size)); \
+      if (A != nullptr && f == nullptr) g(A, static_cast<I>(size)); \
+      return type;                                                  \
+    }                                                               \
+  }
+  TRIS_DISPLAY_AS(unsigned long, "size_t")
+  TRIS_DISPLAY_AS(long, "long")
+  TRIS_DISPLAY_AS(unsigned, "unsigned")
+#undef TRIS_DISPLAY_AS
+  return nullptr;
+}
+
 void call(const char* name, long* A, long* B, size_t first, size_t middle, size_t size) {
+  if (strcmp(name, "affichertab") == 0) {
+    display(A, size);
+    return;
+  }
   if (callC(name, A, B, first, middle, size)) return;
   if (callAs<unsigned long>(name, A, B, first, middle, size)) return;
   if (callAs<int>(name, A, B, first, middle, size)) return;
@@ -648,9 +704,11 @@ int main(int argc, char** argv) {
                          ? static_cast<size_t>(stack.rlim_cur)
                          : static_cast<size_t>(8) << 20;
   if (argc == 2 && strcmp(argv[1], "probe") == 0) {
-    const char* names[] = {"triFusion", "sousTriFusion", "fusion", "copySousTable", "triInsertion"};
+    const char* names[] = {"triFusion",     "sousTriFusion", "fusion",
+                           "copySousTable", "triInsertion",  "affichertab"};
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
-      const char* type = found(names[i]);
+      const char* type =
+          strcmp(names[i], "affichertab") == 0 ? display(nullptr, 0) : found(names[i]);
       put("P ");
       put(names[i]);
       put(" ");

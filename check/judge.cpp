@@ -352,6 +352,16 @@ Verdict judge(const Case& c, const Answer& answer, const Run& run, const TraceCh
     return {false, fill(text.splitsOtherwise, {number(at.first), number(at.size),
                                                number(answer.learnerMiddle), number(at.middle)})};
   }
+  if (c.function == Function::Affichertab && (trace.differs() || trace.dropped() != 0)) {
+    const std::size_t at = trace.differs() ? trace.line() : answer.trace.size() + 1;
+    const std::string_view want = at <= answer.trace.size() ? answer.trace[at - 1].text : "";
+    const std::string_view said = trace.longer()  ? text.displayLonger
+                                  : trace.ended() ? text.displayEnds
+                                                  : text.displayDiffers;
+    return {false, withHint(trace.longer() ? fill(said, {number(at), shown(trace.got())})
+                                           : fill(said, {number(at), want, shown(trace.got())}),
+                            text.displayFormat)};
+  }
   if (auto t = traceVerdict(answer, trace, text)) return *t;
 
   if (c.function == Function::CopySousTable) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "csv.hpp"
 #include "json_string.hpp"
@@ -156,6 +157,8 @@ double weightOf(Function f) noexcept {
       return 15;
     case Function::TriInsertion:
       return 25;
+    case Function::Affichertab:
+      return 0;
   }
   return 0;
 }
@@ -280,7 +283,9 @@ int report(const Results& results, const Options& options, const Text& text) {
       if (!vplBounds(low, high, error)) return reportStop({kBadUsage, error, ""}, options, text);
       // A block a function: how many of its cases pass, then its failures
       // and skips, as the text shows them.
-      for (const Function f : kFunctions) {
+      std::vector<Function> functions(std::begin(kFunctions), std::end(kFunctions));
+      functions.push_back(Function::Affichertab);
+      for (const Function f : functions) {
         if (cases[f] == 0) continue;
         out += "<|--\n-" +
                fill(text.functionSummary,

@@ -53,6 +53,9 @@ bool probe(const Build& built, const std::string& folder, const Limits& limits,
       for (const Function f : kFunctions) {
         if (nameOf(f) == name && type != "-") (p == 0 ? found.plain : found.counting)[f] = type;
       }
+      // The display, when it is the learner's own.
+      if (p == 0 && name == nameOf(Function::Affichertab) && type != "-")
+        found.plain[Function::Affichertab] = type;
     }
   }
   return true;
@@ -65,7 +68,10 @@ bool runCases(const std::vector<Case>& cases, const Build& built, const Found& f
   std::set<Function> failed;
   const std::size_t together = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 
-  for (const Function f : kFunctions) {
+  // The display last, and only when the learner wrote one.
+  std::vector<Function> functions(std::begin(kFunctions), std::end(kFunctions));
+  if (found.plain.count(Function::Affichertab) != 0) functions.push_back(Function::Affichertab);
+  for (const Function f : functions) {
     std::vector<const Case*> mine;
     for (const Case& c : cases) {
       if (c.function == f) mine.push_back(&c);

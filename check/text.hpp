@@ -22,9 +22,9 @@ struct Text {
   std::string_view traceDiffers, traceEnds, traceLonger, traceCut;
   std::string_view valueWrong, copyWrong, leaked, releasedOtherwise, insertionAllocates;
   // Hints.
-  std::string_view splitsOtherwise, mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost,
-      wrongHead, valuesLost, belowZero, fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges,
-      layoutBefore;
+  std::string_view displayDiffers, displayEnds, displayLonger, displayFormat, splitsOtherwise,
+      mergedBeforeSorted, textDiffers, restOfAdLost, restOfAgLost, wrongHead, valuesLost, belowZero,
+      fusionFailsToo, sousTriFusionFailsToo, stopsOnSmallRanges, layoutBefore;
   // The order of equal values, and the insertion sort's work.
   std::string_view orderDiffers, equalHeads, notStable, moreComparisons, moreWrites, orderSkipped,
       stoppedBy;

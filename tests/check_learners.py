@@ -117,6 +117,11 @@ LEARNERS_TABLE = {
         "FAIL fusion: the demonstration's last merge, 2 3 | 1 4 5: 1 of its 2 tables from malloc"
         " never freed",
     ]),
+    "c_display": (1, [
+        "FAIL affichertab: the demonstration's table 3 2 5 1 4: line 1: the library's display"
+        " writes \"3 \", yours \"3 2 5 1 4 \" \u2014 each value in signed decimal, then one space"
+        " and a line feed, nothing else",
+    ]),
     "c_less_equal": (1, [
         "FAIL fusion: equal heads, 5 5 | 5 5 5, the order of equal values: A[2] holds the 5 that"
         " was A[2], the library's the one that was A[4]: equal values in another order \u2014 on"
@@ -253,9 +258,11 @@ def check_variants():
         jobs = [(row[0], variant(tmp, *row)) for row in VARIANTS]
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
             done = list(pool.map(lambda job: (job[0], run(job[1])), jobs))
-        for name, r in done:
+        for (name, r), row in zip(done, VARIANTS):
             last = r.stdout.splitlines()[-1:]
-            expect(r.returncode == 0 and last == ["60 cases: 60 pass, 0 fail, 0 skipped"],
+            # A display of the learner's own has its 3 cases too.
+            n = 63 if {"display", "main"} & set(row[5]) else 60
+            expect(r.returncode == 0 and last == [f"{n} cases: {n} pass, 0 fail, 0 skipped"],
                    f"variant {name}: status {r.returncode}, {last}\n{r.stdout[:600]}{r.stderr}")
 
 

@@ -312,7 +312,7 @@ def check_vpl():
                                      text=True, timeout=120).stdout
                 if name == "vpl_run.sh":
                     built = which in ("passing", "failing")
-                    expect(not built or re.search(r"60 cases: \d+ pass", out),
+                    expect(not built or re.search(r"\d+ cases: \d+ pass", out),
                            f"vpl_run.sh {which}: {out[-300:]!r}")
                     continue
                 grade, _ = read_vpl(out, f"vpl {which}")
