@@ -89,7 +89,7 @@ field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 [[ $(field tris Depends) == "libtris2 (>= $version), libc6 "*"libstdc++6"* ]] ||
   fail "tris depends on '$(field tris Depends)'"
 [[ $(field libtris2 Depends) == *libc6* ]] || fail "libtris2 depends on '$(field libtris2 Depends)'"
-[[ $(field tris Recommends) == "g++ | c++-compiler, bubblewrap" ]] ||
+[[ $(field tris Recommends) == "g++ | c++-compiler, gcc | c-compiler, bubblewrap" ]] ||
   fail "tris recommends '$(field tris Recommends)'"
 for package in libtris2 libtris-dev tris; do
   [[ -n $(field "$package" Description) ]] || fail "$package has no description"
