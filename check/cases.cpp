@@ -364,11 +364,6 @@ std::string describe(const Call& call) {
 
 namespace {
 
-// Past this many values, a learner's other split is not looked for (its
-// trace would be as large as the library's): their first failing cases are
-// smaller.
-constexpr std::size_t kOtherSplitMost = 2048;
-
 // The library's merge sort of [first, size) with each range split at its
 // middle rounded up, its trace written with the library's lines.
 struct OtherSplit {
@@ -394,7 +389,6 @@ struct OtherSplit {
 };
 
 void withOtherSplit(const Case& c, Answer& a) {
-  if (c.size - c.first > kOtherSplitMost) return;
   OtherSplit other{{}, {}, &a};
   const ExpectedLine* merge = nullptr;
   for (const ExpectedLine& line : a.trace) {

@@ -89,7 +89,7 @@ struct Answer {
   std::vector<std::size_t> order;
   unsigned long comparisons = 0;
   unsigned long writes = 0;
-  // For sousTriFusion and triFusion on a few values: the trace had each
+  // For sousTriFusion and triFusion: the trace had each
   // range been split at its middle rounded up, as a learner may split it,
   // and the first range so split otherwise: [first, size) at learnerMiddle
   // rather than middle. Empty if no range is split otherwise.

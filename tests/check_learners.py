@@ -334,6 +334,10 @@ def check_learner(name):
         expect(sum(line.startswith("skip ") for line in lines) == 9 and
                not any(line.startswith("FAIL ") for line in lines),
                f"{name}: not its 9 cases of order skipped, and the others passed")
+    if name == "split_up":
+        expect("FAIL triFusion: 100000 random values: sousTriFusion splits [0, 3125) at 1563; the"
+               " library at 1562, first + (size - first) / 2" in lines,
+               f"{name}: the split not said on the largest table")
     if name == "missing" or name == "wrong_signature":
         expect(not any(line.startswith("pass triInsertion") for line in lines),
                f"{name}: a case of the missing function passes")
