@@ -7,8 +7,6 @@
 'use strict';
 
 const TrisClassResults = (() => {
-  const X = TrisExercises;
-  const C = TrisAnswerCode;
 
   // The most codes read at once, and the longest text read: past them, the
   // page says what it left.
@@ -39,8 +37,8 @@ const TrisClassResults = (() => {
   // What a page is, for its codes: {page, kinds}, the hash of the table it
   // holds (null on a page of fresh tables) and the kinds it offers.
   const pageOf = (source) => ({
-    page: source.fresh ? null : C.pageHash(source.sorts[0], source.table(() => 0)),
-    kinds: X.offered(source),
+    page: source.fresh ? null : TrisAnswerCode.pageHash(source.sorts[0], source.table(() => 0)),
+    kinds: TrisExercises.offered(source),
   });
 
   // The set of a code that its answers were given on, from a round of
@@ -49,7 +47,7 @@ const TrisClassResults = (() => {
   const setOfRound = (round, source, own) => {
     const {page} = pageOf(source);
     return {kind: round.kind, mode: round.mode, seed: round.seed, ...(own && {own: true}), ...(page !== null && {page}),
-      ...(round.count !== X.questionsInTest && {questions: round.count}),
+      ...(round.count !== TrisExercises.questionsInTest && {questions: round.count}),
       ...(round.sizes && {sizes: [round.sizes.least, round.sizes.most]}),
       // How many times the learner started this Test on their device, where
       // it keeps that.
@@ -58,11 +56,11 @@ const TrisClassResults = (() => {
 
   // The code of the answers given so far in round, by name, with the
   // learner's identifier id if any.
-  const codeOfRound = (round, source, own, name, id = '') => C.write(setOfRound(round, source, own), name,
-    round.answers.map(({exercise, verdict}) => C.answerOf(exercise, verdict.given)), id);
+  const codeOfRound = (round, source, own, name, id = '') => TrisAnswerCode.write(setOfRound(round, source, own), name,
+    round.answers.map(({exercise, verdict}) => TrisAnswerCode.answerOf(exercise, verdict.given)), id);
 
   // The seed the tables of a set's learner named name are made from.
-  const tablesSeed = (set, name) => (set.own ? C.ownSeed(set.seed, name) : set.seed);
+  const tablesSeed = (set, name) => (set.own ? TrisAnswerCode.ownSeed(set.seed, name) : set.seed);
 
   // Reads codes (from linesOf) on the page of source: each {line, text,
   // code} or {line, text, refused, ...}, refused: those of read(), or
@@ -71,7 +69,7 @@ const TrisClassResults = (() => {
   const readAll = (codes, source) => {
     const here = pageOf(source);
     return codes.map((entry) => {
-      const code = C.read(entry.text);
+      const code = TrisAnswerCode.read(entry.text);
       if (code.refused) return {...entry, ...code};
       if ((code.set.page ?? null) !== here.page) return {...entry, refused: 'otherPage'};
       if (code.set.kind !== 'mixed' && !code.set.kind.split(',').every((kind) => here.kinds.includes(kind))) {
@@ -87,7 +85,7 @@ const TrisClassResults = (() => {
     const counts = new Map();
     for (const entry of read) {
       if (!entry.code) continue;
-      const key = C.setKey(entry.code.set);
+      const key = TrisAnswerCode.setKey(entry.code.set);
       const seen = counts.get(key);
       counts.set(key, {set: entry.code.set, count: (seen?.count ?? 0) + 1});
     }
@@ -108,7 +106,7 @@ const TrisClassResults = (() => {
     const roundOf = (name) => {
       const tables = tablesSeed(set, name);
       if (!rounds.has(tables)) {
-        rounds.set(tables, new X.Round(set.kind, set.mode, set.seed, source, {tables,
+        rounds.set(tables, new TrisExercises.Round(set.kind, set.mode, set.seed, source, {tables,
           ...(set.questions !== undefined && {count: set.questions}),
           ...(set.sizes !== undefined && {sizes: {least: set.sizes[0], most: set.sizes[1]}})}));
       }
@@ -119,7 +117,9 @@ const TrisClassResults = (() => {
         const round = roundOf(name);
         if (round.set) return round.set[k];
         const key = `${round.tables} ${k}`;
-        if (!made.has(key)) made.set(key, k === 0 ? round.exercise : X.make(set.kind, round.tables, k, round.source));
+        if (!made.has(key)) {
+          made.set(key, k === 0 ? round.exercise : TrisExercises.make(set.kind, round.tables, k, round.source));
+        }
         return made.get(key);
       },
       questions: (name) => (set.mode === 'test' ? roundOf(name).length : null),
@@ -135,14 +135,16 @@ const TrisClassResults = (() => {
     if (!entry.code) return entry;
     const {name, answers} = entry.code;
     const id = entry.code.id ?? '';
-    if (C.setKey(entry.code.set) !== C.setKey(set)) return {line, text, refused: 'otherSet', set: entry.code.set};
+    if (TrisAnswerCode.setKey(entry.code.set) !== TrisAnswerCode.setKey(set)) {
+      return {line, text, refused: 'otherSet', set: entry.code.set};
+    }
     const wanted = exercises.questions(name);
     if (wanted !== null && answers.length !== wanted) return {line, text, refused: 'count', count: answers.length, wanted};
     const graded = [];
     for (let k = 0; k < answers.length; ++k) {
       const ex = exercises.exercise(name, k);
-      const given = C.givenOf(ex, answers[k]);
-      const verdict = given === null ? {refused: 'none'} : X.grade(ex, given, {naming: false});
+      const given = TrisAnswerCode.givenOf(ex, answers[k]);
+      const verdict = given === null ? {refused: 'none'} : TrisExercises.grade(ex, given, {naming: false});
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
       graded.push({exercise: ex, given: verdict.given, right: verdict.right});
     }
@@ -254,13 +256,14 @@ const TrisClassResults = (() => {
   // anything else as read.
   const answerText = (t, exercise, given) => {
     if (!exercise.choices) return given;
-    return X.texts(t, exercise).choices.find((c) => c.value === given)?.label ?? given;
+    return TrisExercises.texts(t, exercise).choices.find((c) => c.value === given)?.label ?? given;
   };
 
   // The set, in words of the texts t: its kind, mode and seed, and whether
   // each learner's tables are their own.
   const setText = (t, set) => {
-    return t.resultsSetName(X.setKindName(t, set.kind), set.mode === 'test' ? t.test : t.training, set.seed, Boolean(set.own));
+    return t.resultsSetName(TrisExercises.setKindName(t, set.kind), set.mode === 'test' ? t.test : t.training, set.seed,
+      Boolean(set.own));
   };
 
   // Why a code was not counted, in the texts t.

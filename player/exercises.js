@@ -10,7 +10,6 @@
 const TrisExercises = (() => {
   const {seeded, newSeed, below, shuffled} = TrisNumbers;
   const {problemText, sizesText} = TrisLink;
-  const M = TrisMistakes;
 
   const questionsInTest = 10;
 
@@ -235,15 +234,15 @@ const TrisExercises = (() => {
     },
     findMistake: {
       code: 7, sorts: ['mistakes'], held: () => false, shows: {table: true, code: false, extra: 'run'},
-      name: (t) => M.textsOf(t).kindFindMistake,
-      make: (random, source) => M.makeFind(random, source),
+      name: (t) => TrisMistakes.textsOf(t).kindFindMistake,
+      make: (random, source) => TrisMistakes.makeFind(random, source),
       texts: (t, ex) => {
         const line = Number(ex.lines[0]);
         const does = t.lang === 'fr' ? ex.does.fr : ex.does.en;
-        return {question: M.textsOf(t).askFindMistake(ex.sort === 'merge'),
-          why: M.textsOf(t).whyFindMistake(ex.departs, line, ex.code[line - 1].text.trim(), does)};
+        return {question: TrisMistakes.textsOf(t).askFindMistake(ex.sort === 'merge'),
+          why: TrisMistakes.textsOf(t).whyFindMistake(ex.departs, line, ex.code[line - 1].text.trim(), does)};
       },
-      rightText: (t, ex) => M.textsOf(t).findRight(ex.departs, Number(ex.lines[0])),
+      rightText: (t, ex) => TrisMistakes.textsOf(t).findRight(ex.departs, Number(ex.lines[0])),
     },
   };
 
@@ -272,14 +271,14 @@ const TrisExercises = (() => {
     // verdict names one, since it takes a run of each mistake, and a class's
     // codes graded again need none.
     if (kinds[chosen].mistakenChoices) {
-      exercise.mistaken = M.mistakenAnswers(exercise, source);
-      exercise.choices = M.withMistakes(exercise, random);
+      exercise.mistaken = TrisMistakes.mistakenAnswers(exercise, source);
+      exercise.choices = TrisMistakes.withMistakes(exercise, random);
     } else {
       Object.defineProperty(exercise, 'mistaken', {
         configurable: true,
         enumerable: true,
         get() {
-          const mistaken = M.mistakenAnswers(exercise, source);
+          const mistaken = TrisMistakes.mistakenAnswers(exercise, source);
           Object.defineProperty(exercise, 'mistaken', {value: mistaken, enumerable: true, writable: true});
           return mistaken;
         },
@@ -321,7 +320,7 @@ const TrisExercises = (() => {
   const read = (exercise, text) => {
     const trimmed = String(text ?? '').trim();
     const type = exercise.answer.type;
-    if (type === 'step and line') return M.readFind(exercise, trimmed);
+    if (type === 'step and line') return TrisMistakes.readFind(exercise, trimmed);
     if (type === 'choice') {
       return exercise.choices.includes(trimmed) ? {given: trimmed} : {refused: 'noChoice'};
     }
@@ -376,9 +375,9 @@ const TrisExercises = (() => {
     const given = Array.isArray(answer.given) ? answer.given.join(' ') : answer.given;
     const right = Array.isArray(exercise.right) ? exercise.right.join(' ') : exercise.right;
     const verdict = {right: given === right || (exercise.answer.also ?? []).includes(given), given};
-    const mistake = verdict.right || !naming ? null : M.named(exercise.mistaken, given);
+    const mistake = verdict.right || !naming ? null : TrisMistakes.named(exercise.mistaken, given);
     if (mistake) verdict.mistake = mistake;
-    if (exercise.answer.type === 'step and line') verdict.parts = M.findParts(exercise, given);
+    if (exercise.answer.type === 'step and line') verdict.parts = TrisMistakes.findParts(exercise, given);
     return verdict;
   };
 
@@ -404,7 +403,7 @@ const TrisExercises = (() => {
     letters: () => t.answerLetters(r.letters.join(' ')),
     copyLetter: () => t.answerCopyLetter(r.word, r.copies.join(' ')),
     noCopies: () => t.answerNoCopies(r.word, r.value),
-    stepAndLine: () => M.textsOf(t).answerStepAndLine,
+    stepAndLine: () => TrisMistakes.textsOf(t).answerStepAndLine,
   })[r.refused]();
 
   // A set of questions: Training grades each answer at once; Test keeps

@@ -11,7 +11,6 @@
 
 const TrisResults = (() => {
   const $ = (id) => document.getElementById(id);
-  const R = TrisClassResults;
 
   // Draws both for player and exercises (a TrisExercises.Linked), on the
   // source of tables that the exercises announce with each set.
@@ -42,7 +41,7 @@ const TrisResults = (() => {
       const id = TrisAnswerCode.normalId(idField.value);
       const round = exercises.round;
       return name && (id || !exercises.askId) && round && source
-        ? R.codeOfRound(round, source, exercises.own, name, id) : '';
+        ? TrisClassResults.codeOfRound(round, source, exercises.own, name, id) : '';
     };
     function renderCode() {
       const round = exercises.round;
@@ -127,7 +126,7 @@ const TrisResults = (() => {
       message.textContent = '';
       progress.textContent = '';
       if (!source) return;
-      const {codes, cut} = R.linesOf(text);
+      const {codes, cut} = TrisClassResults.linesOf(text);
       if (!codes.length) {
         out.hidden = true;
         message.textContent = t.resultsEmpty;
@@ -146,14 +145,14 @@ const TrisResults = (() => {
       };
       const read = [];
       for (const entry of codes) {
-        read.push(...R.readAll([entry], source));
+        read.push(...TrisClassResults.readAll([entry], source));
         if (!(await pause(read.length))) return;
       }
-      const set = R.commonestSet(read);
-      const exercises = set ? R.exercisesOf(set, source) : null;
+      const set = TrisClassResults.commonestSet(read);
+      const exercises = set ? TrisClassResults.exercisesOf(set, source) : null;
       const done = [];
       for (const entry of read) {
-        done.push(set ? R.gradeOne(entry, set, exercises) : entry);
+        done.push(set ? TrisClassResults.gradeOne(entry, set, exercises) : entry);
         if (!(await pause(read.length + done.length))) return;
       }
       graded = {done, set, cut};
@@ -165,19 +164,20 @@ const TrisResults = (() => {
 
     function renderResults() {
       if (!graded) return;
-      const table = R.tabulate(graded.done, graded.set, t.lang, rule.value);
+      const table = TrisClassResults.tabulate(graded.done, graded.set, t.lang, rule.value);
       graded.table = table;
       out.hidden = false;
       const counted = t.resultsCounted(table.learners.length, table.refused.length);
-      $('tris-results-set').textContent = table.set ? `${t.resultsSet(R.setText(t, table.set))} ${counted}` : t.resultsNone;
+      $('tris-results-set').textContent = table.set
+        ? `${t.resultsSet(TrisClassResults.setText(t, table.set))} ${counted}` : t.resultsNone;
       message.textContent = graded.cut ? t.resultsCut(graded.cut) : '';
-      const rows = R.rowsOf(t, table);
+      const rows = TrisClassResults.rowsOf(t, table);
       const head = element('tr', {}, ...rows[0].map((text) => cell('th', text, {scope: 'col'})));
       const learnersTable = $('tris-results-table');
       learnersTable.tHead.replaceChildren(head);
       // The columns before the questions, which are last.
       const before = rows[0].length - table.questions;
-      const attempts = R.attemptRows(table);
+      const attempts = TrisClassResults.attemptRows(table);
       learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, r) => {
         const {learner, attempt, k} = attempts[r];
         const tr = element('tr', learner.attempts.length > 1 ? {class: k === learner.counted ? 'counted' : 'not-counted'} : {});
@@ -188,17 +188,17 @@ const TrisResults = (() => {
       }));
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {
         const tr = element('tr');
-        const wrong = q.wrong ? t.resultsCommonest(R.answerText(t, q.wrong.exercise, q.wrong.given), q.wrong.count)
+        const wrong = q.wrong ? t.resultsCommonest(TrisClassResults.answerText(t, q.wrong.exercise, q.wrong.given), q.wrong.count)
           : t.resultsNoWrong;
         tr.append(cell('th', t.questionNumber(k + 1), {scope: 'row'}), cell('td', t.resultsShare(q.right, q.answered)),
           cell('td', wrong));
         return tr;
       }));
       $('tris-results-downloads').hidden = !table.learners.length;
-      $('tris-results-without-id').textContent = t.resultsWithoutId(R.identified(table).without);
+      $('tris-results-without-id').textContent = t.resultsWithoutId(TrisClassResults.identified(table).without);
       $('tris-results-refused-box').hidden = !table.refused.length;
       $('tris-results-refused').replaceChildren(...table.refused.map((r) =>
-        cell('li', t.resultsLine(r.line, R.refusalText(t, r)))));
+        cell('li', t.resultsLine(r.line, TrisClassResults.refusalText(t, r)))));
     }
     rule.addEventListener('change', renderResults);
 
@@ -223,11 +223,12 @@ const TrisResults = (() => {
     });
     // The files of the table: its own CSV, and one for each gradebook.
     const files = {
-      csv: {file: () => t.resultsCsvFile, text: (table) => R.csv(t, table)},
-      moodle: {file: () => t.exportFile('moodle'), text: (table) => R.moodleCsv(t, table)},
+      csv: {file: () => t.resultsCsvFile, text: (table) => TrisClassResults.csv(t, table)},
+      moodle: {file: () => t.exportFile('moodle'), text: (table) => TrisClassResults.moodleCsv(t, table)},
       canvas: {file: () => t.exportFile('canvas'),
-        text: (table) => R.canvasCsv(t, table, t.exportAssignment(table.set.seed))},
-      sheet: {file: () => t.exportFile(t.lang === 'fr' ? 'tableur' : 'spreadsheet'), text: (table) => R.sheetCsv(t, table)},
+        text: (table) => TrisClassResults.canvasCsv(t, table, t.exportAssignment(table.set.seed))},
+      sheet: {file: () => t.exportFile(t.lang === 'fr' ? 'tableur' : 'spreadsheet'),
+        text: (table) => TrisClassResults.sheetCsv(t, table)},
     };
     for (const [what, {file: name, text}] of Object.entries(files)) {
       $(`tris-results-${what}`).addEventListener('click', () => {
