@@ -106,7 +106,16 @@ const drawn = (values, sort, mistake = null) => {
   // The cell each step writes, if any.
   const writes = steps.slice(0, -1).map((e) => ({ elementMerged: e.i, keyMoved: e.j === undefined ? null : String(+e.j + 1),
     keyStored: e.to })[e.event] ?? null);
-  return { replay, shown, document, rows, room, draw, expected: statesOf(steps), writes, sort: replay.sort };
+  // The columns of ag and ad under A at each step: those of the merge
+  // under way, from its first to its middle and on to its end.
+  let merge = null;
+  const under = steps.slice(0, -1).map((e) => {
+    if (e.event === 'mergeStarted') merge = { first: +e.first, middle: +e.middle, size: +e.size };
+    const columns = merge && { ag: range(merge.first, merge.middle), ad: range(merge.middle, merge.size) };
+    if (e.event === 'mergeDone') merge = null;
+    return columns;
+  });
+  return { replay, shown, document, rows, room, draw, expected: statesOf(steps), writes, under, sort: replay.sort };
 };
 
 // What the page shows, read as a reader sees it: a value without its
@@ -118,6 +127,9 @@ const shownOf = (document) => {
   const tag = (e) => e.querySelector('sub')?.textContent ?? null;
   const boxes = (id) => ($(id).classList.contains('unused') ? null
     : $(id).querySelectorAll('.box').filter((b) => !b.hidden).map(value));
+  const columns = (id) => $(id).querySelectorAll('.box').filter((b) => !b.hidden).map((b) => Number(b.style.gridColumnStart) - 1);
+  const key = $('tris-key').classList.contains('unused') ? null
+    : $('tris-key').querySelectorAll('.box').filter((b) => !b.hidden).map((b) => b.querySelector('.said').textContent.split(',')[0]);
   const code = $('tris-code').children;
   const trace = $('tris-trace').children;
   return {
@@ -125,6 +137,10 @@ const shownOf = (document) => {
     tags: $('tris-cells').children.map(tag),
     said: $('tris-cells').children.map((e) => e.querySelector('.said').textContent.split(',')[0]),
     scratch: { ag: boxes('tris-ag'), ad: boxes('tris-ad') },
+    columns: { ag: columns('tris-ag'), ad: columns('tris-ad') },
+    key,
+    bars: $('tris-bars').children.map((bar) => ({ value: bar.dataset.value, height: Number.parseFloat(bar.style['--height']),
+      top: Number.parseFloat(bar.style['--top']) })),
     calls: $('tris-calls').children.map((li) => li.textContent),
     current: $('tris-calls').children.filter((li) => li.getAttribute('aria-current') === 'step').map((li) => li.textContent),
     code: code.flatMap((li, k) => (li.getAttribute('aria-current') === 'step' ? [k] : [])),
@@ -143,6 +159,7 @@ const badWrites = (document) => [document.body, ...document.body.descendants()].
   ...Object.entries(e.style).filter(([, v]) => typeof v === 'string').map(([, v]) => v),
 ].filter((text) => /undefined|NaN/.test(text)).map((text) => `${e.tagName}#${e.id}.${e.className}: ${text}`));
 
+const range = (from, to) => Array.from({ length: to - from }, (_, k) => from + k);
 const lineOf = (sort, key) => listing[sort].findIndex(({ keys }) => keys.includes(key));
 const tables = [
   ['duplicates', ['2', '7', '2', '2', '7', '0', '2']],
@@ -169,6 +186,21 @@ test('each step drawn as the steps say, walked forward, back and by jumps', () =
         assert.deepEqual(got.said, want.table.map((v, i) => `A[${i}] = ${v}${want.tags[i] ?? ''}`), `said, ${where}`);
         assert.deepEqual(got.written, run.writes[k] === null ? [] : [String(run.writes[k])], `the cell written, ${where}`);
         assert.deepEqual(got.scratch, want.scratch, `ag and ad, ${where}`);
+        if (want.scratch.ag) assert.deepEqual(got.columns, run.under[k], `the columns of ag and ad, ${where}`);
+        // The key, cle, while a key is taken, said by its name.
+        if (got.key) assert.ok(got.key.length === 1 && got.key[0].startsWith('cle = '), `cle, ${where}: ${got.key}`);
+        // A bar each value of A, on one zero line, up for a value above
+        // zero and down for one below, the longer the farther.
+        assert.deepEqual(got.bars.map((b) => b.value), want.table, `the bars' values, ${where}`);
+        const level = (b) => (BigInt(b.value) < 0n ? -b.height : b.height);
+        const zero = (b) => (BigInt(b.value) < 0n ? b.top : b.top + b.height);
+        for (const a of got.bars) {
+          assert.ok(Math.abs(zero(a) - zero(got.bars[0])) < 1e-9, `the zero line, ${where}`);
+          for (const b of got.bars) {
+            const order = BigInt(a.value) < BigInt(b.value) ? -1 : BigInt(a.value) > BigInt(b.value) ? 1 : 0;
+            assert.equal(Math.sign(level(a) - level(b)), order, `the bars of ${a.value} and ${b.value}, ${where}`);
+          }
+        }
         assert.deepEqual(got.calls, want.calls, `Calls, ${where}`);
         assert.deepEqual(got.current, want.calls.slice(-1), `the call under way, ${where}`);
         assert.deepEqual(got.code, [lineOf(sort, want.code)], `the line of code, ${where}`);
