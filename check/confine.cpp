@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,7 +23,14 @@
 namespace check {
 namespace {
 
-// The user a learner's code runs as when tris-check runs as root.
+// The user a learner's code runs as when tris-check runs as root: one of its
+// own, this number plus tris-check's process id, which no other tris-check
+// running has, so that the bound on processes, which the kernel counts by
+// user, is this check's alone (with nobody shared, checks side by side made
+// one another's forks fail). Past the ids accounts are given, and below
+// those a container's users are usually mapped to; nobody if an account
+// has it all the same.
+constexpr uid_t kOwnUsers = 0x7e000000;
 constexpr uid_t kNobody = 65534;
 
 // Whether a locale's name is only that, and so says nothing of the grader's.
@@ -125,8 +133,10 @@ Confinement confinement(const std::string& folders) {
   }
   if (geteuid() == 0) {
     c.otherUser = true;
-    c.uid = kNobody;
-    c.gid = kNobody;
+    const uid_t own = kOwnUsers + static_cast<uid_t>(getpid());
+    const bool taken = getpwuid(own) != nullptr || getgrgid(own) != nullptr;
+    c.uid = taken ? kNobody : own;
+    c.gid = taken ? kNobody : own;
   }
   const std::size_t tasks = tasksOf(c.otherUser ? c.uid : geteuid());
   c.processes = tasks + kRunsAtOnce * kProcessesPerRun;
