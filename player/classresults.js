@@ -241,6 +241,64 @@ const TrisClassResults = (() => {
     return {set, rule, questions, learners, byQuestion, refused};
   };
 
+  // The mistake that gives a wrong answer (one of gradeOne's), by the rule
+  // a verdict names one by (TrisExercises.grade: the mistakes' runs on the
+  // question as the learner saw it), or null; worked out once an answer,
+  // since it runs each mistake of the sort on the learner's table.
+  const mistakeOf = (answer) => {
+    if (answer.right) return null;
+    if (answer.mistake === undefined) answer.mistake = TrisExercises.grade(answer.exercise, answer.given).mistake ?? null;
+    return answer.mistake;
+  };
+
+  // Each wrong answer of the table's attempts, for the class's mistakes to
+  // be named one at a time (mistakeOf), a page answering between them.
+  const wrongAnswers = (table) => table.learners.flatMap((l) => l.attempts.flatMap((a) => a.answers.filter((g) => !g.right)));
+
+  // The class's mistakes, over the attempts counted: {byQuestion, ranked}.
+  // byQuestion: for each question, its wrong answers, each {given, count,
+  // mistake, exercise}, the most given first (in the learners' order on a
+  // tie); where each learner's tables are their own, their answers are to
+  // tables of their own, so that those of one mistake are counted together
+  // (given null), and those that no mistake gives together too. ranked:
+  // each mistake that a learner made, {mistake, learners, questions,
+  // example}, by how many learners made it (the catalogue's order on a
+  // tie), questions the numbers of those it was made in, example {exercise,
+  // given}, the first answer that made it.
+  const classMistakes = (table, catalogue = []) => {
+    const own = Boolean(table.set && table.set.own);
+    const byQuestion = Array.from({length: table.questions}, (_, k) => {
+      const groups = new Map();
+      for (const l of table.learners) {
+        const a = l.answers[k];
+        if (!a || a.right) continue;
+        const mistake = mistakeOf(a);
+        const key = own ? mistake ?? '' : a.given;
+        const seen = groups.get(key);
+        groups.set(key, {given: own ? null : a.given, count: (seen?.count ?? 0) + 1, mistake, exercise: seen?.exercise ?? a.exercise});
+      }
+      return [...groups.values()].sort((a, b) => b.count - a.count);
+    });
+    const made = new Map();
+    for (const l of table.learners) {
+      l.answers.forEach((a, k) => {
+        const mistake = a.right ? null : mistakeOf(a);
+        if (!mistake) return;
+        const seen = made.get(mistake) ?? {mistake, learners: new Set(), questions: new Set(), example: {exercise: a.exercise, given: a.given}};
+        seen.learners.add(l);
+        seen.questions.add(k + 1);
+        made.set(mistake, seen);
+      });
+    }
+    const order = (name) => {
+      const k = catalogue.findIndex((m) => m.name === name);
+      return k < 0 ? catalogue.length : k;
+    };
+    const ranked = [...made.values()].map((m) => ({...m, learners: m.learners.size, questions: [...m.questions].sort((a, b) => a - b)}))
+      .sort((a, b) => b.learners - a.learners || order(a.mistake) - order(b.mistake) || (a.mistake < b.mistake ? -1 : 1));
+    return {byQuestion, ranked};
+  };
+
   // Reads and grades the codes of text on source, at once: tabulate's table,
   // with cut (linesOf's) and set null when no code was read.
   const results = (text, source, lang = 'en', rule = 'latest') => {
@@ -293,18 +351,25 @@ const TrisClassResults = (() => {
   // which attempt it is and which counted, by the table's rule; the times
   // the learner started the Test on their device, where a code says so;
   // then each question, its verdict and the answer given, or empty where
-  // none was. The score comes before the questions, whose answers may be
-  // long, so that it is in view where they are not.
+  // none was; and, where named (mistakeOf, each worked out here where it
+  // is not yet), the mistakes that gave the attempt's wrong answers, where
+  // one did in any attempt. The score comes before the questions, whose
+  // answers may be long, so that it is in view where they are not.
   const columnsOf = (table) => {
     const has = (what) => table.learners.some(what);
     return {ids: has((l) => l.attempts.some((a) => a.id)), attempts: has((l) => l.attempts.length > 1),
       started: has((l) => l.attempts.some((a) => a.started !== null && a.started !== undefined))};
   };
-  const rowsOf = (t, table) => {
+  const mistakesMade = (t, attempt) => attempt.answers.flatMap((a, k) => {
+    const mistake = mistakeOf(a);
+    return mistake ? [t.resultsMistakeAt(k + 1, t.mistakeName(mistake))] : [];
+  }).join('; ');
+  const rowsOf = (t, table, named = true) => {
     const {ids, attempts, started} = columnsOf(table);
+    const mistakes = named && wrongAnswers(table).some((a) => mistakeOf(a));
     const head = [t.resultsName, ...(ids ? [t.resultsId] : []), t.resultsTotal(table.questions),
       ...(attempts ? [t.resultsAttempt, t.resultsCountedHead] : []), ...(started ? [t.resultsStarted] : []),
-      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1))];
+      ...Array.from({length: table.questions}, (_, k) => t.questionNumber(k + 1)), ...(mistakes ? [t.resultsMistakesMade] : [])];
     return [head, ...attemptRows(table).map(({learner, attempt, k}) => [attempt.name, ...(ids ? [attempt.id] : []),
       String(attempt.right),
       ...(attempts ? [t.resultsAttemptOf(k + 1, learner.attempts.length), k === learner.counted ? t.resultsRule(table.rule) : '']
@@ -313,7 +378,7 @@ const TrisClassResults = (() => {
       ...Array.from({length: table.questions}, (_, q) => {
         const a = attempt.answers[q];
         return a ? t.resultsCell(a.right, answerText(t, a.exercise, a.given)) : '';
-      })])];
+      }), ...(mistakes ? [mistakesMade(t, attempt)] : [])])];
   };
 
   // A cell of CSV (RFC 4180), its fields apart by separator: quoted when it
@@ -384,5 +449,5 @@ const TrisClassResults = (() => {
 
   return {mostCodes, mostCharacters, linesOf, pageOf, setOfRound, codeOfRound, tablesSeed, readAll, commonestSet,
     exercisesOf, gradeOne, rules, learnersOf, tabulate, results, answerText, setText, refusalText, attemptRows, columnsOf, rowsOf, csvCell,
-    csv, identified, conventionOf, moodleCsv, canvasCsv, sheetCsv};
+    csv, identified, conventionOf, moodleCsv, canvasCsv, sheetCsv, mistakeOf, wrongAnswers, classMistakes};
 })();

@@ -133,12 +133,13 @@ const TrisResults = (() => {
         return;
       }
       // Gives the page back once a slice of 50 ms is used, saying how many
-      // codes of all were read and graded (each counts twice); false once
-      // another grading started.
+      // codes of all were read and graded (each counts twice), done of
+      // them, or nothing where done is null; false once another grading
+      // started.
       let slice = performance.now();
       const pause = async (done) => {
         if (performance.now() - slice < 50) return true;
-        progress.textContent = t.resultsProgress(Math.floor(done / 2), codes.length);
+        progress.textContent = done === null ? '' : t.resultsProgress(Math.floor(done / 2), codes.length);
         await new Promise((resume) => setTimeout(resume));
         slice = performance.now();
         return mine === grading;
@@ -155,8 +156,21 @@ const TrisResults = (() => {
         done.push(set ? TrisClassResults.gradeOne(entry, set, exercises) : entry);
         if (!(await pause(read.length + done.length))) return;
       }
-      graded = {done, set, cut};
+      graded = {done, set, cut, named: false};
       progress.textContent = '';
+      renderResults();
+      // Then the class's mistakes, named one wrong answer at a time (each
+      // runs the mistakes on the learner's question), the table drawn again
+      // with them.
+      if (!(source.mistakes ?? []).length) return;
+      const wrong = TrisClassResults.wrongAnswers(graded.table);
+      const naming = graded;
+      $('tris-results-mistakes-note').textContent = t.resultsNaming;
+      for (const answer of wrong) {
+        TrisClassResults.mistakeOf(answer);
+        if (!(await pause(null))) return;
+      }
+      naming.named = true;
       renderResults();
     }
 
@@ -171,12 +185,14 @@ const TrisResults = (() => {
       $('tris-results-set').textContent = table.set
         ? `${t.resultsSet(TrisClassResults.setText(t, table.set))} ${counted}` : t.resultsNone;
       message.textContent = graded.cut ? t.resultsCut(graded.cut) : '';
-      const rows = TrisClassResults.rowsOf(t, table);
+      const rows = TrisClassResults.rowsOf(t, table, graded.named);
       const head = element('tr', {}, ...rows[0].map((text) => cell('th', text, {scope: 'col'})));
       const learnersTable = $('tris-results-table');
       learnersTable.tHead.replaceChildren(head);
-      // The columns before the questions, which are last.
-      const before = rows[0].length - table.questions;
+      // The columns before the questions: the name, the identifier, the
+      // total, the attempt and which counted, the starts, each where shown.
+      const columns = TrisClassResults.columnsOf(table);
+      const before = 2 + (columns.ids ? 1 : 0) + (columns.attempts ? 2 : 0) + (columns.started ? 1 : 0);
       const attempts = TrisClassResults.attemptRows(table);
       learnersTable.tBodies[0].replaceChildren(...rows.slice(1).map((row, r) => {
         const {learner, attempt, k} = attempts[r];
@@ -186,14 +202,21 @@ const TrisResults = (() => {
             : 'wrong'} : {})));
         return tr;
       }));
+      // Each question's wrong answers: the commonest alone until the
+      // class's mistakes are named, then each with the mistake that gives
+      // it.
+      const mistakes = graded.named ? TrisClassResults.classMistakes(table, source.mistakes) : null;
       $('tris-results-questions').tBodies[0].replaceChildren(...table.byQuestion.map((q, k) => {
         const tr = element('tr');
-        const wrong = q.wrong ? t.resultsCommonest(TrisClassResults.answerText(t, q.wrong.exercise, q.wrong.given), q.wrong.count)
-          : t.resultsNoWrong;
+        const wrongs = mistakes ? mistakes.byQuestion[k] : q.wrong ? [{...q.wrong, mistake: null}] : [];
+        const said = (w) => (w.given === null ? t.resultsWrongOwn(w.mistake && t.mistakeName(w.mistake), w.count)
+          : t.resultsWrong(TrisClassResults.answerText(t, w.exercise, w.given), w.count, w.mistake && t.mistakeName(w.mistake)));
         tr.append(cell('th', t.questionNumber(k + 1), {scope: 'row'}), cell('td', t.resultsShare(q.right, q.answered)),
-          cell('td', wrong));
+          wrongs.length ? element('td', {}, element('ul', {class: 'results-wrongs'}, ...wrongs.map((w) => cell('li', said(w)))))
+            : cell('td', t.resultsNoWrong));
         return tr;
       }));
+      renderMistakes(table, mistakes);
       $('tris-results-downloads').hidden = !table.learners.length;
       $('tris-results-without-id').textContent = t.resultsWithoutId(TrisClassResults.identified(table).without);
       $('tris-results-refused-box').hidden = !table.refused.length;
@@ -201,6 +224,52 @@ const TrisResults = (() => {
         cell('li', t.resultsLine(r.line, TrisClassResults.refusalText(t, r)))));
     }
     rule.addEventListener('change', renderResults);
+
+    // The class's mistakes, each with the learners who made it and where,
+    // and "See the mistake": its run beside the library's, where it first
+    // departs, on the table of the first learner's answer it gave. Hidden on
+    // a page that runs no mistake.
+    let serial = 0;
+    function renderMistakes(table, mistakes) {
+      const box = $('tris-results-mistakes-box');
+      box.hidden = !(source.mistakes ?? []).length;
+      const body = $('tris-results-mistakes').tBodies[0];
+      const note = $('tris-results-mistakes-note');
+      const shown = $('tris-results-mistake-view');
+      shown.replaceChildren();
+      if (!mistakes) {
+        body.replaceChildren();
+        return;
+      }
+      note.textContent = mistakes.ranked.length ? t.resultsMistakesLead : t.resultsNoMistake;
+      $('tris-results-mistakes').hidden = !mistakes.ranked.length;
+      const m = TrisMistakes.textsOf(t);
+      body.replaceChildren(...mistakes.ranked.map((made) => {
+        const see = element('button', {type: 'button', class: 'see-mistake-button', 'aria-expanded': 'false',
+          'aria-controls': 'tris-results-mistake-view', text: m.seeMistake});
+        see.addEventListener('click', () => {
+          const open = see.getAttribute('aria-expanded') !== 'true';
+          for (const other of body.querySelectorAll('.see-mistake-button')) other.setAttribute('aria-expanded', 'false');
+          shown.replaceChildren();
+          if (!open) return;
+          see.setAttribute('aria-expanded', 'true');
+          const {exercise} = made.example;
+          const entry = source.mistakes.find((e) => e.name === made.mistake);
+          const library = source.run(exercise.values, exercise.sort);
+          const theirs = source.mistakeRun(exercise.values, made.mistake);
+          const step = theirs ? TrisMistakes.departure(library, theirs) : null;
+          const last = Math.min(library.states.length, theirs ? theirs.states.length : 0) - 1;
+          shown.append(element('h4', {text: t.mistakeName(made.mistake)}),
+            element('p', {class: 'note', text: t.sheetTable(exercise.values.join(' '))}),
+            TrisMistakeView.compare(`tris-results-compare-${++serial}`, t, library, theirs, entry, Math.min(step ?? 0, last), 'h5'));
+        });
+        const tr = element('tr');
+        tr.append(cell('th', t.mistakeName(made.mistake), {scope: 'row'}),
+          cell('td', t.resultsMistakeCount(made.learners, table.learners.length)), cell('td', made.questions.join(', ')),
+          element('td', {}, see));
+        return tr;
+      }));
+    }
 
     form.addEventListener('submit', (event) => {
       event.preventDefault();

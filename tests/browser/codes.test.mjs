@@ -187,33 +187,65 @@ if (!explainOnly) {
   const counted = names.filter((name) => name !== mangledName);
   const verdicts = new Map(counted.map((name) => [name, questionsOf(name).map((ex, k) => isRight(ex, given.get(name)[k]))]));
 
+  // The mistake that gave each wrong answer, by the verdicts' rule on the
+  // learner's own question (player.classresults checks the class's
+  // mistakes against a working of the mistakes' runs).
+  const mistakeAt = new Map(counted.map((name) => [name, questionsOf(name).map((ex, k) => (verdicts.get(name)[k] ? null
+    : X.grade(ex, given.get(name)[k]).mistake ?? null))]));
+  const anyMistake = counted.some((name) => mistakeAt.get(name).some(Boolean));
+
   // The table as this test works it out: a row a learner, in the class's
-  // order, each cell the verdict and the answer given, then the total and the
-  // times each started the Test (once); a row a question, the
-  // share right and the commonest wrong answer (the first in the class's
-  // order on a tie).
+  // order, the total and the times each started the Test (once), then each
+  // cell the verdict and the answer given, and the mistakes made; a row a
+  // question, the share right and its wrong answers, those of a mistake
+  // together (each learner's tables are their own), the most given first;
+  // and the class's mistakes, by how many made them.
   // The words of the table's cells, written here rather than taken from
   // the page's texts, so that their numbers are checked in their places.
   const said = {
     en: { cell: (right, answer) => `${right ? 'right' : 'wrong'}: ${answer}`, total: (n) => `Right of ${n}`,
-      share: (right, of) => `${right} of ${of}`, commonest: (answer, n) => `${answer} (${n} ${n === 1 ? 'learner' : 'learners'})`,
-      none: 'none' },
+      share: (right, of) => `${right} of ${of}`, learners: (n) => `${n} ${n === 1 ? 'learner' : 'learners'}`,
+      other: 'what no mistake the page knows gives', at: (k, name) => `question ${k}: ${name}`, of: (n, of) => `${n} of ${of}`,
+      none: 'none', see: 'See the mistake' },
     fr: { cell: (right, answer) => `${right ? 'juste' : 'faux'}\u202f: ${answer}`, total: (n) => `Bonnes réponses sur ${n}`,
-      share: (right, of) => `${right} sur ${of}`, commonest: (answer, n) => `${answer} (${n} ${n === 1 ? 'élève' : 'élèves'})`,
-      none: 'aucune' },
+      share: (right, of) => `${right} sur ${of}`, learners: (n) => `${n} ${n === 1 ? 'élève' : 'élèves'}`,
+      other: 'ce que ne donne aucune erreur connue de la page', at: (k, name) => `question ${k}\u202f: ${name}`,
+      of: (n, of) => `${n} sur ${of}`, none: 'aucune', see: 'Voir l’erreur' },
   };
   const expectedRows = (t) => counted.map((name) => [name, String(verdicts.get(name).filter(Boolean).length), '1',
-    ...given.get(name).map((answer, k) => said[t.lang].cell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer)))]);
+    ...given.get(name).map((answer, k) => said[t.lang].cell(verdicts.get(name)[k], label(t, questionsOf(name)[k], answer))),
+    ...(anyMistake ? [mistakeAt.get(name).flatMap((m, k) => (m ? [said[t.lang].at(k + 1, t.mistakeName(m))] : [])).join('; ')] : [])]);
   const expectedHead = (t) => [t.resultsName, said[t.lang].total(10), t.resultsStarted,
-    ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1))];
+    ...Array.from({ length: 10 }, (_, k) => t.questionNumber(k + 1)), ...(anyMistake ? [t.resultsMistakesMade] : [])];
   const expectedByQuestion = (t) => Array.from({ length: 10 }, (_, k) => {
     const wrong = counted.filter((name) => !verdicts.get(name)[k]);
-    const counts = wrong.map((name) => wrong.filter((other) => given.get(other)[k] === given.get(name)[k]).length);
-    const most = Math.max(0, ...counts);
-    const first = wrong[counts.indexOf(most)];
-    return [t.questionNumber(k + 1), said[t.lang].share(counted.length - wrong.length, counted.length),
-      first ? said[t.lang].commonest(label(t, questionsOf(first)[k], given.get(first)[k]), most) : said[t.lang].none];
+    const groups = new Map();
+    for (const name of wrong) groups.set(mistakeAt.get(name)[k], (groups.get(mistakeAt.get(name)[k]) ?? 0) + 1);
+    const listed = [...groups].sort(([, a], [, b]) => b - a)
+      .map(([m, n]) => `${m ? t.mistakeName(m) : said[t.lang].other} (${said[t.lang].learners(n)})`);
+    return [t.questionNumber(k + 1), said[t.lang].share(counted.length - wrong.length, counted.length), listed.length ? listed : said[t.lang].none];
   });
+  const order = source.mistakes.map((m) => m.name);
+  const expectedMistakes = (t) => {
+    const made = new Map();
+    for (const name of counted) {
+      mistakeAt.get(name).forEach((m, k) => {
+        if (!m) return;
+        const seen = made.get(m) ?? { learners: new Set(), questions: new Set() };
+        seen.learners.add(name);
+        seen.questions.add(k + 1);
+        made.set(m, seen);
+      });
+    }
+    return [...made].sort(([a, ma], [b, mb]) => mb.learners.size - ma.learners.size || order.indexOf(a) - order.indexOf(b))
+      .map(([m, { learners, questions }]) => [t.mistakeName(m), said[t.lang].of(learners.size, counted.length),
+        [...questions].sort((a, b) => a - b).join(', '), said[t.lang].see]);
+  };
+  // The rows of "By question", each wrong answer a line of a list.
+  const shownQuestions = (page) => page.locator('#tris-results-questions tbody tr').evaluateAll((rows) => rows.map((row) =>
+    [...row.children].map((c) => (c.querySelector('li') ? [...c.querySelectorAll('li')].map((li) => li.textContent) : c.textContent))));
+  // Once the class's mistakes are named: their note says what they are.
+  const named = (page) => page.waitForFunction(() => !/Naming|nommées/.test(document.getElementById('tris-results-mistakes-note').textContent));
 
   let teacher = null;
   await check('the class pasted into a fresh page, by the keyboard alone: the table, the questions, the code not counted, the CSV', async () => {
@@ -230,9 +262,22 @@ if (!explainOnly) {
     await teacher.keyboard.press('Tab');
     await teacher.keyboard.press('Enter');
     await region.locator('#tris-results-table tbody tr').nth(counted.length - 1).waitFor();
+    await named(teacher);
+    assert.ok(anyMistake, 'a mistake made');
     assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en));
     assert.deepEqual(await teacher.locator('#tris-results-table thead th').allTextContents(), expectedHead(texts.en));
-    assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.en));
+    assert.deepEqual(await shownQuestions(teacher), expectedByQuestion(texts.en));
+    assert.deepEqual(await shownTable(teacher, 'tris-results-mistakes'), expectedMistakes(texts.en));
+    // "See the mistake": its run beside the library's, where it first
+    // departs, on the table of the first learner who made it.
+    const mistakes = region.getByRole('table', { name: 'The class’s mistakes' });
+    await mistakes.getByRole('button', { name: 'See the mistake' }).first().press('Enter');
+    const [first] = expectedMistakes(texts.en);
+    const shownMistake = region.locator('#tris-results-mistake-view');
+    assert.equal(await shownMistake.locator('h4').textContent(), first[0]);
+    const compared = shownMistake.getByRole('group', { name: /^At step \d+$/ });
+    assert.equal(await compared.getByRole('group').count(), 2, 'the library’s run and the mistake’s');
+    assert.equal(await mistakes.getByRole('button', { name: 'See the mistake' }).first().getAttribute('aria-expanded'), 'true');
     const copier = expectedRows(texts.en).find((row) => row[0] === 'Copycat');
     assert.ok(Number(copier[1]) < 7, `the copied code graded on the copier's tables: ${copier[1]} right`);
     assert.equal(await region.locator('#tris-results-set').textContent(),
@@ -258,7 +303,8 @@ if (!explainOnly) {
     await teacher.getByRole('combobox', { name: 'Language' }).selectOption('fr');
     const region = teacher.getByRole('region', { name: 'Résultats de la classe' });
     assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.fr));
-    assert.deepEqual(await shownTable(teacher, 'tris-results-questions'), expectedByQuestion(texts.fr));
+    assert.deepEqual(await shownQuestions(teacher), expectedByQuestion(texts.fr));
+    assert.deepEqual(await shownTable(teacher, 'tris-results-mistakes'), expectedMistakes(texts.fr));
     assert.match(await region.locator('#tris-results-set').textContent(),
       /^La série notée\u202f: .+, Contrôle, série 4242, des tableaux propres à chaque élève\. 29 élèves comptés\u202f; 1 code non compté\.$/);
     assert.deepEqual(await checkAccessibility(teacher), [], 'fr');
@@ -341,6 +387,7 @@ if (!explainOnly) {
     const cut = many.split('\n').map((line, k) => [line.trim(), k + 1]).filter(([line]) => line)[2000][1];
     assert.equal(await teacher.locator('#tris-results-message').textContent(),
       `Lines ${cut} on were not read: the page reads at most 2,000 codes at once.`);
+    await named(teacher);
     assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en), 'each learner once');
   });
 
@@ -351,7 +398,11 @@ if (!explainOnly) {
       buffer: Buffer.from(`${first.join('\r\n')}\r\n`) });
     await teacher.waitForFunction(() => document.getElementById('tris-results-table').tBodies[0].rows.length === 4);
     const names = first.map((line) => C.read(line).name);
-    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en).filter((row) => names.includes(row[0])));
+    await named(teacher);
+    // The mistakes made, where one of these four made one.
+    const theirs = names.some((name) => mistakeAt.get(name).some(Boolean));
+    assert.deepEqual(await shownTable(teacher, 'tris-results-table'), expectedRows(texts.en).filter((row) => names.includes(row[0]))
+      .map((row) => (theirs ? row : row.slice(0, -1))));
     assert.equal(await region.getByRole('textbox', { name: 'Answer codes, one a line' }).inputValue(), `${first.join('\r\n')}\r\n`
       .replace(/\r\n/g, '\n'));
   });

@@ -6,6 +6,7 @@
 // a reader of RFC 4180 of this test's own; and the limits of a paste.
 //   node --harmony-json-parse-with-source classresults.test.mjs TRIS_EXPLAIN LISTING_JS
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import test from 'node:test';
 import { native } from './answers.mjs';
 import { readCsv } from './csv.mjs';
@@ -111,10 +112,11 @@ test('a class graded by the run: a row a learner, a row a question, and each cod
   const csv = R.csv(texts.en, table);
   assert.ok(csv.startsWith('\ufeff'), 'a byte order mark');
   const records = readCsv(csv.slice(1));
-  // The score before the questions, whose answers may be long.
-  assert.deepEqual(records[0], ['Name', 'Right of 10', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`)]);
+  // The score before the questions, whose answers may be long; then the
+  // mistakes each learner made, which the class's mistakes check.
+  assert.deepEqual(records[0], ['Name', 'Right of 10', ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`), 'Mistakes made']);
   assert.equal(records.length, learners.length + 1);
-  records.slice(1).forEach((record, k) => {
+  records.slice(1).map((record) => record.slice(0, -1)).forEach((record, k) => {
     const l = learners[k];
     const name = C.normalName(l.name);
     assert.equal(record[0], /^[=+\-@]/.test(name) ? `'${name}` : name, 'a name is text, never a formula');
@@ -280,7 +282,7 @@ test('every learner kept: their attempts in the order made, the latest or the be
     // counted.
     const records = readCsv(R.csv(texts.en, table).slice(1));
     assert.deepEqual(records[0], ['Name', 'Student number or e-mail', 'Right of 10', 'Attempt', 'Counted', 'Attempts on their device',
-      ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`)]);
+      ...Array.from({ length: 10 }, (_, k) => `Question ${k + 1}`), 'Mistakes made']);
     assert.deepEqual(records.slice(1).map((r) => r.slice(0, 6)),
       expected.flatMap((attempts, k) => attempts.map((a, n) => [/^=/.test(classOrder[k]) ? `'${classOrder[k]}` : a.name,
         /^\+/.test(a.id) ? `'${a.id}` : a.id, String(rightOf(a)), `${n + 1} of ${attempts.length}`,
@@ -371,4 +373,99 @@ test('the exports for Moodle, Canvas and a spreadsheet, read back as each reads 
   assert.equal(readSheet(R.sheetCsv(texts.fr, third), 'fr')[1].at(-3), 0.667);
   assert.match(R.sheetCsv(texts.fr, third), /;0,667;/);
   assert.match(R.sheetCsv(texts.en, third), /,0\.667,/);
+});
+
+// The class's mistakes, against a working of the mistakes' runs here: what
+// each mistake's run counts, read off the end of its native JSON steps, for
+// each mistake of the question's sort whose run the page follows; the
+// answer is the first mistake's, in the catalogue's order, that gives it
+// and is not right.
+const comparisonsOf = (values, args) => String(Number(JSON.parse(execFileSync(explain, ['-f', 'json', ...args, '--', ...values],
+  { encoding: 'utf8' }).trim().split('\n').at(-1)).counts.comparisons));
+function mistakesOf(ex) {
+  const right = comparisonsOf(ex.values, ['-s', ex.sort]);
+  const theirs = new Map();
+  for (const m of source.mistakes.filter((entry) => entry.sort === ex.sort)) {
+    if (!source.mistakeRun(ex.values, m.name)) continue;
+    const answer = comparisonsOf(ex.values, ['--mistake', m.name]);
+    if (answer !== right && !theirs.has(answer)) theirs.set(answer, m.name);
+  }
+  return { right, theirs };
+}
+
+test("the class's mistakes: each wrong answer with the mistake whose run gives it, and the mistakes ranked by learners", () => {
+  const cset = { kind: 'comparisons', mode: 'test', seed: 77 };
+  const questions = X.testSet(cset.kind, cset.seed, source);
+  const worked = questions.map(mistakesOf);
+  assert.ok(worked.filter((w) => w.theirs.size >= 2).length >= 3, 'questions that several mistakes answer');
+  // Learner n, on question k: the right answer, a mistake's, or one that no
+  // mistake gives.
+  const class8 = ['Ada', 'Ben', 'Cléo', 'Dan', 'Eli', 'Fox', 'Gil', 'Hal'];
+  const given = class8.map((_, n) => worked.map(({ right, theirs }, k) => {
+    const options = [right, ...theirs.keys(), String(Number(right) + 100)];
+    return options[(n * (k + 1) + (n >> 1)) % options.length];
+  }));
+  const codes = class8.map((name, n) => C.write(cset, name, questions.map((ex, k) => C.answerOf(ex, given[n][k]))));
+  const table = R.results(codes.join('\n'), source);
+  assert.deepEqual(table.learners.map((l) => l.name), class8);
+  const { byQuestion, ranked } = R.classMistakes(table, source.mistakes);
+  const nameOf = (n, k) => (given[n][k] === worked[k].right ? null : worked[k].theirs.get(given[n][k]) ?? null);
+  byQuestion.forEach((wrongs, k) => {
+    const expected = [];
+    class8.forEach((_, n) => {
+      if (given[n][k] === worked[k].right) return;
+      const seen = expected.find((w) => w.given === given[n][k]);
+      if (seen) seen.count += 1;
+      else expected.push({ given: given[n][k], count: 1, mistake: nameOf(n, k) });
+    });
+    expected.sort((a, b) => b.count - a.count);
+    assert.deepEqual(wrongs.map(({ given: g, count, mistake }) => ({ given: g, count, mistake })), expected, `question ${k + 1}`);
+  });
+  const made = new Map();
+  class8.forEach((_, n) => worked.forEach((w, k) => {
+    const name = nameOf(n, k);
+    if (!name) return;
+    const m = made.get(name) ?? { learners: new Set(), questions: new Set() };
+    m.learners.add(n);
+    m.questions.add(k + 1);
+    made.set(name, m);
+  }));
+  const order = source.mistakes.map((m) => m.name);
+  assert.deepEqual(ranked.map((m) => [m.mistake, m.learners, m.questions]), [...made.entries()]
+    .sort(([a, ma], [b, mb]) => mb.learners.size - ma.learners.size || order.indexOf(a) - order.indexOf(b))
+    .map(([name, m]) => [name, m.learners.size, [...m.questions].sort((a, b) => a - b)]));
+  assert.ok(ranked.length >= 3 && ranked.some((m) => m.learners >= 2), `${ranked.length} mistakes`);
+  // A verdict on the learner's page names the same.
+  for (const m of ranked) assert.equal(X.grade(m.example.exercise, m.example.given).mistake, m.mistake);
+
+  // In the CSV, each attempt's mistakes, by question, in both languages.
+  for (const t of [texts.en, texts.fr]) {
+    const records = readCsv(R.csv(t, table).slice(1));
+    assert.equal(records[0].at(-1), t.resultsMistakesMade);
+    assert.deepEqual(records.slice(1).map((r) => r.at(-1)), class8.map((_, n) => worked.flatMap((w, k) => {
+      const name = nameOf(n, k);
+      return name ? [`question ${k + 1}${t.lang === 'fr' ? '\u202f' : ''}: ${t.mistakeName(name)}`] : [];
+    }).join('; ')));
+  }
+  assert.equal(texts.en.mistakeName('stable-merge'), 'a merge that takes the left head on equal values');
+
+  // Each learner's own tables: the wrong answers of a question, to tables
+  // of their own, counted by the mistake that gives them.
+  const own = { ...cset, own: true };
+  const owners = ['Ivy', 'Jo', 'Kim'];
+  const theirs = owners.map((name) => X.testSet(own.kind, C.ownSeed(own.seed, name), source).map((ex) => ({ ex, ...mistakesOf(ex) })));
+  const ownGiven = theirs.map((qs) => qs.map((q, k) => (k % 2 ? String(Number(q.right) + 100) : [...q.theirs.keys()][0] ?? q.right)));
+  const ownTable = R.results(owners.map((name, n) => C.write(own, name, theirs[n].map((q, k) => C.answerOf(q.ex, ownGiven[n][k]))))
+    .join('\n'), source);
+  R.classMistakes(ownTable, source.mistakes).byQuestion.forEach((wrongs, k) => {
+    const expected = new Map();
+    owners.forEach((_, n) => {
+      const q = theirs[n][k];
+      if (ownGiven[n][k] === q.right) return;
+      const name = q.theirs.get(ownGiven[n][k]) ?? null;
+      expected.set(name, (expected.get(name) ?? 0) + 1);
+    });
+    assert.deepEqual(wrongs.map((w) => [w.given, w.mistake, w.count]).sort(), [...expected].map(([name, count]) => [null, name, count]).sort(),
+      `own tables, question ${k + 1}`);
+  });
 });
