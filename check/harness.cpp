@@ -7,14 +7,16 @@
 //   harness probe
 //   harness FUNCTION LAYOUT < "n first middle size" then n values
 //
-// FUNCTION is triFusion, sousTriFusion, fusion, copySousTable or
-// triInsertion, LAYOUT "after" or "before": the side of the table that lies
+// FUNCTION is triFusion, sousTriFusion, fusion, copySousTable,
+// triInsertion or affichertab (the learner's own display, on A[0, size)),
+// LAYOUT "after" or "before": the side of the table that lies
 // against a page that may not be touched. The table is A[0, n); the
 // function is given first, middle and size as its signature takes them
 // (copySousTable copies A[first, first + size) to a table of its own).
 //
 // The report, one record a line:
 //   P NAME TYPE    probe: NAME found, its indexes of TYPE; "-" if not found
+//                  (for affichertab: if the learner did not write it)
 //   T v...         the table after the call
 //   U v...         copySousTable's copy
 //   W INDEX VALUE  a value written beside the table, at A[INDEX]

@@ -54,11 +54,8 @@ int flushed(std::string_view what, const check::Text& text) {
   return check::kCannotRun;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const check::Text& text = check::textOfEnvironment();
-  check::Options options;
+// tris-check's whole run but for memory that runs out, which main says.
+int checkMain(int argc, char** argv, const check::Text& text, check::Options& options) {
   // The first fault of the command line, said once it is read whole, so
   // that a format for graders given anywhere in it has its result.
   std::string fault;
@@ -177,30 +174,37 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tris-check: cannot find its own program: %s\n", std::strerror(errno));
       return check::kCannotRun;
     }
+    check::Interrupts interrupts;
+    const int status = check::checkClass(
+        classFolder, jobs, std::string(self, static_cast<std::size_t>(length)), options);
+    if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
+    return status;
+  }
+  if (!fault.empty()) return check::reportStop({check::kBadUsage, fault, ""}, options, text);
+
+  check::Interrupts interrupts;
+  const int status = check::run(options, text);
+  if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const check::Text& text = check::textOfEnvironment();
+  check::Options options;
+  try {
+    return checkMain(argc, argv, text, options);
+  } catch (const std::bad_alloc&) {
+    // The temporary folder is gone by now, with the objects that held it;
+    // a grader's format still gets its result, if there is memory for it.
     try {
-      check::Interrupts interrupts;
-      const int status = check::checkClass(
-          classFolder, jobs, std::string(self, static_cast<std::size_t>(length)), options);
-      if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
-      return status;
+      return check::reportStop({check::kCannotRun, std::string(text.memoryExhausted), ""}, options,
+                               text);
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "tris-check: %.*s\n", static_cast<int>(text.memoryExhausted.size()),
                    text.memoryExhausted.data());
       return check::kCannotRun;
     }
   }
-  if (!fault.empty()) return check::reportStop({check::kBadUsage, fault, ""}, options, text);
-
-  int status = 0;
-  try {
-    check::Interrupts interrupts;
-    status = check::run(options, text);
-    if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
-  } catch (const std::bad_alloc&) {
-    // The temporary folder is gone by now, with the objects that held it.
-    std::fprintf(stderr, "tris-check: %.*s\n", static_cast<int>(text.memoryExhausted.size()),
-                 text.memoryExhausted.data());
-    return check::kCannotRun;
-  }
-  return status;
 }

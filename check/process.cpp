@@ -1,9 +1,11 @@
 #include "process.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,10 +314,50 @@ TempDir::TempDir(TempDir&& other) noexcept : path_(std::move(other.path_)) {
   other.path_.clear();
 }
 
+namespace {
+
+// Removes what folder (open as at, a descriptor of its parent, by name)
+// holds, and it, without allocating: each folder's entries read into a
+// buffer on the stack, each subfolder the same way, a few levels deep at
+// most. What cannot be removed is left, as remove_all leaves it.
+void removeTree(int at, const char* name, int depth) {
+  const int dir = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir >= 0) {
+    alignas(8) char entries[4096];
+    bool removed = true;
+    // Read again from the start while a pass removes something, since
+    // removing entries while reading them may skip some.
+    while (removed) {
+      removed = false;
+      lseek(dir, 0, SEEK_SET);
+      long got = 0;
+      while ((got = syscall(SYS_getdents64, dir, entries, sizeof entries)) > 0) {
+        for (long off = 0; off < got;) {
+          // The kernel's records, in glibc's layout of them.
+          const auto* e = reinterpret_cast<const dirent64*>(entries + off);
+          off += e->d_reclen;
+          if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+          if (e->d_type == DT_DIR && depth < 16) removeTree(dir, e->d_name, depth + 1);
+          if (unlinkat(dir, e->d_name, e->d_type == DT_DIR ? AT_REMOVEDIR : 0) == 0) removed = true;
+        }
+      }
+    }
+    close(dir);
+  }
+  unlinkat(at, name, AT_REMOVEDIR);
+}
+
+}  // namespace
+
 TempDir::~TempDir() {
   if (path_.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  try {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  } catch (const std::bad_alloc&) {
+    // Without memory for std::filesystem's paths.
+    removeTree(AT_FDCWD, path_.c_str(), 0);
+  }
 }
 
 std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t atOnce) {

@@ -465,6 +465,34 @@ def check_class():
             f"tris-check: '{tmp}/absent': cannot read the class's folder"), f"class absent: {bad}")
 
 
+def check_memory():
+    """Memory that runs out at each point of tris-check's own work before the
+    build (the preloaded failing malloc): it ends with status 4 and says why,
+    never by a signal, and writes on stdout a whole JSON result or nothing."""
+    preload = os.environ.get("TRIS_FAILING_MALLOC", "")
+    expect(os.path.exists(preload), f"memory: no failing malloc at {preload!r}")
+    library = os.path.join(LEARNERS, "library.cpp")
+    with tempfile.TemporaryDirectory() as tmp:
+        # Up to where the compilers start, which inherit the failing malloc.
+        for n in range(5, 600, 12):
+            r = run(["--format", "json", library],
+                    env={**ENGLISH, "TMPDIR": tmp, "LD_PRELOAD": preload,
+                         "TRIS_MALLOC_SUCCEEDS": str(n)})
+            last = r.stderr.splitlines()[-1:] or [""]
+            # The C library itself gives up where its own work finds no
+            # memory (its loader binding a function at its first call, say):
+            # that is not tris-check's to say.
+            if r.returncode == -signal.SIGABRT and r.stderr == "Unexpected error.\n":
+                continue
+            expect(r.returncode == 4 and last == ["tris-check: memory exhausted"],
+                   f"memory {n}: status {r.returncode}, {r.stderr[-200:]!r}")
+            if r.stdout:
+                try:
+                    json.loads(r.stdout)
+                except ValueError:
+                    expect(False, f"memory {n}: a JSON result cut short: {r.stdout[-100:]!r}")
+
+
 def check_usage():
     library = os.path.join(LEARNERS, "library.cpp")
     for args, status, first in [
@@ -546,6 +574,8 @@ elif NAME == "build_faults":
     check_build_faults()
 elif NAME == "class":
     check_class()
+elif NAME == "memory":
+    check_memory()
 elif NAME == "usage":
     check_usage()
 elif NAME == "signal":
