@@ -41,7 +41,7 @@ export default [
   { ignores: ['build*/', 'node_modules/', 'tests/mistakes/'] },
   js.configs.recommended,
   {
-    files: ['player/*.js', 'web/*.js'],
+    files: ['player/**/*.js', 'web/*.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
     // A script defines its own global, for the scripts after it: that is
     // not a redeclaration, nor unused.

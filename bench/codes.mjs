@@ -16,8 +16,8 @@ if (!explain || !webPage || !listing || !wasm) {
   console.error('usage: node --harmony-json-parse-with-source bench/codes.mjs TRIS_EXPLAIN WEB_PAGE LISTING_JS TRIS_WEB_JS');
   process.exit(2);
 }
-const C = load('player/answercode.js');
-const X = load('player/exercises.js');
+const C = load('player/class/answercode.js');
+const X = load('player/exercises/exercises.js');
 const { source, answerOf, wrongOf } = native(explain, listing);
 // The questions made by the page's own module, the quicker; their answers
 // from the native steps.

@@ -14,7 +14,7 @@ const read = (file) => readFileSync(path.join(root, file), 'utf8');
 const lines = (file) => read(file).split('\n').length - 1;
 
 const pages = [...playerScripts(), ...webScripts()];
-const scripts = pages.filter((file) => file !== 'player/text.js');
+const scripts = pages.filter((file) => file !== 'player/shared/text.js');
 const tests = ['tests/player', 'tests/web'].flatMap((dir) => readdirSync(path.join(root, dir))
   .filter((name) => name.endsWith('.mjs')).map((name) => `${dir}/${name}`));
 // The script that defines each global.

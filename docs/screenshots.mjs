@@ -132,8 +132,8 @@ if (webPage) {
   if (find.problems.length) throw new Error(find.problems.join('\n'));
 
   if (!only.length || only.includes('class-results')) {
-    const C = load('player/answercode.js');
-    const X = load('player/exercises.js');
+    const C = load('player/class/answercode.js');
+    const X = load('player/exercises/exercises.js');
     const dir = path.dirname(webPage);
     const source = { fresh: true, sorts: ['merge', 'insertion'], table: X.freshTable,
       mistakes: catalogueOf(path.join(dir, 'listing.js')), ...await wasmRuns(path.join(dir, 'tris-web.js')) };

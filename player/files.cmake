@@ -1,5 +1,11 @@
 # The step-through player's files, in the order a page holds them: its
-# style, its markup, and its scripts, each of which may use those before it.
+# style, its markup, and its scripts, each of which may use those before it,
+# each in the folder of its job: shared/ (what every part uses: draws, texts,
+# the link, elements made), stepper/ (the player: the replay and what each
+# step shows, drawn), lesson/ (the lesson, and the regions Lesson and
+# Exercises), exercises/ (the exercises, the mistakes and their views, the
+# trace check, the review) and class/ (answer codes, a class's results, a
+# set made for a class).
 # Both pages are put together from these lists, by cmake/page.cmake; a new
 # script of the player's goes in TRIS_PLAYER_MODULES and nowhere else.
 set(TRIS_PLAYER_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -7,8 +13,13 @@ set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After limits.js and listing.js, which the build makes from the limit in
 # explain/limits.hpp and from listing.cpp.
-set(TRIS_PLAYER_MODULES numbers.js text.js link.js marks.js replay.js view.js session.js mistakes.js exercises.js answercode.js classresults.js lesson.js tracecheck.js layout.js controls.js prediction.js rows.js room.js dom.js review.js classset.js reviewing.js setmaker.js mistakeview.js learn.js check.js results.js
-                        player.js)
+set(TRIS_PLAYER_MODULES shared/numbers.js shared/text.js shared/link.js stepper/marks.js stepper/replay.js
+                        stepper/view.js stepper/session.js exercises/mistakes.js exercises/exercises.js
+                        class/answercode.js class/classresults.js lesson/lesson.js exercises/tracecheck.js
+                        stepper/layout.js stepper/controls.js stepper/prediction.js stepper/rows.js
+                        stepper/room.js shared/dom.js exercises/review.js class/classset.js
+                        exercises/reviewing.js class/setmaker.js exercises/mistakeview.js lesson/learn.js
+                        exercises/check.js class/results.js stepper/player.js)
 
 # Adds the rules that make limits.js and listing.js (which holds the
 # mistakes too, from the build's mistakes/mistakes.json: a target that

@@ -89,7 +89,7 @@ const TrisPage = (() => {
   // same holds of an absent sort, step or kind: merge, 0, random).
   const linkSeed = 0;
 
-  // What a link opens, from its fields read (player/link.js), each field on
+  // What a link opens, from its fields read (player/shared/link.js), each field on
   // its own: the sort ('merge' when absent or refused), the values' text
   // (null: the field's own), the kind and seed of the plot's table (random
   // and linkSeed when absent or refused), and the fields given that the

@@ -18,8 +18,8 @@ import { departureOf, workingOf } from '../player/working.mjs';
 import { described, stepsFor } from './mistaken.mjs';
 import { load } from '../scripts.mjs';
 
-const { texts } = load('player/text.js');
-const TrisAnswerCode = load('player/answercode.js');
+const { texts } = load('player/shared/text.js');
+const TrisAnswerCode = load('player/class/answercode.js');
 
 const [pagePath, explain] = process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);

@@ -24,9 +24,9 @@ import { load } from '../scripts.mjs';
 const explainOnly = process.argv[2] === '--explain-page';
 const [pagePath, explain, workdir, listing, wasm] = explainOnly ? [null, ...process.argv.slice(3)] : process.argv.slice(2);
 if (!existsSync(explain)) missing(`the native tris-explain (${explain}) is needed: build the web preset, which makes it`);
-const C = load('player/answercode.js');
-const X = load('player/exercises.js');
-const { texts } = load('player/text.js');
+const C = load('player/class/answercode.js');
+const X = load('player/exercises/exercises.js');
+const { texts } = load('player/shared/text.js');
 const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 // The questions made as the page makes them, by the library in WebAssembly,
 // which is quicker here than a native run a table; their answers are worked

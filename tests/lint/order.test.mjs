@@ -33,18 +33,18 @@ test('a script may use the globals of those before it on its page, and no other'
   const use = (name) => `'use strict';\nwindow.used = ${name}.x;\n`;
   // [script, global it uses, reported]
   const cases = [
-    ['player/link.js', 'TrisText', false],
-    ['player/link.js', 'TrisExercises', true],
-    ['player/text.js', 'TrisLimits', false],
-    ['player/text.js', 'TrisListing', false],
-    ['player/text.js', 'TrisLink', true],
-    ['player/exercises.js', 'TrisReplay', false],
-    ['player/exercises.js', 'TrisNumbers', false],
-    ['player/exercises.js', 'TrisLesson', true],
-    ['player/learn.js', 'TrisExercises', false],
-    ['player/layout.js', 'TrisTraceCheck', false],
-    ['player/player.js', 'TrisPage', true],
-    ['player/check.js', 'createTrisModule', true],
+    ['player/shared/link.js', 'TrisText', false],
+    ['player/shared/link.js', 'TrisExercises', true],
+    ['player/shared/text.js', 'TrisLimits', false],
+    ['player/shared/text.js', 'TrisListing', false],
+    ['player/shared/text.js', 'TrisLink', true],
+    ['player/exercises/exercises.js', 'TrisReplay', false],
+    ['player/exercises/exercises.js', 'TrisNumbers', false],
+    ['player/exercises/exercises.js', 'TrisLesson', true],
+    ['player/lesson/learn.js', 'TrisExercises', false],
+    ['player/stepper/layout.js', 'TrisTraceCheck', false],
+    ['player/stepper/player.js', 'TrisPage', true],
+    ['player/exercises/check.js', 'createTrisModule', true],
     ['web/library.js', 'createTrisModule', false],
     ['web/library.js', 'TrisPage', true],
     ['web/model.js', 'TrisLibrary', false],
@@ -62,14 +62,14 @@ test('a script may use the globals of those before it on its page, and no other'
 // what it uses in node fails.
 test('a script has no way of its own to load another in node: require and module are no globals of a script', async () => {
   const fallback = (name, file) => `'use strict';\nconst x = typeof ${name} === 'object' ? ${name} : require('./${file}');\nwindow.x = x;\n`;
-  assert.deepEqual(await undefinedIn('player/lesson.js', fallback('TrisExercises', 'exercises.js')), ['require']);
-  assert.deepEqual(await undefinedIn('player/link.js', "'use strict';\nmodule.exports = {};\n"), ['module']);
+  assert.deepEqual(await undefinedIn('player/lesson/lesson.js', fallback('TrisExercises', 'exercises.js')), ['require']);
+  assert.deepEqual(await undefinedIn('player/shared/link.js', "'use strict';\nmodule.exports = {};\n"), ['module']);
 });
 
 test('the order is read from the build: every script listed, each model found by its global', () => {
   const player = playerScripts();
   const web = webScripts();
-  for (const script of ['player/text.js', 'player/replay.js', 'player/exercises.js', 'player/player.js', 'player/learn.js']) {
+  for (const script of ['player/shared/text.js', 'player/stepper/replay.js', 'player/exercises/exercises.js', 'player/stepper/player.js', 'player/lesson/learn.js']) {
     assert.ok(player.includes(script), script);
   }
   assert.deepEqual(web, ['web/library.js', 'web/model.js', 'web/page.js']);
@@ -87,11 +87,11 @@ test('the order is read from the build: every script listed, each model found by
 });
 
 test('node loads a script as the page does: those it uses first, each once, its global given', () => {
-  const exercises = load('player/exercises.js');
+  const exercises = load('player/exercises/exercises.js');
   assert.equal(typeof exercises.make, 'function');
   // What it uses was run before it, and is the same when asked for again.
-  assert.equal(load('player/numbers.js'), vm.runInThisContext('TrisNumbers'));
-  assert.equal(load('player/exercises.js'), exercises);
+  assert.equal(load('player/shared/numbers.js'), vm.runInThisContext('TrisNumbers'));
+  assert.equal(load('player/exercises/exercises.js'), exercises);
   assert.equal(typeof vm.runInThisContext('TrisMistakes').catalogue, 'function');
   assert.throws(() => load('player/listing.cpp'), /player\/listing.cpp is no script of the pages'/);
 });

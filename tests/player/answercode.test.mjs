@@ -8,8 +8,8 @@ import test from 'node:test';
 import { native } from './answers.mjs';
 import { load } from '../scripts.mjs';
 
-const C = load('player/answercode.js');
-const X = load('player/exercises.js');
+const C = load('player/class/answercode.js');
+const X = load('player/exercises/exercises.js');
 const [explain, listing] = process.argv.slice(2);
 const { source, answerOf, wrongOf } = native(explain, listing);
 

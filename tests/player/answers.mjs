@@ -11,9 +11,9 @@ import vm from 'node:vm';
 import { departureOf, workingOf } from './working.mjs';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const X = load('player/exercises.js');
-const M = load('player/mistakes.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const X = load('player/exercises/exercises.js');
+const M = load('player/exercises/mistakes.js');
 
 // The mistakes the page offers, from its listing.js.
 export const catalogueOf = (listingPath) =>

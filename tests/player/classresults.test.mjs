@@ -12,10 +12,10 @@ import { native } from './answers.mjs';
 import { readCsv } from './csv.mjs';
 import { load } from '../scripts.mjs';
 
-const C = load('player/answercode.js');
-const X = load('player/exercises.js');
-const R = load('player/classresults.js');
-const { texts } = load('player/text.js');
+const C = load('player/class/answercode.js');
+const X = load('player/exercises/exercises.js');
+const R = load('player/class/classresults.js');
+const { texts } = load('player/shared/text.js');
 const [explain, listing] = process.argv.slice(2);
 const { source, answerOf, isRight, wrongOf } = native(explain, listing);
 

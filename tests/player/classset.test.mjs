@@ -10,11 +10,11 @@ import test from 'node:test';
 import { native } from './answers.mjs';
 import { load } from '../scripts.mjs';
 
-const X = load('player/exercises.js');
-const L = load('player/link.js');
-const C = load('player/classset.js');
-const { Store } = load('player/review.js');
-const { texts } = load('player/text.js');
+const X = load('player/exercises/exercises.js');
+const L = load('player/shared/link.js');
+const C = load('player/class/classset.js');
+const { Store } = load('player/exercises/review.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 // The library's runs of each table, from the native steps, and the

@@ -10,12 +10,12 @@ import { execFileSync } from 'node:child_process';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const C = load('player/controls.js');
-const P = load('player/prediction.js');
-const { parseLine, Replay } = load('player/replay.js');
-const { Views } = load('player/view.js');
-const { Session } = load('player/session.js');
-const { texts } = load('player/text.js');
+const C = load('player/stepper/controls.js');
+const P = load('player/stepper/prediction.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const { Views } = load('player/stepper/view.js');
+const { Session } = load('player/stepper/session.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 const replayOf = (values, sort) => new Replay(

@@ -10,9 +10,9 @@ import test from 'node:test';
 import { workingOf } from './working.mjs';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const X = load('player/exercises.js');
-const { texts } = load('player/text.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const X = load('player/exercises/exercises.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 // The native steps of each table, run once: as the replay reads them, and

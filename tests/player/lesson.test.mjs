@@ -11,11 +11,11 @@ import test from 'node:test';
 import { parseSteps, statesOf, workingOf } from './working.mjs';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const { Views } = load('player/view.js');
-const L = load('player/lesson.js');
-const X = load('player/exercises.js');
-const { texts } = load('player/text.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const { Views } = load('player/stepper/view.js');
+const L = load('player/lesson/lesson.js');
+const X = load('player/exercises/exercises.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 const outputs = new Map();

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const TrisLink = load('player/link.js');
-const { texts } = load('player/text.js');
+const TrisLink = load('player/shared/link.js');
+const { texts } = load('player/shared/text.js');
 
 const none = { sort: null, values: null, step: null, by: null, example: null, seed: null, exercise: null, mode: null, set: null,
   count: null, sizes: null, own: null, id: null, lesson: null };

@@ -1,4 +1,4 @@
-// The marks of the table, defined once in player/marks.js: each has its
+// The marks of the table, defined once in player/stepper/marks.js: each has its
 // words in both languages, as a screen reader and the legend say them, its
 // style in player.css (its swatch too when the legend shows it), and the
 // legend, which the player makes from the table, lists them in order; no
@@ -9,8 +9,8 @@ import { readFileSync } from 'node:fs';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const M = load('player/marks.js');
-const { texts } = load('player/text.js');
+const M = load('player/stepper/marks.js');
+const { texts } = load('player/shared/text.js');
 const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
 
 // What each mark is said as, in English and in French, in each sort.

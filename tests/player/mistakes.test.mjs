@@ -15,11 +15,11 @@ import vm from 'node:vm';
 import { departureOf as workingDeparture, readMistakes, statesOf, workingOf } from './working.mjs';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const X = load('player/exercises.js');
-const L = load('player/lesson.js');
-const M = load('player/mistakes.js');
-const { texts, mistakeWords } = load('player/text.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const X = load('player/exercises/exercises.js');
+const L = load('player/lesson/lesson.js');
+const M = load('player/exercises/mistakes.js');
+const { texts, mistakeWords } = load('player/shared/text.js');
 const [explain, listingPath] = process.argv.slice(2);
 const listing = JSON.parse(JSON.stringify(vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {})));
 

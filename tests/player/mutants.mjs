@@ -48,8 +48,8 @@ const copyOf = () => {
 // texts aside (their mutants change words, which the tests of the views
 // check, not these).
 const pristine = copyOf();
-const models = ['player', 'web'].flatMap((folder) => readdirSync(path.join(pristine, folder))
-  .filter((f) => f.endsWith('.js') && f !== 'text.js').map((f) => `${folder}/${f}`))
+const models = ['player', 'web'].flatMap((folder) => readdirSync(path.join(pristine, folder), { recursive: true })
+  .filter((f) => f.endsWith('.js') && path.basename(f) !== 'text.js').map((f) => `${folder}/${f}`))
   .filter((f) => definedBy(readFileSync(path.join(pristine, f), 'utf8')));
 
 // The node tests and what each is given, read from its usage line; a test
@@ -102,7 +102,7 @@ for (const file of models) {
 }
 
 // A seeded sample of the sites (mulberry32, as the pages draw).
-const { seeded } = load('player/numbers.js');
+const { seeded } = load('player/shared/numbers.js');
 const random = seeded(seed);
 const pool = sites.slice();
 for (let k = pool.length - 1; k > 0; --k) {

@@ -1,6 +1,6 @@
 // The player's replay, without a browser: for each table of the browser
 // tests and both sorts, the JSON steps of the native tris-explain are
-// replayed by player/replay.js, and everything the page would show at each
+// replayed by player/stepper/replay.js, and everything the page would show at each
 // step is compared with a working of the sort written here, on its own, from
 // the values alone: the calls under way, ag and ad with their contents and
 // marks, indg, indd, i, j, the key, the cells marked, the line of code lit,
@@ -16,8 +16,8 @@ import { lettersOf } from './working.mjs';
 import vm from 'node:vm';
 import { load } from '../scripts.mjs';
 
-const { parseLine, parseLines, Replay } = load('player/replay.js');
-const { Views } = load('player/view.js');
+const { parseLine, parseLines, Replay } = load('player/stepper/replay.js');
+const { Views } = load('player/stepper/view.js');
 const [explain, listingPath, withoutScratch] = process.argv.slice(2);
 // The listing is a script of the build's, run here as the page runs it.
 const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisListing`, {});
@@ -164,7 +164,7 @@ function insertionSteps(values) {
 
 // What the page must show after the worked-out step w of a sort of n values.
 function checkStep(view, w, n, sort, where) {
-  const { texts } = load('player/text.js');
+  const { texts } = load('player/shared/text.js');
   assert.deepEqual(view.cells.map((c) => c.value), w.table, `${where}: the table`);
   assert.deepEqual(view.cells.map((c) => c.tag), w.tags, `${where}: the letters of equal values`);
 
@@ -327,7 +327,7 @@ function checkStep(view, w, n, sort, where) {
 // out here from the values.
 function checkStepping(replay, worked, values, sort) {
   const shown = new Views(replay);
-  const { texts } = load('player/text.js');
+  const { texts } = load('player/shared/text.js');
   const t = texts.en;
   const last = worked.length;
   const groups = {
@@ -438,7 +438,7 @@ function checkShape(s, where) {
     kinds(s.insertion, { i: 'number', cle: 'string', tag: 'string?', j: 'number?', hole: 'number?',
       compared: 'number?', moved: 'number', to: 'number?' });
   }
-  const { texts } = load('player/text.js');
+  const { texts } = load('player/shared/text.js');
   for (const [key, ...args] of s.said) {
     assert.ok(key in texts.en, `${where}: ${key} is a text`);
     assert.ok(args.every((a) => a !== undefined), `${where}: ${key}'s arguments`);
@@ -547,7 +547,7 @@ for (const [how, program] of programs) {
 // and the step's facts (the values and indexes it names) are the same.
 // Steps cut at either end are refused, said, rather than shown in part.
 test('steps without their first or last line are refused', () => {
-  const { texts } = load('player/text.js');
+  const { texts } = load('player/shared/text.js');
   const lines = execFileSync(explain, ['-f', 'json', '-s', 'merge', '--', '2', '1'], { encoding: 'utf8' }).trim().split('\n');
   const cases = [[lines.slice(1), 'no start'], [lines.slice(0, -1), 'no end'], [lines.slice(1, -1), 'neither'], [[], 'nothing']];
   for (const [cut, what] of cases) {
@@ -596,7 +596,7 @@ test('a line\'s numbers kept as their text, and what is not JSON refused', () =>
 });
 
 test('French', () => {
-  const { texts } = load('player/text.js');
+  const { texts } = load('player/shared/text.js');
   for (const sort of ['merge', 'insertion']) {
     const json = execFileSync(explain, ['-f', 'json', '-s', sort, '--', '3', '2', '5', '1', '4', '3'],
       { encoding: 'utf8' });

@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const { Store, Review, statusText, day } = load('player/review.js');
-const { texts } = load('player/text.js');
+const { Store, Review, statusText, day } = load('player/exercises/review.js');
+const { texts } = load('player/shared/text.js');
 
 const kinds = ['afterMerge', 'comparisons', 'nextCall'];
 const hour = day / 24;

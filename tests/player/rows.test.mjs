@@ -23,12 +23,12 @@ const listing = vm.runInNewContext(`${readFileSync(listingPath, 'utf8')}\nTrisLi
 
 // The listing, which the build makes, a global of the page's.
 globalThis.TrisListing = listing;
-const { Rows, scrollByHand } = load('player/rows.js');
-const { Room } = load('player/room.js');
-const { parseLine, Replay } = load('player/replay.js');
-const { Views } = load('player/view.js');
-const { texts } = load('player/text.js');
-const { seeded } = load('player/numbers.js');
+const { Rows, scrollByHand } = load('player/stepper/rows.js');
+const { Room } = load('player/stepper/room.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const { Views } = load('player/stepper/view.js');
+const { texts } = load('player/shared/text.js');
+const { seeded } = load('player/shared/numbers.js');
 
 // The layout: cells 30 px wide every 34 px from 5, a row showing 200 px;
 // a line of code 20 px high, 40 when longer than 44 characters (it wraps),

@@ -9,11 +9,11 @@ import { execFileSync } from 'node:child_process';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const { Views } = load('player/view.js');
-const { Session, longestTexts } = load('player/session.js');
-const TrisLayout = load('player/layout.js');
-const { texts } = load('player/text.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const { Views } = load('player/stepper/view.js');
+const { Session, longestTexts } = load('player/stepper/session.js');
+const TrisLayout = load('player/stepper/layout.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 const replayOf = (values, sort, t = texts.en) => new Replay(

@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import test from 'node:test';
 import { load } from '../scripts.mjs';
 
-const { texts, preferred } = load('player/text.js');
+const { texts, preferred } = load('player/shared/text.js');
 const source = (path) => readFileSync(new URL(`../../${path}`, import.meta.url), 'utf8');
 
 // Arguments of the right kinds for any text that is a function.

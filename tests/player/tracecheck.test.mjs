@@ -14,9 +14,9 @@ import test from 'node:test';
 import { tracedCalls } from './working.mjs';
 import { load } from '../scripts.mjs';
 
-const { parseLine, Replay } = load('player/replay.js');
-const C = load('player/tracecheck.js');
-const { texts } = load('player/text.js');
+const { parseLine, Replay } = load('player/stepper/replay.js');
+const C = load('player/exercises/tracecheck.js');
+const { texts } = load('player/shared/text.js');
 const [explain] = process.argv.slice(2);
 
 const run = (args, input = '') => execFileSync(explain, [...args], { encoding: 'utf8', input });

@@ -16,8 +16,8 @@ const {
   stepping, bothRows, refusalText, numbersHeads, plotDrawing, Form, sample,
   series, seriesName, plotRows, plotNumbers, plotScale,
 } = load('web/model.js');
-const { texts } = load('player/text.js');
-const TrisLink = load('player/link.js');
+const { texts } = load('player/shared/text.js');
+const TrisLink = load('player/shared/link.js');
 
 // A small generator with a seed, so that a failure can be run again; its
 // draws reach both ends of [0, 1).
