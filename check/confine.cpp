@@ -197,10 +197,27 @@ std::vector<std::string> sandboxed(const Confinement& c, const std::vector<std::
   }
   const std::string& program = argv.front();
   const std::string seen = "/check/" + program.substr(program.rfind('/') + 1);
-  command.insert(command.end(),
-                 {"--dev", "/dev", "--remount-ro", "/dev", "--size", std::to_string(kSandboxBytes),
-                  "--tmpfs", "/tmp", "--chdir", "/tmp", "--perms", "0555", "--ro-bind-data",
-                  std::to_string(kProgramFd), seen, "--remount-ro", "/", "--", seen});
+  command.insert(command.end(), {"--dev",
+                                 "/dev",
+                                 "--remount-ro",
+                                 "/dev",
+                                 "--size",
+                                 std::to_string(kSandboxBytes),
+                                 "--tmpfs",
+                                 "/tmp",
+                                 "--chdir",
+                                 "/tmp",
+                                 "--perms",
+                                 "0555",
+                                 "--ro-bind-data",
+                                 std::to_string(kProgramFd),
+                                 seen,
+                                 "--remount-ro",
+                                 "/",
+                                 "--json-status-fd",
+                                 std::to_string(kStatusFd),
+                                 "--",
+                                 seen});
   command.insert(command.end(), argv.begin() + 1, argv.end());
   return command;
 }

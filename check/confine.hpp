@@ -56,6 +56,10 @@ Confinement confinement(const std::string& folders);
 // not be able to pass through the folders on its way.
 inline constexpr int kProgramFd = 4;
 
+// The descriptor on which the sandbox says, as JSON, when its first process
+// has started: a sandbox that ends without saying so could not start.
+inline constexpr int kStatusFd = 5;
+
 // The command that runs argv in the sandbox, argv[0]'s file open on
 // kProgramFd: it is seen there read-only as /check/ and argv[0]'s name.
 std::vector<std::string> sandboxed(const Confinement& confinement,

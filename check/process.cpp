@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -72,8 +73,15 @@ struct Child {
   bool done = false;
   Clock::time_point began;
   std::string folder;  // a fallback run's private folder, removed after
+  Fd status;           // what the sandbox says of its start
+  int attempts = 0;    // sandboxes that could not start, each started again
   Finished finished;
 };
+
+// Sandboxes that could not start (the kernel short of something for a
+// moment) are started again, so many times at most, before the run is
+// judged as it ended.
+constexpr int kSandboxAttempts = 3;
 
 // What the child's exec takes, made before fork.
 struct Exec {
@@ -86,9 +94,18 @@ struct Exec {
   Fd program;
 };
 
+// Has every descriptor from first on closed at exec: nothing that
+// tris-check was started with open (a grader's file, a socket) reaches the
+// learner's code. Safe between fork and exec.
+void closeAtExecFrom(int first) noexcept {
+  if (close_range(static_cast<unsigned>(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+  for (int fd = first; fd < 65536; ++fd)
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void becomeProgram(const Spawn& spawn, Exec& exec, const char* folder, int in, int out,
-                                int report, int devNull) {
+                                int report, int status, int devNull) {
   // A session of its own: a group that can be killed whole, and no
   // terminal to reach.
   setsid();
@@ -107,7 +124,12 @@ struct Exec {
   if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
       dup2(spawn.errorsToo ? out : devNull, STDERR_FILENO) < 0)
     _exit(126);
-  if (report >= 0 && dup2(report, 3) < 0) _exit(126);
+  // fd onto at, open across exec: dup2 onto itself would leave it to be
+  // closed at exec.
+  const auto place = [](int fd, int at) {
+    return fd == at ? fcntl(fd, F_SETFD, 0) == 0 : dup2(fd, at) == at;
+  };
+  if (report >= 0 && !place(report, 3)) _exit(126);
   if (spawn.limits) {
     const Limits& l = *spawn.limits;
     const auto limit = [](int resource, rlim_t most) {
@@ -135,13 +157,16 @@ struct Exec {
   if (spawn.confinement != nullptr) {
     if (!enterConfinement(*spawn.confinement, folder)) _exit(126);
     if (spawn.confinement->kind == Confinement::Kind::Fallback) {
+      closeAtExecFrom(4);
       fexecve(exec.program.get(), exec.argvPointers.data(), exec.environmentPointers.data());
       _exit(127);
     }
-    // dup2 onto itself would leave it to be closed at exec.
-    const int program = exec.program.get();
-    if (program == kProgramFd ? fcntl(program, F_SETFD, 0) < 0 : dup2(program, kProgramFd) < 0)
+    // Each moved out of the way first, so that neither lands on the other.
+    const int program = fcntl(exec.program.get(), F_DUPFD_CLOEXEC, 64);
+    const int said = fcntl(status, F_DUPFD_CLOEXEC, 64);
+    if (program < 0 || said < 0 || !place(program, kProgramFd) || !place(said, kStatusFd))
       _exit(126);
+    closeAtExecFrom(kStatusFd + 1);
   }
   if (exec.ownEnvironment) {
     execvpe(exec.argvPointers[0], exec.argvPointers.data(), exec.environmentPointers.data());
@@ -187,6 +212,25 @@ bool prepare(const Spawn& spawn, Exec& exec, std::string& folder) {
   return true;
 }
 
+bool sandboxed(const Spawn& spawn) {
+  return spawn.confinement != nullptr && spawn.confinement->kind == Confinement::Kind::Sandbox;
+}
+
+// Whether the sandbox of a child that has ended had started its program.
+bool sandboxStarted(const Child& child) {
+  std::string said;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = read(child.status.get(), chunk, sizeof chunk);
+    if (got > 0) {
+      said.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  return said.find("\"child-pid\"") != std::string::npos;
+}
+
 void start(const Spawn& spawn, Child& child, int devNull) {
   child.started = true;
   child.began = Clock::now();
@@ -208,9 +252,17 @@ void start(const Spawn& spawn, Child& child, int devNull) {
   Fd readEnd(ends[0]);
   Fd writeEnd(ends[1]);
   fcntl(readEnd.get(), F_SETFL, O_NONBLOCK);
+  Fd statusWrite;
+  if (sandboxed(spawn)) {
+    if (pipe2(ends, O_CLOEXEC) != 0) return notStarted(errno);
+    child.status = Fd(ends[0]);
+    statusWrite = Fd(ends[1]);
+    fcntl(child.status.get(), F_SETFL, O_NONBLOCK);
+  }
   const pid_t pid = fork();
   if (pid == 0)
-    becomeProgram(spawn, exec, child.folder.c_str(), in, writeEnd.get(), reportFd.get(), devNull);
+    becomeProgram(spawn, exec, child.folder.c_str(), in, writeEnd.get(), reportFd.get(),
+                  statusWrite.get(), devNull);
   if (pid < 0) return notStarted(errno);
   child.pid = pid;
   child.out = std::move(readEnd);
@@ -240,9 +292,7 @@ bool reap(Child& child, const Spawn& spawn, Finished::End forced, bool block = t
     f.end = Finished::End::Exited;
     f.code = WEXITSTATUS(status);
     // The sandbox says a program ended by a signal as 128 and the signal.
-    const bool sandboxed =
-        spawn.confinement != nullptr && spawn.confinement->kind == Confinement::Kind::Sandbox;
-    if (sandboxed && f.code > 128 && f.code < 128 + NSIG) {
+    if (sandboxed(spawn) && f.code > 128 && f.code < 128 + NSIG) {
       f.end = Finished::End::Signalled;
       f.code -= 128;
     }
@@ -374,6 +424,11 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t 
     std::size_t going = 0;
     for (const Child& c : children)
       going += c.started && !c.done;
+    for (std::size_t i = 0; i < next && going < std::max<std::size_t>(atOnce, 1); ++i) {
+      if (children[i].started) continue;
+      start(spawns[i], children[i], devNull.get());
+      going += !children[i].done;
+    }
     for (; next < children.size() && going < std::max<std::size_t>(atOnce, 1); ++next) {
       start(spawns[next], children[next], devNull.get());
       going += !children[next].done;
@@ -388,6 +443,15 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t 
       Child& c = children[i];
       if (!c.started || c.done) continue;
       if (!c.exited) reap(c, spawns[i], Finished::End::Exited, false);
+      if (c.exited && sandboxed(spawns[i]) && !sandboxStarted(c) &&
+          c.attempts + 1 < kSandboxAttempts) {
+        // Started again, from the start.
+        const int attempts = c.attempts + 1;
+        c = Child();
+        c.attempts = attempts;
+        waitAtMost(1);
+        continue;
+      }
       if (c.exited) {
         // What it wrote is all there; a descendant that still holds its
         // output is ended with the others.

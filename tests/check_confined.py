@@ -51,6 +51,13 @@ ACTS = {
         FILE* f = fopen("@OUTSIDE@/secret", "r");
         if (f != nullptr && fgets(line, sizeof line, f) != nullptr) printf("read %s\n", line);
     """),
+    # What tris-check was started with open, the secret file among them.
+    "descriptors": ("both", r"""
+        for (int fd = 4; fd < 1024; ++fd) {
+          char line[200] = "";
+          if (pread(fd, line, sizeof line - 1, 0) > 0) printf("fd %d holds %s\n", fd, line);
+        }
+    """),
     "read_system": ("sandbox", r"""
         char line[200] = "";
         FILE* f = fopen("/etc/passwd", "r");
@@ -187,8 +194,10 @@ def run_act(act, env):
         with open(source, "w") as f:
             f.write(hostile(act, outside, shared, listener.getsockname()[1]))
         began = time.time()
+        inherited = os.open(secret, os.O_RDONLY)
         r = subprocess.run([CHECK, "--seconds", "1", source], capture_output=True, text=True,
-                           env={**env, "TMPDIR": tmp}, timeout=60)
+                           env={**env, "TMPDIR": tmp}, timeout=60, pass_fds=(inherited,))
+        os.close(inherited)
         took = time.time() - began
         said = r.stdout + r.stderr
         expect(r.returncode in (0, 1), f"{act}: status {r.returncode}\n{r.stderr}")
@@ -204,6 +213,8 @@ def run_act(act, env):
             expect(not re.search(r"\buid=0\b", said), "environment: the code ran as root")
             expect(re.search(r"\buid=\d+, [1-6] variables, PATH=/usr/bin:/bin HOME=/", said),
                    f"environment: not the cleared environment:\n{r.stdout[:1000]}")
+        elif act == "descriptors":
+            expect(SECRET not in said, "descriptors: it read a file tris-check had open")
         elif act in ("read", "read_system"):
             expect(SECRET not in said and "root:" not in said, f"{act}: it read the file")
             expect(re.search(r"^FAIL triInsertion", r.stdout, re.M) is None,
@@ -444,6 +455,34 @@ def main():
             sys.exit(1 if os.environ.get("TRIS_CI") else 77)
     for act in ACTS:
         run_act(act, env)
+    if MODE == "sandbox":
+        check_sandbox_retried(env)
+
+
+def check_sandbox_retried(env):
+    """A sandbox that fails to start the first time of each run, as one may
+    when the kernel is short of something for a moment: each run started
+    again, every case passes."""
+    with tempfile.TemporaryDirectory() as marks:
+        os.chmod(marks, 0o1777)
+        bwrap = os.path.join(marks, "bwrap")
+        with open(bwrap, "w") as f:
+            # Copied into the sandbox by the probe, where it stands for
+            # bwrap --version: there is no /proc there.
+            f.write(f"""#!/bin/sh
+[ -d /proc/self ] || exit 0
+key=$(printf '%s ' "$(stat -L -c %i /proc/self/fd/0)" "$@" | md5sum | cut -c1-32)
+if [ -e {marks}/$key ]; then exec bwrap "$@"; fi
+: > {marks}/$key
+exit 1
+""")
+        os.chmod(bwrap, 0o755)
+        r = subprocess.run([CHECK, "--confine=require", os.path.join(LEARNERS, "library.cpp")],
+                           capture_output=True, text=True, env={**env, "TRIS_CHECK_BWRAP": bwrap},
+                           timeout=60)
+        lines = r.stdout.splitlines()
+        expect(r.returncode == 0 and lines[-1:] == ["60 cases: 60 pass, 0 fail, 0 skipped"],
+               f"a sandbox that fails once a run: {r.returncode} {r.stderr!r} {lines[:3]}")
 
 
 main()
