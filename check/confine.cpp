@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -47,6 +48,22 @@ std::string absolutePathOf(const std::string& program) {
   if (path.empty() || path.front() == '/') return path;
   char here[4096];
   return getcwd(here, sizeof here) != nullptr ? std::string(here) + "/" + path : "";
+}
+
+// Whether id is one that the user namespace tris-check runs in maps (file
+// its uid_map or gid_map): a container's may map only a few, and a change to
+// an id it does not map fails. True without the file, as outside any.
+bool mapped(const char* file, unsigned long id) {
+  std::FILE* map = std::fopen(file, "re");
+  if (map == nullptr) return true;
+  unsigned long inside = 0;
+  unsigned long outside = 0;
+  unsigned long count = 0;
+  bool found = false;
+  while (!found && std::fscanf(map, "%lu %lu %lu", &inside, &outside, &count) == 3)
+    found = id >= inside && id - inside < count;
+  std::fclose(map);
+  return found;
 }
 
 // The number of processes and threads that user has now, by /proc: what
@@ -134,9 +151,13 @@ Confinement confinement(const std::string& folders) {
   if (geteuid() == 0) {
     c.otherUser = true;
     const uid_t own = kOwnUsers + static_cast<uid_t>(getpid());
-    const bool taken = getpwuid(own) != nullptr || getgrgid(own) != nullptr;
+    const bool taken = getpwuid(own) != nullptr || getgrgid(own) != nullptr ||
+                       !mapped("/proc/self/uid_map", own) || !mapped("/proc/self/gid_map", own);
     c.uid = taken ? kNobody : own;
     c.gid = taken ? kNobody : own;
+    // A namespace that maps root alone (unshare --map-root-user) has no
+    // other user to be; its root is no one's outside it.
+    c.otherUser = mapped("/proc/self/uid_map", c.uid) && mapped("/proc/self/gid_map", c.gid);
   }
   const std::size_t tasks = tasksOf(c.otherUser ? c.uid : geteuid());
   c.processes = tasks + kRunsAtOnce * kProcessesPerRun;

@@ -440,6 +440,14 @@ def main():
                    "tris-check: cannot confine the learner's code, as --confine=require asks: no"
                    " sandbox (TRIS_CHECK_BWRAP is empty)\n" and not os.path.exists(log),
                    f"--confine=require: {r.returncode} {r.stderr!r}")
+        # As the root of a namespace that maps no other user, whose root is
+        # no one's outside: there is no other user to be, and it runs so.
+        if ROOT and subprocess.run(["unshare", "--user", "--map-root-user", "true"],
+                                   capture_output=True).returncode == 0:
+            r = subprocess.run(["unshare", "--user", "--map-root-user", CHECK, library],
+                               capture_output=True, text=True, env=env, timeout=60)
+            expect(r.returncode == 0 and r.stdout.endswith("60 cases: 60 pass, 0 fail, 0 skipped\n"),
+                   f"root of a namespace of its own: {r.returncode} {r.stdout[-200:]!r}")
         r = subprocess.run([CHECK, library], capture_output=True, text=True,
                            env={**env, "TRIS_CHECK_BWRAP": "no-such-bwrap"}, timeout=60)
         expect(r.stderr.startswith("tris-check: warning: no sandbox (no-such-bwrap is not found:"
