@@ -47,8 +47,29 @@ bool isFolder(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The sources and headers under folder, in the order of their paths: its
+// own, then those of the folders in it, a few levels down (a submission
+// unpacked into a folder of its own), names that start with '.' left out.
+void sourcesUnder(const std::string& folder, int depth, std::vector<std::string>& files) {
+  std::string why;
+  std::vector<std::string> folders;
+  for (const std::string& name : namesIn(folder, why).value_or(std::vector<std::string>{})) {
+    if (name.front() == '.') continue;
+    std::string inside = folder;
+    inside.append("/").append(name);
+    if (isFolder(inside)) {
+      folders.push_back(std::move(inside));
+    } else if (kindOf(name)) {
+      files.push_back(std::move(inside));
+    }
+  }
+  if (depth >= 3) return;
+  for (const std::string& f : folders)
+    sourcesUnder(f, depth + 1, files);
+}
+
 // The learners of folder: each folder in it, with the sources and headers
-// it holds, and each source file.
+// under it, and each source file.
 std::optional<std::vector<Learner>> learnersIn(const std::string& folder, std::string& error) {
   const auto names = namesIn(folder, error);
   if (!names) return std::nullopt;
@@ -59,13 +80,7 @@ std::optional<std::vector<Learner>> learnersIn(const std::string& folder, std::s
     path.append("/").append(name);
     if (isFolder(path)) {
       Learner l{name, {}};
-      std::string why;
-      for (const std::string& file : namesIn(path, why).value_or(std::vector<std::string>{})) {
-        std::string inside = path;
-        inside.append("/").append(file);
-        if (file.front() != '.' && kindOf(file) && !isFolder(inside))
-          l.files.push_back(std::move(inside));
-      }
+      sourcesUnder(path, 0, l.files);
       learners.push_back(std::move(l));
     } else if (kindOf(name) && kindOf(name) != Source::Kind::Header) {
       learners.push_back({name, {path}});

@@ -14,7 +14,8 @@ namespace check {
 // (self, its path) and options (their points, seconds and confinement),
 // writing to stdout the CSV of their rows, in the order of their names,
 // and to stderr a line as each learner is checked. A learner is a folder
-// (its sources and headers, other files left out) or a file of a source;
+// (the sources and headers in it and in its folders, three levels down at
+// most, other files left out) or a file of a source;
 // a name that starts with '.' is left out. The status: 0 once the CSV is
 // written, whatever the learners' results; kBadUsage if folder cannot be
 // read or holds no learner; kCannotRun if a learner's tris-check cannot be

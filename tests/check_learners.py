@@ -419,8 +419,10 @@ def check_class():
         shutil.copytree(os.path.join(LEARNERS, "c_several"), os.path.join(folder, "alice"))
         with open(os.path.join(folder, "alice", "README.txt"), "w") as f:
             f.write("not a source\n")
-        os.makedirs(os.path.join(folder, "bob"))
-        shutil.copy(os.path.join(LEARNERS, "c_leak.c"), os.path.join(folder, "bob", "tris.c"))
+        # bob's submission unpacked into a folder of its own.
+        os.makedirs(os.path.join(folder, "bob", "tp3"))
+        shutil.copy(os.path.join(LEARNERS, "c_leak.c"),
+                    os.path.join(folder, "bob", "tp3", "tris.c"))
         os.makedirs(os.path.join(folder, "chloe"))
         shutil.copy(os.path.join(LEARNERS, "does_not_build.cpp"), os.path.join(folder, "chloe"))
         shutil.copy(os.path.join(LEARNERS, "split_up.cpp"), os.path.join(folder, "=dave.cpp"))
@@ -454,7 +456,8 @@ def check_class():
                                                 " in A[2, 7): sousTriFusion splits [2, 7) at 5"),
                f"class: dave {got[chr(39) + '=dave.cpp']}")
         # Each score is the learner's own check's.
-        one = run(["--format", "json", "--points", "20", os.path.join(folder, "bob", "tris.c")])
+        one = run(["--format", "json", "--points", "20",
+                   os.path.join(folder, "bob", "tp3", "tris.c")])
         expect(abs(json.loads(one.stdout)["score"] - float(got["bob"][1])) < 1e-3,
                "class: bob's score is not that of his own check")
         progress = r.stderr.decode().splitlines()
