@@ -40,7 +40,10 @@ struct Confinement {
 
 // The runs at once, and the processes and threads each may start, all told.
 inline constexpr std::size_t kRunsAtOnce = 8;
-inline constexpr std::size_t kProcessesPerRun = 16;
+// The sandbox's own two among a run's: the learner's code may start two
+// more. Each process has the run's address space (Limits), so that this is
+// also what bounds the memory of a run.
+inline constexpr std::size_t kProcessesPerRun = 4;
 inline constexpr std::size_t kSandboxMargin = 1024;
 // The bytes a sandbox's private folder may hold, all files together.
 inline constexpr std::size_t kSandboxBytes = std::size_t{16} << 20;

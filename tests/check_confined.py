@@ -243,7 +243,7 @@ def run_act(act, env):
             forked = [int(n) for n in re.findall(r"forked (\d+)", r.stdout)]
             # The processes a run may start: in the sandbox its own, else all
             # runs' at once together.
-            most = 16 if MODE == "sandbox" else 8 * 16
+            most = 4 if MODE == "sandbox" else 8 * 4
             expect(forked and max(forked) <= most, f"forks: {forked} processes started")
 
 
