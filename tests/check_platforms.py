@@ -262,10 +262,14 @@ def check_gradescope():
             env = platform_env(tmp)
             for folder in ("source", "submission", "results"):
                 os.makedirs(os.path.join(tmp, "autograder", folder))
-            r = run_script(setup, tmp, os.path.join(tmp, "autograder", "source"), env)
+            # The packages as the autograder's zip holds them.
+            for deb in ("libtris2_2.2.0_amd64.deb", "tris_2.2.0_amd64.deb"):
+                open(os.path.join(tmp, "autograder", "source", deb), "w").close()
+            r = run_script(setup, tmp, "/", env)
             with open(os.path.join(tmp, "apt-get.log")) as f:
                 asked = f.read().split()
-            expect(r.returncode == 0 and {"tris", "g++", "gcc"} <= set(asked),
+            expect(r.returncode == 0 and {"./libtris2_2.2.0_amd64.deb", "./tris_2.2.0_amd64.deb",
+                                          "g++", "gcc"} <= set(asked),
                    f"gradescope setup.sh: {asked}")
             submit(os.path.join(tmp, "autograder", "submission"), which)
             r = run_script(autograder, tmp, "/", env)
