@@ -117,6 +117,17 @@ test('the answers of every form, the settings and the names come back as they we
   assert.notEqual(C.setKey({ ...set, own: true }), C.setKey(set));
 });
 
+test('no code for a kind or a mode that has no id: the page is told, no code of another set written', () => {
+  for (const set of [{ kind: 'nope', mode: 'test' }, { kind: 'afterMerge,nope', mode: 'test' }, { kind: 'comparisons', mode: 'exam' },
+    { kind: 'nope', mode: 'exam' }]) {
+    assert.throws(() => C.write({ ...set, seed: 7 }, 'Ana', []), /no code for a set of kind/, JSON.stringify(set));
+  }
+  // The code points at the edges of those a name may hold, kept.
+  for (const name of ['\u{10FFFF}x', 'a\u{D7FF}\u{E000}b']) {
+    assert.equal(C.read(C.write({ kind: 'comparisons', mode: 'test', seed: 7 }, name, [])).name, C.normalName(name));
+  }
+});
+
 test('one character changed, left out, typed twice, or two swapped, is refused', () => {
   const round = answered('mixed', 'test', 2718);
   const codes = [C.write({ kind: 'mixed', mode: 'test', seed: 2718 }, 'Zoé', round.answers.map(({ exercise, verdict }) =>

@@ -103,6 +103,8 @@ test('every kind, on fresh tables from a seed, is graded by the run', () => {
       }
       if (kind === 'whichSort') {
         assert.deepEqual(shown.choices, [{ value: 'merge', label: 'merge sort' }, { value: 'insertion', label: 'insertion sort' }]);
+        // Why names the sort that made the bars, the right one.
+        assert.ok(shown.why.startsWith(`The ${ex.sort} sort `), `${ex.sort}: ${shown.why}`);
       }
       if (kind === 'equalEnd') assert.ok(ex.letters.length >= 2, `${ex.values}: equal values`);
       // Show it in the player: the answer of these is at the last step.
