@@ -8,6 +8,7 @@ non-building submission, and one of no source at all.
 
 NAME is formats, gradescope, prairielearn or vpl.
 """
+import concurrent.futures
 import json
 import os
 import re
@@ -122,35 +123,44 @@ def read_vpl(text, what):
 
 def check_formats():
     rest_lost = os.path.join(LEARNERS, "rest_lost.cpp")
-    text = run([rest_lost]).stdout.splitlines()
+    french = {**ENGLISH, "LANG": "fr_FR.UTF-8"}
+    vpl_env = {**ENGLISH, "VPL_GRADEMIN": "1", "VPL_GRADEMAX": "5"}
+    # The runs of rest_lost, each in a format, at once.
+    runs = {
+        "text": ([rest_lost], ENGLISH),
+        "json": (["--format", "json", "--points", "40", "--visibility", "hidden", rest_lost],
+                 ENGLISH),
+        "fr": (["--format", "json", rest_lost], french),
+        "en": (["--format", "json", rest_lost], ENGLISH),
+        "prairielearn": (["--format", "prairielearn", "--points", "40", rest_lost], ENGLISH),
+        "vpl": (["--format", "vpl", "--points", "40", rest_lost], vpl_env),
+    }
+    with concurrent.futures.ThreadPoolExecutor(3) as pool:
+        done = dict(zip(runs, pool.map(lambda job: run(job[0], env=job[1]), runs.values())))
+    text = done["text"].stdout.splitlines()
     want, cases = points_of(text, 40)
     # rest_lost: 37 of 60 cases pass; its fusion loses the rest of ag.
     expect(20 < want < 40, f"rest_lost: {want} points worked out")
 
-    g = read_gradescope(run(["--format", "json", "--points", "40", "--visibility", "hidden",
-                             rest_lost]).stdout, "json rest_lost", 40, "hidden")
+    g = read_gradescope(done["json"].stdout, "json rest_lost", 40, "hidden")
     expect(abs(g["score"] - want) < 0.01, f"json rest_lost: score {g['score']}, not {want}")
     for f, n in cases.items():
         mine = [t for t in g["tests"] if t["name"].startswith(f + ": ")]
         expect(len(mine) == n and abs(sum(t["max_score"] for t in mine) - 40 * WEIGHTS[f] / 100)
                < 0.01, f"json rest_lost: {f}'s tests are not its share")
 
-    french = {**ENGLISH, "LANG": "fr_FR.UTF-8"}
-    fr = read_gradescope(run(["--format", "json", rest_lost], env=french).stdout, "json in French")
-    en = read_gradescope(run(["--format", "json", rest_lost]).stdout, "json in English")
+    fr = read_gradescope(done["fr"].stdout, "json in French")
+    en = read_gradescope(done["en"].stdout, "json in English")
     expect([t["name"] for t in fr["tests"]] == [t["name"] for t in en["tests"]],
            "json: the tests' names change with LANG")
     expect(any(t["output"].startswith("A[5] vaut 20") for t in fr["tests"]),
            "json: the outputs are not in the learner's language")
 
-    p = read_prairielearn(run(["--format", "prairielearn", "--points", "40", rest_lost]).stdout,
-                          "prairielearn rest_lost")
+    p = read_prairielearn(done["prairielearn"].stdout, "prairielearn rest_lost")
     expect(p.get("gradable") is True and abs(p["score"] - want / 40) < 1e-3,
            f"prairielearn rest_lost: {p.get('gradable')} {p.get('score')}, not {want / 40}")
 
-    vpl_env = {**ENGLISH, "VPL_GRADEMIN": "1", "VPL_GRADEMAX": "5"}
-    grade, titles = read_vpl(run(["--format", "vpl", "--points", "40", rest_lost],
-                                 env=vpl_env).stdout, "vpl rest_lost")
+    grade, titles = read_vpl(done["vpl"].stdout, "vpl rest_lost")
     expect(grade is not None and abs(grade - (1 + 4 * want / 40)) < 1e-3,
            f"vpl rest_lost: grade {grade}, not {1 + 4 * want / 40}")
     expect([t.split(":")[0] for t in titles] == list(WEIGHTS),
