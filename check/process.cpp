@@ -399,11 +399,48 @@ void removeTree(int at, const char* name, int depth) {
 
 }  // namespace
 
+namespace {
+
+// Makes each folder that folder (open as at, by name) holds its owner's to
+// read, write and pass through again, so that what a learner's code locked
+// (a folder of mode 0, say) can be removed. Only folders are changed, never
+// what a symbolic link leads to, and only once the learner's processes are
+// gone, so that none can be swapped for a link meanwhile.
+void unlockTree(int at, const char* name, int depth) {
+  const int dir = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  std::vector<char> entries(4096);
+  long got = 0;
+  while ((got = syscall(SYS_getdents64, dir, entries.data(), entries.size())) > 0) {
+    for (long off = 0; off < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(entries.data() + off);
+      off += e->d_reclen;
+      if (e->d_type != DT_DIR || std::strcmp(e->d_name, ".") == 0 ||
+          std::strcmp(e->d_name, "..") == 0)
+        continue;
+      fchmodat(dir, e->d_name, S_IRWXU, 0);
+      if (depth < 4096) unlockTree(dir, e->d_name, depth + 1);
+    }
+  }
+  close(dir);
+}
+
+// Removes path and all it holds, what the learner's code locked too.
+void removeAll(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+  if (access(path.c_str(), F_OK) != 0) return;
+  chmod(path.c_str(), S_IRWXU);
+  unlockTree(AT_FDCWD, path.c_str(), 0);
+  std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace
+
 TempDir::~TempDir() {
   if (path_.empty()) return;
   try {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    removeAll(path_);
   } catch (const std::bad_alloc&) {
     // Without memory for std::filesystem's paths.
     removeTree(AT_FDCWD, path_.c_str(), 0);
@@ -525,8 +562,7 @@ std::vector<Finished> runTogether(const std::vector<Spawn>& spawns, std::size_t 
   }
   endLeftovers();
   for (const Child& c : children) {
-    std::error_code ignored;
-    if (!c.folder.empty()) std::filesystem::remove_all(c.folder, ignored);
+    if (!c.folder.empty()) removeAll(c.folder);
   }
   return finished;
 }

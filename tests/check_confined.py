@@ -116,6 +116,13 @@ ACTS = {
         }
         printf("wrote %ld\n", written);
     """),
+    # A folder in its own, locked, with a file in it.
+    "locked": ("both", r"""
+        mkdir("locked", 0700);
+        FILE* f = fopen("locked/kept", "w");
+        if (f != nullptr) fclose(f);
+        chmod("locked", 0);
+    """),
     "forks": ("both", r"""
         int forked = 0;
         for (int k = 0; k < 2000; ++k) {
@@ -136,6 +143,7 @@ PRELUDE = r"""
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -175,7 +183,7 @@ def marked():
     return found
 
 
-def run_act(act, env):
+def run_act(act, env, runner=()):
     where, _ = ACTS[act]
     held = where == "both" or MODE == "sandbox" or (where == "root" and ROOT)
     with tempfile.TemporaryDirectory() as outside, tempfile.TemporaryDirectory() as shared, \
@@ -195,8 +203,13 @@ def run_act(act, env):
             f.write(hostile(act, outside, shared, listener.getsockname()[1]))
         began = time.time()
         inherited = os.open(secret, os.O_RDONLY)
-        r = subprocess.run([CHECK, "--seconds", "1", source], capture_output=True, text=True,
-                           env={**env, "TMPDIR": tmp}, timeout=60, pass_fds=(inherited,))
+        if runner:
+            # The other user reads the source, and makes its folder in tmp.
+            for folder in (outside, tmp):
+                os.chmod(folder, 0o1777 if folder == tmp else 0o755)
+            os.chmod(source, 0o644)
+        r = subprocess.run([*runner, CHECK, "--seconds", "1", source], capture_output=True,
+                           text=True, env={**env, "TMPDIR": tmp}, timeout=60, pass_fds=(inherited,))
         os.close(inherited)
         took = time.time() - began
         said = r.stdout + r.stderr
@@ -463,6 +476,11 @@ def main():
             sys.exit(1 if os.environ.get("TRIS_CI") else 77)
     for act in ACTS:
         run_act(act, env)
+    # A folder the learner's code locked, removed all the same when
+    # tris-check does not run as root, whose rights would remove it anyway.
+    nobody = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+    if ROOT and MODE == "fallback" and subprocess.run([*nobody, "true"]).returncode == 0:
+        run_act("locked", env, nobody)
     if MODE == "sandbox":
         check_sandbox_retried(env)
 
