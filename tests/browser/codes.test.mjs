@@ -17,6 +17,7 @@ import { checkAccessibility, checker, launch, missing, openPage } from './browse
 import { giveByKeyboard, giveByPointer } from './mistaken.mjs';
 import { native, wasmRuns } from '../player/answers.mjs';
 import { readCsv } from '../player/csv.mjs';
+import { readCanvas, readMoodle, readSheet } from '../player/gradebooks.mjs';
 import { load } from '../scripts.mjs';
 
 // With --explain-page, on a page of tris-explain's alone:
@@ -405,6 +406,80 @@ if (!explainOnly) {
       .map((row) => (theirs ? row : row.slice(0, -1))));
     assert.equal(await region.getByRole('textbox', { name: 'Answer codes, one a line' }).inputValue(), `${first.join('\r\n')}\r\n`
       .replace(/\r\n/g, '\n'));
+  });
+
+  // Learners who send a code twice: Ana, with her e-mail, on a link that
+  // asks for it, in English; Bo, without one, on the set's link that does
+  // not, in French; Cy once, with a student number. The teacher's table
+  // keeps every attempt and counts the latest, or the best; its files for
+  // Moodle, Canvas and a spreadsheet, downloaded, are read as each
+  // gradebook reads them (tests/player/gradebooks.mjs), against the scores
+  // worked out here.
+  await check('learners who send codes twice, with and without an identifier, in both languages; the gradebooks\' files', async () => {
+    const twice = { kind: 'comparisons', mode: 'test', seed: 91 };
+    const asked = X.testSet(twice.kind, twice.seed, source);
+    const rights = asked.map((ex) => answerOf(ex));
+    const attempts = [['Ana', 'ana@u.fr', 7, 'en', '&id=1'], ['Bo', '', 3, 'fr', ''], ['Ana', 'ana@u.fr', 4, 'en', '&id=1'],
+      ['Bo', '', 9, 'fr', ''], ['Cy', '2023001', 10, 'en', '']];
+    const codes = [];
+    for (const [name, id, right, lang, ask] of attempts) {
+      const t = texts[lang];
+      const page = await open(`#exercise=comparisons&mode=test&set=91${ask}`);
+      if (lang === 'fr') await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+      const region = exercises(page);
+      await region.getByRole('textbox', { name: t.yourName }).fill(name);
+      const given = rights.map((r, k) => (k < right ? r : String(Number(r) + 1)));
+      for (const answer of given) {
+        await region.getByRole('textbox', { name: t.yourAnswer }).fill(answer);
+        await region.getByRole('button', { name: t.check, exact: true }).click();
+      }
+      if (ask) assert.equal(await region.locator('#tris-answer-code-note').textContent(), t.answerCodeNeedsId, 'no code without the e-mail');
+      if (id) await region.getByRole('textbox', { name: t.yourId }).fill(id);
+      const code = await region.locator('#tris-answer-code-text').textContent();
+      assert.equal(code, C.write({ ...twice, started: 1 }, name, asked.map((ex, k) => C.answerOf(ex, given[k])), id), `${name}, ${lang}`);
+      codes.push(code);
+    }
+    const page = await open();
+    const region = page.getByRole('region', { name: 'Class results' });
+    await region.getByRole('button', { name: 'Grade answer codes' }).click();
+    await region.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(codes.join('\n'));
+    await region.getByRole('button', { name: 'Grade', exact: true }).click();
+    await region.locator('#tris-results-table tbody tr').nth(4).waitFor();
+    await named(page);
+    const firstColumns = async () => (await shownTable(page, 'tris-results-table')).map((row) => row.slice(0, 6));
+    assert.deepEqual(await firstColumns(), [
+      ['Ana', 'ana@u.fr', '7', '1 of 2', '', '1'], ['Ana', 'ana@u.fr', '4', '2 of 2', 'the latest', '1'],
+      ['Bo', '', '3', '1 of 2', '', '1'], ['Bo', '', '9', '2 of 2', 'the latest', '1'], ['Cy', '2023001', '10', '1 of 1', 'the latest', '1']]);
+    await region.getByRole('combobox', { name: 'Attempt counted' }).selectOption('best');
+    assert.deepEqual((await firstColumns()).map((row) => row[4]), ['the best', '', '', 'the best', 'the best']);
+    assert.equal(await region.locator('#tris-results-without-id').textContent(),
+      '1 learner gave no student number or e-mail, and is left out of the Moodle and Canvas files.');
+    const download = async (name) => {
+      const [file] = await Promise.all([page.waitForEvent('download'), page.locator('#tris-results').getByRole('button', { name }).click()]);
+      const where = path.join(workdir, file.suggestedFilename());
+      await file.saveAs(where);
+      return { file: file.suggestedFilename(), text: readFileSync(where, 'utf8') };
+    };
+    const moodle = await download('Download for Moodle');
+    assert.equal(moodle.file, 'class-results-moodle.csv');
+    assert.deepEqual(readMoodle(moodle.text, { user: 'Student number or e-mail', grade: 'Grade', maximum: 'Maximum grade' }),
+      [{ user: 'ana@u.fr', grade: 7, maximum: 10 }, { user: '2023001', grade: 10, maximum: 10 }]);
+    const canvas = readCanvas((await download('Download for Canvas')).text);
+    assert.deepEqual([canvas.assignments, canvas.points], [['Sorting test 91'], [10]]);
+    assert.deepEqual(canvas.students.map((c) => [c.name, c.match, c.by, c.scores]),
+      [['Ana', 'ana@u.fr', 'SIS Login ID', [7]], ['Cy', '2023001', 'SIS User ID', [10]]]);
+    // In French, the spreadsheet's convention: semicolons, decimal commas.
+    await page.getByRole('combobox', { name: 'Language' }).selectOption('fr');
+    const sheet = await download('Télécharger pour un tableur');
+    assert.equal(sheet.file, 'resultats-de-la-classe-tableur.csv');
+    const read = readSheet(sheet.text, 'fr');
+    assert.deepEqual(read[0].slice(0, 2), ['Nom', 'Numéro d’étudiant ou courriel']);
+    assert.deepEqual(read.slice(1).map((row) => [row[0], row[1], ...row.slice(-5)]), [
+      ['Ana', 'ana@u.fr', 7, 10, 0.7, 2, 'le meilleur'], ['Bo', '', 9, 10, 0.9, 2, 'le meilleur'],
+      ['Cy', 2023001, 10, 10, 1, 1, 'le meilleur']]);
+    assert.match(sheet.text, /;0,7;/);
+    assert.deepEqual(await checkAccessibility(page), [], 'the attempts, in French');
+    await page.getByRole('combobox', { name: 'Langue' }).selectOption('en');
   });
 
 }
