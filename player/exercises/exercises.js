@@ -52,9 +52,19 @@ const TrisExercises = (() => {
   //   held(values): whether a page that holds one table, values, can ask
   //     it;
   //   shows: what its question shows besides its words: table, the table
-  //     asked about (else its choices are tables); code, the sort's code;
-  //     extra, 'calls' (the calls so far), 'bars' (the table after each
-  //     write) or 'run' (a mistake's run to step through), or null;
+  //     asked about (else its choices are tables); code, its choices set
+  //     as code is (calls, tables of values); extra, 'calls' (the calls
+  //     so far), 'bars' (the table after each write) or 'run' (a
+  //     mistake's run to step through), or null;
+  //   mistakeAnswer(ex, r, runOf): what run r of a mistake answers to ex,
+  //     as the learner sees the question (the same table, and the same
+  //     merges, calls or letters shown before the one asked), in the form
+  //     grade() compares, or null where it answers nothing the question
+  //     takes; runOf(values), the same mistake's run on another table: the
+  //     one rule by which a verdict, and a class's results, name a mistake
+  //     (none for a kind of which no mistake is named);
+  //   answeredBy(m): the mistakes (of mistakes.js's catalogue) that can
+  //     answer otherwise than right, where not all can;
   //   mistakenChoices: its wrong choices made from the mistakes' answers;
   //   name(t): its name in the Kind list, in the texts t;
   //   texts(t, ex): what exercise ex asks, and why its answer is right;
@@ -74,6 +84,12 @@ const TrisExercises = (() => {
     afterMerge: {
       code: 1, sorts: ['merge'], held: (values) => values.length >= 2, shows: {table: true, code: false, extra: null},
       name: (t) => t.kindAfterMerge,
+      // "The sort sorts this table in N merges": a run of another count of
+      // merges is not the one the question describes.
+      mistakeAnswer: (ex, r) => {
+        const merges = TrisMistakes.eventsOf(r, 'mergeDone');
+        return merges.length === ex.merges ? TrisMistakes.lettered(ex, r, merges[ex.k - 1]) : null;
+      },
       texts: (t, ex) => ({question: t.askAfterMerge(ex.k, ex.merges),
         why: t.whyAfterMerge(ex.range.first, ex.range.middle, ex.range.size)}),
       make(random, source) {
@@ -95,6 +111,7 @@ const TrisExercises = (() => {
     comparisons: {
       code: 2, sorts: ['any'], held: () => true, shows: {table: true, code: false, extra: null},
       name: (t) => t.kindComparisons,
+      mistakeAnswer: (ex, r) => (r.totals ? String(r.totals.comparisons) : null),
       texts: (t, ex) => ({question: t.askComparisons(ex.sort === 'merge'),
         why: t.whyComparisons(ex.sort === 'merge', Number(ex.right), ex.moves)}),
       make(random, source) {
@@ -110,6 +127,20 @@ const TrisExercises = (() => {
       code: 3, sorts: ['merge'], held: (values) => values.length >= 2, shows: {table: true, code: true, extra: 'calls'},
       mistakenChoices: true,
       name: (t) => t.kindNextCall,
+      // After the calls listed, in their order, and none of them again.
+      mistakeAnswer: (ex, r) => {
+        const calls = TrisMistakes.callsOf(r);
+        const next = calls[ex.calls.length];
+        const same = ex.calls.every((c, k) => calls[k] === c);
+        return same && next !== undefined && !ex.calls.includes(next) ? next : null;
+      },
+      // The question asks about the calls of sousTriFusion, which triFusion
+      // and sousTriFusion make: a mistake that changes neither makes the
+      // library's calls (the merge, fusion, makes none), so that its answer
+      // is the right one, or none where its run ends early. Those are not
+      // run for it: a class's codes graded again make hundreds of these
+      // questions.
+      answeredBy: (m) => m.functions.some((f) => ['triFusion', 'sousTriFusion', null].includes(f)),
       texts: (t, ex) => ({question: t.askNextCall,
         why: ex.leftHalf ? t.whyNextCallLeft(ex.right, ex.calls.at(-1)) : t.whyNextCallRight(ex.right)}),
       choice: (t, ex, value) => value,
@@ -182,6 +213,15 @@ const TrisExercises = (() => {
       code: 5, sorts: ['any'], held: (values) => new Set(values).size < values.length,
       shows: {table: true, code: false, extra: null},
       name: (t) => t.kindEqualEnd,
+      // The copies' letters at the end, each copy once: a run that loses or
+      // doubles one gives an order no learner can type.
+      mistakeAnswer: (ex, r) => {
+        if (!TrisMistakes.lettersKnown(r, r.states.length - 1)) return null;
+        const s = r.states.at(-1);
+        const letters = s.table.flatMap((v, k) => (v === ex.value ? [s.tags[k]] : []));
+        if (letters.includes(null) || [...letters].sort().join(' ') !== [...ex.letters].sort().join(' ')) return null;
+        return letters.join(' ');
+      },
       texts: (t, ex) => ({question: t.askEqualEnd(ex.sort === 'merge', ex.value, ex.letters.map((l) => `${ex.value}${l}`).join(' ')),
         why: t.whyEqualEnd(ex.sort === 'merge', ex.stable)}),
       rightText: (t, ex) => ex.right.split(' ').map((l) => `${ex.value}${l}`).join(' '),
@@ -202,6 +242,12 @@ const TrisExercises = (() => {
     leastMoves: {
       code: 6, sorts: ['insertion'], held: () => false, shows: {table: false, code: true, extra: null},
       name: (t) => t.kindLeastMoves,
+      mistakeAnswer: (ex, r, runOf) => {
+        const moves = ex.tables.map((table) => runOf(table)?.totals?.moves);
+        if (moves.some((m) => m === undefined)) return null;
+        const least = Math.min(...moves);
+        return moves.filter((m) => m === least).length === 1 ? String(moves.indexOf(least) + 1) : null;
+      },
       texts: (t, ex) => ({question: t.askLeastMoves,
         why: t.whyLeastMoves(ex.right, ex.moves.map((m, k) => t.tableMoves(k + 1, m)).join('; '))}),
       choice: (t, ex, value) => t.tableChoice(value, ex.tables[Number(value) - 1].join(' ')),
@@ -255,6 +301,10 @@ const TrisExercises = (() => {
     return source.fresh || held(source.table(() => 0));
   });
 
+  // What the mistakes answer to exercise, by the rule of its kind.
+  const mistakenAnswers = (exercise, source) => TrisMistakes.mistakenAnswers(exercise, source,
+    kinds[exercise.kind].mistakeAnswer, kinds[exercise.kind].answeredBy);
+
   // Question k of the set made from seed, of kind ('mixed' goes through
   // the kinds source offers, one question each; kinds joined by commas go
   // through those), from source.
@@ -271,14 +321,14 @@ const TrisExercises = (() => {
     // verdict names one, since it takes a run of each mistake, and a class's
     // codes graded again need none.
     if (kinds[chosen].mistakenChoices) {
-      exercise.mistaken = TrisMistakes.mistakenAnswers(exercise, source);
+      exercise.mistaken = mistakenAnswers(exercise, source);
       exercise.choices = TrisMistakes.withMistakes(exercise, random);
     } else {
       Object.defineProperty(exercise, 'mistaken', {
         configurable: true,
         enumerable: true,
         get() {
-          const mistaken = TrisMistakes.mistakenAnswers(exercise, source);
+          const mistaken = mistakenAnswers(exercise, source);
           Object.defineProperty(exercise, 'mistaken', {value: mistaken, enumerable: true, writable: true});
           return mistaken;
         },

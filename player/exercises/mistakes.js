@@ -116,68 +116,18 @@ const TrisMistakes = (() => {
     return table.map((v, j) => (copies.has(v) ? `${v}${tags[j]}` : v)).join(' ');
   };
 
-  // What a run answers to an exercise of each kind, as the learner sees the
-  // question: the same table, and the same merges, calls or letters shown
-  // before the one asked; null where the run does not show what the question
-  // does, or gives no answer the question takes.
-  const answerIn = {
-    // "The sort sorts this table in N merges": a run of another count of
-    // merges is not the one the question describes.
-    afterMerge: (ex, r) => {
-      const merges = eventsOf(r, 'mergeDone');
-      return merges.length === ex.merges ? lettered(ex, r, merges[ex.k - 1]) : null;
-    },
-    comparisons: (ex, r) => (r.totals ? String(r.totals.comparisons) : null),
-    // After the calls listed, in their order, and none of them again.
-    nextCall: (ex, r) => {
-      const calls = callsOf(r);
-      const next = calls[ex.calls.length];
-      const same = ex.calls.every((c, k) => calls[k] === c);
-      return same && next !== undefined && !ex.calls.includes(next) ? next : null;
-    },
-    // The copies' letters at the end, each copy once: a run that loses or
-    // doubles one gives an order no learner can type.
-    equalEnd: (ex, r) => {
-      if (!lettersKnown(r, r.states.length - 1)) return null;
-      const s = r.states.at(-1);
-      const letters = s.table.flatMap((v, k) => (v === ex.value ? [s.tags[k]] : []));
-      if (letters.includes(null) || [...letters].sort().join(' ') !== [...ex.letters].sort().join(' ')) return null;
-      return letters.join(' ');
-    },
-    leastMoves: (ex, r, runOf) => {
-      const moves = ex.tables.map((t) => runOf(t)?.totals?.moves);
-      if (moves.some((m) => m === undefined)) return null;
-      const least = Math.min(...moves);
-      return moves.filter((m) => m === least).length === 1 ? String(moves.indexOf(least) + 1) : null;
-    },
-  };
-
-  // What the run of a mistake, replay, answers to exercise ex as the
-  // learner sees it, in the form grade() compares (the given answer's), or
-  // null where it answers nothing this question takes; runOf(values) gives
-  // the same mistake's run on another table. The one rule by which a
-  // verdict, and a class's results, name a mistake.
-  const mistakeAnswer = (ex, replay, runOf) => (answerIn[ex.kind] ? answerIn[ex.kind](ex, replay, runOf) : null);
-
-  // The mistakes that can answer an exercise of a kind otherwise than
-  // right, where not all can. "Which call comes next" asks about the calls
-  // of sousTriFusion, which triFusion and sousTriFusion make: a mistake
-  // that changes neither makes the library's calls (the merge, fusion, makes
-  // none), so that its answer is the right one, or none where its run ends
-  // early. Those are not run for it: a class's codes graded again make
-  // hundreds of these questions.
-  const calling = new Set(['triFusion', 'sousTriFusion', null]);
-  const canAnswer = {nextCall: (m) => m.functions.some((f) => calling.has(f))};
-
   // What the mistakes of the exercise's sort answer on its table, where
   // that is not the right answer: [{name, answer}], the first mistake kept
-  // for an answer two give.
-  const mistakenAnswers = (ex, source) => {
-    if (!answerIn[ex.kind]) return [];
+  // for an answer two give. answerOf(ex, replay, runOf), the kind's rule
+  // (its mistakeAnswer in exercises.js), and which(m), the mistakes that
+  // can answer it otherwise than right, are the exercise's kind's; a kind
+  // without the rule names none.
+  const mistakenAnswers = (ex, source, answerOf, which = () => true) => {
+    if (!answerOf) return [];
     const right = Array.isArray(ex.right) ? ex.right.join(' ') : ex.right;
     const seen = new Set([right]);
-    return runsOf(source, ex.values, ex.sort, canAnswer[ex.kind]).flatMap(({name, replay}) => {
-      const answer = mistakeAnswer(ex, replay, (values) => source.mistakeRun(values, name));
+    return runsOf(source, ex.values, ex.sort, which).flatMap(({name, replay}) => {
+      const answer = answerOf(ex, replay, (values) => source.mistakeRun(values, name));
       if (answer === null || seen.has(answer) || (ex.answer.also ?? []).includes(answer)) return [];
       seen.add(answer);
       return [{name, answer}];
@@ -297,6 +247,6 @@ const TrisMistakes = (() => {
   // What a verdict says of an answer that is mistake's, in the texts t.
   const namedText = (t, mistake) => t.namedMistake(mistake);
 
-  return {catalogue, replayOf, departure, tableAt, runsOf, mistakeAnswer, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
+  return {catalogue, replayOf, departure, tableAt, runsOf, eventsOf, callsOf, lettersKnown, lettered, mistakenAnswers, withMistakes, named, makeFind, readFind, findParts,
     texts: {en, fr}, textsOf, namedText};
 })();
