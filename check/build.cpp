@@ -365,7 +365,7 @@ bool build(const Compilers& compilers, const std::string& folder,
     const std::string limit = limitReached(compiled[i], outputs[i], text);
     if (limit.empty()) continue;
     const std::size_t k = i > n ? i - n - 1 : i;
-    const std::string who = k < n ? common::shown(units[k]->path) : "the checking main";
+    const std::string who = k < n ? common::shown(units[k]->path) : std::string(text.checkingMain);
     stop = {kCannotRun, fill(text.compilerStopped, {who, limit}), ""};
     return false;
   }
@@ -442,7 +442,7 @@ bool build(const Compilers& compilers, const std::string& folder,
   for (std::size_t l = 0; l < linked.size(); ++l) {
     const std::string limit = limitReached(linked[l], linkOutputs[l], text);
     if (limit.empty()) continue;
-    stop = {kCannotRun, fill(text.compilerStopped, {"the link", limit}), ""};
+    stop = {kCannotRun, fill(text.compilerStopped, {text.theLink, limit}), ""};
     return false;
   }
   if (linked[0].end == Finished::End::NotStarted || linked[0].end != Finished::End::Exited) {

@@ -30,7 +30,7 @@ std::string compiler(const char* variable, const char* fallback) {
 
 int run(const Options& options, const Text& text) {
   std::string error;
-  const std::optional<std::vector<Source>> sources = readSources(options.sources, error);
+  const std::optional<std::vector<Source>> sources = readSources(options.sources, text, error);
   if (!sources) return reportStop({kBadUsage, error, ""}, options, text);
   for (const Source& s : *sources) {
     if (s.text.size() > kSourceLimit)
@@ -47,17 +47,11 @@ int run(const Options& options, const Text& text) {
 
   Compilers compilers{compiler("CXX", "c++"), compiler("CC", "cc")};
   if (!findProgram(compilers.cxx)) {
-    return reportStop({kCannotRun,
-                       "no C++ compiler found: " + common::shown(compilers.cxx) +
-                           " is not on PATH (install g++ or clang, or name one in CXX)",
-                       ""},
+    return reportStop({kCannotRun, fill(text.noCxxCompiler, {common::shown(compilers.cxx)}), ""},
                       options, text);
   }
   if (has(Source::Kind::C) && !findProgram(compilers.c)) {
-    return reportStop({kCannotRun,
-                       "no C compiler found: " + common::shown(compilers.c) +
-                           " is not on PATH (install gcc or clang, or name one in CC)",
-                       ""},
+    return reportStop({kCannotRun, fill(text.noCCompiler, {common::shown(compilers.c)}), ""},
                       options, text);
   }
 

@@ -198,23 +198,21 @@ std::vector<std::string> quotedIncludes(std::string_view text) {
 }
 
 std::optional<std::vector<Source>> readSources(const std::vector<std::string>& paths,
-                                               std::string& error) {
+                                               const Text& text, std::string& error) {
   std::vector<Source> sources;
   for (const std::string& path : paths) {
     const std::optional<Source::Kind> kind = kindOf(path);
     if (!kind) {
-      error = common::shown(path) +
-              ": not a source of C or C++ (a name that ends in .c, .cpp, .cc, .cxx or .C) nor a "
-              "header (.h, .hpp, .hh or .hxx)";
+      error = fill(text.notASource, {common::shown(path)});
       return std::nullopt;
     }
     std::string why;
-    auto text = readFile(path, kSourceLimit + 1, why);
-    if (!text) {
-      error = common::shown(path) + ": cannot read it: " + why;
+    auto read = readFile(path, kSourceLimit + 1, why);
+    if (!read) {
+      error = fill(text.cannotRead, {common::shown(path), why});
       return std::nullopt;
     }
-    sources.push_back({path, std::move(*text), *kind});
+    sources.push_back({path, std::move(*read), *kind});
   }
   return sources;
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "text.hpp"
+
 namespace check {
 
 struct Source {
@@ -31,7 +33,7 @@ std::optional<Source::Kind> kindOf(std::string_view path);
 // offending file and the reason in error: a name of none of the kinds above
 // is refused unread.
 std::optional<std::vector<Source>> readSources(const std::vector<std::string>& paths,
-                                               std::string& error);
+                                               const Text& text, std::string& error);
 
 // Whether any source says noexcept.
 bool saysNoexcept(const std::vector<Source>& sources);

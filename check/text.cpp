@@ -98,6 +98,13 @@ const Text kEnglish = {
     "cannot write the help",
     "cannot write the version",
     "memory exhausted",
+    "no C++ compiler found: {} is not on PATH (install g++ or clang, or name one in CXX)",
+    "no C compiler found: {} is not on PATH (install gcc or clang, or name one in CC)",
+    "{}: not a source of C or C++ (a name that ends in .c, .cpp, .cc, .cxx or .C) nor a header "
+    "(.h, .hpp, .hh or .hxx)",
+    "{}: cannot read it: {}",
+    "the checking main",
+    "the link",
 };
 
 const Text kFrench = {
@@ -195,6 +202,15 @@ const Text kFrench = {
     "impossible d'écrire l'aide",
     "impossible d'écrire la version",
     "mémoire épuisée",
+    "aucun compilateur C++ trouvé : {} n'est pas sur le PATH (installez g++ ou clang, ou "
+    "nommez-en un dans CXX)",
+    "aucun compilateur C trouvé : {} n'est pas sur le PATH (installez gcc ou clang, ou nommez-en "
+    "un dans CC)",
+    "{} : ni une source C ou C++ (un nom qui finit par .c, .cpp, .cc, .cxx ou .C) ni un en-tête "
+    "(.h, .hpp, .hh ou .hxx)",
+    "{} : illisible : {}",
+    "le main de vérification",
+    "l'édition de liens",
 };
 
 const Text& textOfEnvironment() noexcept {

@@ -49,6 +49,10 @@ struct Text {
   // What stops tris-check of its own, each followed by the cause.
   std::string_view onlyHeaders, noTemporaryFolder, cannotWriteTemporary, cannotWriteVerdicts,
       cannotWriteHelp, cannotWriteVersion, memoryExhausted;
+  // No compiler (its name), a file of no kind (the file), one that cannot
+  // be read (the file, the cause), and the two builds that are not a
+  // learner's file, as the messages name them.
+  std::string_view noCxxCompiler, noCCompiler, notASource, cannotRead, checkingMain, theLink;
 };
 
 extern const Text kEnglish;

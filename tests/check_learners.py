@@ -538,6 +538,14 @@ def check_usage():
                f"usage in French {args}: {r.returncode} {r.stderr!r}")
     r = run(["--seconds"])
     expect(r.stderr == "tris-check: '--seconds' needs a value\n", f"--seconds alone: {r.stderr!r}")
+    absent = os.path.join(LEARNERS, "absent.cpp")
+    r = run([absent], env=french)
+    expect(r.returncode == 3 and r.stderr == f"tris-check: {absent} : illisible : No such file or"
+           " directory\n", f"an absent file in French: {r.stderr!r}")
+    r = run([library], env={**french, "CXX": "no-such-compiler"})
+    expect(r.returncode == 4 and r.stderr.startswith(
+        "tris-check: aucun compilateur C++ trouvé : no-such-compiler n'est pas sur le PATH"),
+        f"no compiler in French: {r.returncode} {r.stderr!r}")
     # The help into a full device: the write error said, status 4.
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
