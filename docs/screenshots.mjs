@@ -14,7 +14,9 @@
 // the region "Exercises" with a question "Find the mistake" answered, both
 // runs side by side at the step where they part; docs/class-results.png:
 // the region "Class results" with the codes of eight learners of one Test
-// pasted and graded, one of them mistyped (the codes written in node by
+// pasted and graded, one of them mistyped, one sent twice, each with a
+// student number but one, the class's mistakes named and the first shown
+// (the codes written in node by
 // the answer code's module, on questions made by the page's own module in
 // WebAssembly, some answers right, some wrong). Names given after the page
 // (find-the-mistake, ...) make those pictures alone.
@@ -141,16 +143,19 @@ if (webPage) {
     const questions = X.testSet(set.kind, set.seed, source);
     // A wrong answer of the right form: the first of a few that the grade
     // takes and says wrong.
-    const wrong = (ex) => [...(ex.choices ?? []), ex.values.join(' '), String(Number(ex.right) + 1),
+    const wrong = (ex) => [...(ex.choices ?? []), ...(Array.isArray(ex.right) ? [[...ex.right].reverse().join(' ')] : []),
+      ex.values.join(' '), String(Number(ex.right) + 1),
       String(ex.right).split(' ').reverse().join(' '), String(ex.right).replace(/^\d+/, (d) => String(Number(d) - 1))]
       .find((text) => { const v = X.grade(ex, text); return !v.refused && !v.right; });
     const learners = [['Léa Martin', 0b1111111111], ['Noah Petit', 0b1011111010], ['Chloé Bernard', 0b1111011111],
       ['Yanis Haddad', 0b0101101010], ['Emma Dubois', 0b1110111101], ['Lucas Moreau', 0b0110011011],
       ['Inès Girard', 0b1111111011], ['Hugo Lambert', 0b1011011111]];
-    const codes = learners.map(([name, rights]) => C.write({ ...set, started: 1 + (name.length % 2) }, name,
+    // Each with a student number, but Hugo; Noah sends a second code.
+    learners.splice(2, 0, ['Noah Petit', 0b1111111110]);
+    const codes = learners.map(([name, rights], n) => C.write({ ...set, started: 1 + (name.length % 2) + (n === 2 ? 1 : 0) }, name,
       questions.map((ex, k) => C.answerOf(ex, X.grade(ex, (rights >> k) & 1 ? (Array.isArray(ex.right) ? ex.right.join(' ') : ex.right)
-        : wrong(ex)).given))));
-    codes[5] = codes[5].replace(/^(.{14})./, (_, start) => `${start}${codes[5][14] === 'Q' ? 'R' : 'Q'}`);
+        : wrong(ex)).given)), name.startsWith('Hugo') ? '' : `2026${String(name.charCodeAt(0) * 7 + name.length).padStart(4, '0')}`));
+    codes[6] = codes[6].replace(/^(.{14})./, (_, start) => `${start}${codes[6][14] === 'Q' ? 'R' : 'Q'}`);
     const teacher = await openPage(browser.context, pathToFileURL(webPage).href,
       { viewport: { width: 1400, height: 800 }, media: { colorScheme: 'light', reducedMotion: 'reduce' } });
     await teacher.page.waitForFunction(() => performance.getEntriesByName('tris-plotted').length > 0);
@@ -159,6 +164,9 @@ if (webPage) {
     await results.getByRole('textbox', { name: 'Answer codes, one a line' }).fill(codes.join('\n'));
     await results.getByRole('button', { name: 'Grade', exact: true }).click();
     await results.locator('#tris-results-table tbody tr').first().waitFor();
+    // The class's mistakes named, the first one shown.
+    await teacher.page.waitForFunction(() => !/Naming/.test(document.getElementById('tris-results-mistakes-note').textContent));
+    await results.getByRole('button', { name: 'See the mistake' }).first().click();
     await teacher.page.mouse.move(0, 0);
     // The region from its heading to the codes not counted.
     const clip = await teacher.page.evaluate(() => {
