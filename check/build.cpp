@@ -374,25 +374,21 @@ bool build(const Compilers& compilers, const std::string& folder,
   for (std::size_t i = n + 1; i-- > 0;) {
     const std::string& compiler = compiles[i].argv.front();
     const Finished& f = compiled[i];
-    const std::string who = i < n ? common::shown(units[i]->path) : "the checking main";
+    const std::string who = i < n ? common::shown(units[i]->path) : std::string(text.checkingMain);
     if (f.end == Finished::End::NotStarted) {
-      stop = {kCannotRun, "cannot run " + common::shown(compiler) + ": " + std::strerror(f.error),
+      stop = {kCannotRun, fill(text.cannotRun, {common::shown(compiler), std::strerror(f.error)}),
               ""};
       return false;
     }
     if (f.end != Finished::End::Exited || (i == n && f.code != 0)) {
       stop = {kCannotRun,
-              "the compiler " + common::shown(compiler) + " failed on " + who +
-                  (f.end == Finished::End::Exited ? ", which it should build:"
-                                                  : ", ended by a signal or a time-out:"),
+              fill(f.end == Finished::End::Exited ? text.compilerFailed : text.compilerSignalled,
+                   {common::shown(compiler), who}),
               shortened(outputs[i], folder, text)};
       return false;
     }
     if (f.code == 0 && !exists(objects[i])) {
-      stop = {kCannotRun,
-              "the compiler " + common::shown(compiler) + " made no object of " + who +
-                  ", yet said it had",
-              ""};
+      stop = {kCannotRun, fill(text.noObject, {common::shown(compiler), who}), ""};
       return false;
     }
   }
@@ -401,9 +397,9 @@ bool build(const Compilers& compilers, const std::string& folder,
     if (outputs[i].find_first_not_of(" \t\n") == std::string::npos) {
       // A compiler that refuses a source says why.
       stop = {kCannotRun,
-              "the compiler " + common::shown(compiles[i].argv.front()) + " failed on " +
-                  common::shown(units[i]->path) + " without a word of why (exit status " +
-                  std::to_string(compiled[i].code) + ")",
+              fill(text.compilerSilent,
+                   {common::shown(compiles[i].argv.front()), common::shown(units[i]->path),
+                    std::to_string(compiled[i].code)}),
               ""};
       return false;
     }
@@ -447,9 +443,10 @@ bool build(const Compilers& compilers, const std::string& folder,
   }
   if (linked[0].end == Finished::End::NotStarted || linked[0].end != Finished::End::Exited) {
     stop = {kCannotRun,
-            "the compiler " + common::shown(cxx) + " could not link the checking main: " +
-                (linked[0].end == Finished::End::NotStarted ? std::strerror(linked[0].error)
-                                                            : "ended by a signal or a time-out"),
+            fill(text.cannotLink,
+                 {common::shown(cxx), linked[0].end == Finished::End::NotStarted
+                                          ? std::string_view(std::strerror(linked[0].error))
+                                          : text.signalOrTimeOut}),
             ""};
     return false;
   }
@@ -463,11 +460,7 @@ bool build(const Compilers& compilers, const std::string& folder,
     return false;
   }
   if (!exists(harness)) {
-    stop = {kCannotRun,
-            "the compiler " + common::shown(cxx) +
-                " made no program of the checking main, yet "
-                "said it had",
-            ""};
+    stop = {kCannotRun, fill(text.noProgram, {common::shown(cxx), text.checkingMain}), ""};
     return false;
   }
   counting = counting && succeeded(linked[1]);

@@ -105,6 +105,14 @@ const Text kEnglish = {
     "{}: cannot read it: {}",
     "the checking main",
     "the link",
+    "cannot run {}: {}",
+    "the compiler {} failed on {}, which it should build:",
+    "the compiler {} failed on {}, ended by a signal or a time-out:",
+    "the compiler {} made no object of {}, yet said it had",
+    "the compiler {} made no program of {}, yet said it had",
+    "the compiler {} failed on {} without a word of why (exit status {})",
+    "the compiler {} could not link the checking main: {}",
+    "ended by a signal or a time-out",
 };
 
 const Text kFrench = {
@@ -211,6 +219,14 @@ const Text kFrench = {
     "{} : illisible : {}",
     "le main de vérification",
     "l'édition de liens",
+    "impossible de lancer {} : {}",
+    "le compilateur {} a échoué sur {}, qu'il devrait compiler :",
+    "le compilateur {} a échoué sur {}, arrêté par un signal ou un délai :",
+    "le compilateur {} n'a fait aucun objet pour {}, et pourtant a dit l'avoir fait",
+    "le compilateur {} n'a fait aucun programme pour {}, et pourtant a dit l'avoir fait",
+    "le compilateur {} a échoué sur {} sans un mot (code de sortie {})",
+    "le compilateur {} n'a pas pu lier le main de vérification : {}",
+    "arrêté par un signal ou un délai",
 };
 
 const Text& textOfEnvironment() noexcept {

@@ -53,6 +53,12 @@ struct Text {
   // be read (the file, the cause), and the two builds that are not a
   // learner's file, as the messages name them.
   std::string_view noCxxCompiler, noCCompiler, notASource, cannotRead, checkingMain, theLink;
+  // The compiler's own faults: it cannot run (it, the cause); it fails on
+  // what it should build, or ends by a signal (it, what); it makes no
+  // object, or no program (it, what); it fails without a word (it, what,
+  // the status); it cannot link the checking main (it, the cause).
+  std::string_view cannotRun, compilerFailed, compilerSignalled, noObject, noProgram,
+      compilerSilent, cannotLink, signalOrTimeOut;
 };
 
 extern const Text kEnglish;

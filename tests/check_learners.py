@@ -546,6 +546,10 @@ def check_usage():
     expect(r.returncode == 4 and r.stderr.startswith(
         "tris-check: aucun compilateur C++ trouvé : no-such-compiler n'est pas sur le PATH"),
         f"no compiler in French: {r.returncode} {r.stderr!r}")
+    r = run([library], env={**french, "CXX": "true"})
+    expect(r.returncode == 4 and r.stderr == "tris-check: le compilateur true n'a fait aucun objet"
+           " pour le main de vérification, et pourtant a dit l'avoir fait\n",
+           f"a compiler that makes nothing, in French: {r.returncode} {r.stderr!r}")
     # The help into a full device: the write error said, status 4.
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
