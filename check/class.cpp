@@ -100,17 +100,18 @@ std::string rowOf(const std::string& csv) {
 }  // namespace
 
 int checkClass(const std::string& folder, std::size_t jobs, const std::string& self,
-               const Options& options) {
+               const Options& options, const Text& text) {
+  const auto say = [](const std::string& line) {
+    std::fprintf(stderr, "tris-check: %s\n", line.c_str());
+  };
   std::string error;
   const auto learners = learnersIn(folder, error);
   if (!learners) {
-    std::fprintf(stderr, "tris-check: %s: cannot read the class's folder: %s\n",
-                 common::quoted(folder).c_str(), error.c_str());
+    say(fill(text.classUnreadable, {common::quoted(folder), error}));
     return kBadUsage;
   }
   if (learners->empty()) {
-    std::fprintf(stderr, "tris-check: %s: no learner in it (a folder, or a file of a source)\n",
-                 common::quoted(folder).c_str());
+    say(fill(text.classEmpty, {common::quoted(folder)}));
     return kBadUsage;
   }
 
@@ -135,14 +136,15 @@ int checkClass(const std::string& folder, std::size_t jobs, const std::string& s
               "--"};
     s.argv.insert(s.argv.end(), l.files.begin(), l.files.end());
     s.endsItself = true;
-    s.output = [&outputs, &checked, i, &l, n = learners->size()](std::string_view chunk) {
+    s.output = [&outputs, &checked, i, &l, &text, &say,
+                n = learners->size()](std::string_view chunk) {
       std::string& out = outputs[i];
       const bool before = !rowOf(out).empty();
       out.append(
           chunk.substr(0, (std::size_t{64} << 10) - std::min(out.size(), std::size_t{64} << 10)));
       if (!before && !rowOf(out).empty())
-        std::fprintf(stderr, "tris-check: %zu of %zu: %s checked\n", ++checked, n,
-                     common::shown(l.name).c_str());
+        say(fill(text.learnerChecked,
+                 {std::to_string(++checked), std::to_string(n), common::shown(l.name)}));
     };
   }
   const std::vector<Finished> ends = runTogether(spawns, std::max<std::size_t>(jobs, 1));
@@ -153,19 +155,17 @@ int checkClass(const std::string& folder, std::size_t jobs, const std::string& s
     const std::string row = rowOf(outputs[i]);
     if (row.empty()) {
       const Finished& f = ends[i];
-      std::fprintf(stderr, "tris-check: %s: its check wrote no result (%s)\n",
-                   common::shown((*learners)[i].name).c_str(),
-                   f.end == Finished::End::NotStarted ? std::strerror(f.error)
-                   : f.end == Finished::End::Exited
-                       ? ("exit status " + std::to_string(f.code)).c_str()
-                       : "ended by a signal");
+      const std::string how = f.end == Finished::End::NotStarted ? std::strerror(f.error)
+                              : f.end == Finished::End::Exited
+                                  ? fill(text.exitStatus, {std::to_string(f.code)})
+                                  : std::string(text.endedBySignal);
+      say(fill(text.noResult, {common::shown((*learners)[i].name), how}));
       return kCannotRun;
     }
     csv += row;
   }
-  if (std::fwrite(csv.data(), 1, csv.size(), stdout) != csv.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "tris-check: cannot write the class's results: %s\n",
-                 std::strerror(errno));
+  if (!writeWhole(csv)) {
+    say(std::string(text.cannotWriteClass) + std::string(text.colon) + std::strerror(errno));
     return kCannotRun;
   }
   return kAllPass;

@@ -21,6 +21,6 @@ namespace check {
 // read or holds no learner; kCannotRun if a learner's tris-check cannot be
 // run or the CSV written.
 int checkClass(const std::string& folder, std::size_t jobs, const std::string& self,
-               const Options& options);
+               const Options& options, const Text& text);
 
 }  // namespace check

@@ -171,12 +171,14 @@ int checkMain(int argc, char** argv, const check::Text& text, check::Options& op
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0) {
-      std::fprintf(stderr, "tris-check: cannot find its own program: %s\n", std::strerror(errno));
+      const std::string line =
+          std::string(text.noOwnProgram) + std::string(text.colon) + std::strerror(errno);
+      std::fprintf(stderr, "tris-check: %s\n", line.c_str());
       return check::kCannotRun;
     }
     check::Interrupts interrupts;
     const int status = check::checkClass(
-        classFolder, jobs, std::string(self, static_cast<std::size_t>(length)), options);
+        classFolder, jobs, std::string(self, static_cast<std::size_t>(length)), options, text);
     if (check::Interrupts::received() != 0) check::Interrupts::endByIt();
     return status;
   }

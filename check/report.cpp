@@ -22,24 +22,6 @@ namespace {
 
 using common::jsonString;
 
-// Writes text to stdout; false with errno set if it could not be written.
-// A regular file is then cut back to where the text began, so that it
-// holds the verdicts whole or not at all (a file-size limit, a full disk).
-bool emit(const std::string& text) {
-  struct stat st {};
-  off_t start = -1;
-  if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
-    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
-    start = flags >= 0 && (flags & O_APPEND) != 0 ? st.st_size : lseek(STDOUT_FILENO, 0, SEEK_CUR);
-  }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
-    return true;
-  const int error = errno;
-  if (start >= 0 && ftruncate(STDOUT_FILENO, start) == 0) lseek(STDOUT_FILENO, start, SEEK_SET);
-  errno = error;
-  return false;
-}
-
 int reportWriteError(const Text& text) {
   const std::string line =
       std::string(text.cannotWriteVerdicts) + std::string(text.colon) + std::strerror(errno);
@@ -163,6 +145,21 @@ double weightOf(Function f) noexcept {
   return 0;
 }
 
+bool writeWhole(const std::string& text) {
+  struct stat st {};
+  off_t start = -1;
+  if (fstat(STDOUT_FILENO, &st) == 0 && S_ISREG(st.st_mode)) {
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    start = flags >= 0 && (flags & O_APPEND) != 0 ? st.st_size : lseek(STDOUT_FILENO, 0, SEEK_CUR);
+  }
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0)
+    return true;
+  const int error = errno;
+  if (start >= 0 && ftruncate(STDOUT_FILENO, start) == 0) lseek(STDOUT_FILENO, start, SEEK_SET);
+  errno = error;
+  return false;
+}
+
 int reportStop(const Stop& stop, const Options& options, const Text& text) {
   if (stop.message.empty()) return stop.status;  // an ending signal came
   std::fprintf(stderr, "tris-check: %s\n%s", stop.message.c_str(), stop.compilerLines.c_str());
@@ -204,7 +201,7 @@ int reportStop(const Stop& stop, const Options& options, const Text& text) {
       break;
     }
   }
-  if (!emit(report)) return reportWriteError(text);
+  if (!writeWhole(report)) return reportWriteError(text);
   return stop.status;
 }
 
@@ -354,7 +351,7 @@ int report(const Results& results, const Options& options, const Text& text) {
       out += summary + "\n";
       break;
   }
-  if (!emit(out)) return reportWriteError(text);
+  if (!writeWhole(out)) return reportWriteError(text);
   return status;
 }
 

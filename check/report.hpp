@@ -17,6 +17,11 @@ std::string csvHeader();
 // fusion 30, sousTriFusion 20, triFusion 15, triInsertion 25.
 double weightOf(Function f) noexcept;
 
+// Writes text to stdout; false with errno set if it could not be written.
+// A regular file is then cut back to where the text began, so that it
+// holds the text whole or not at all (a file-size limit, a full disk).
+bool writeWhole(const std::string& text);
+
 // Writes the results to stdout; the status they make, or kCannotRun (said
 // on stderr) if they cannot be written.
 int report(const Results& results, const Options& options, const Text& text);

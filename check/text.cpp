@@ -113,6 +113,14 @@ const Text kEnglish = {
     "the compiler {} failed on {} without a word of why (exit status {})",
     "the compiler {} could not link the checking main: {}",
     "ended by a signal or a time-out",
+    "{}: cannot read the class's folder: {}",
+    "{}: no learner in it (a folder, or a file of a source)",
+    "{} of {}: {} checked",
+    "{}: its check wrote no result ({})",
+    "exit status {}",
+    "ended by a signal",
+    "cannot write the class's results",
+    "cannot find its own program",
 };
 
 const Text kFrench = {
@@ -227,6 +235,14 @@ const Text kFrench = {
     "le compilateur {} a échoué sur {} sans un mot (code de sortie {})",
     "le compilateur {} n'a pas pu lier le main de vérification : {}",
     "arrêté par un signal ou un délai",
+    "{} : impossible de lire le dossier de la classe : {}",
+    "{} : aucun élève dedans (un dossier, ou le fichier d'une source)",
+    "{} sur {} : {} vérifié",
+    "{} : sa vérification n'a écrit aucun résultat ({})",
+    "code de sortie {}",
+    "arrêtée par un signal",
+    "impossible d'écrire les résultats de la classe",
+    "impossible de trouver son propre programme",
 };
 
 const Text& textOfEnvironment() noexcept {

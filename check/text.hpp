@@ -59,6 +59,12 @@ struct Text {
   // the status); it cannot link the checking main (it, the cause).
   std::string_view cannotRun, compilerFailed, compilerSignalled, noObject, noProgram,
       compilerSilent, cannotLink, signalOrTimeOut;
+  // --class: its folder unreadable (it, the cause) or empty (it); a learner
+  // checked (how many, of how many, who); a learner's check that wrote no
+  // result (who, how it ended), by its status (the status) or by a signal;
+  // the class's results that cannot be written; its own program not found.
+  std::string_view classUnreadable, classEmpty, learnerChecked, noResult, exitStatus, endedBySignal,
+      cannotWriteClass, noOwnProgram;
 };
 
 extern const Text kEnglish;

@@ -550,6 +550,11 @@ def check_usage():
     expect(r.returncode == 4 and r.stderr == "tris-check: le compilateur true n'a fait aucun objet"
            " pour le main de vérification, et pourtant a dit l'avoir fait\n",
            f"a compiler that makes nothing, in French: {r.returncode} {r.stderr!r}")
+    missing_class = os.path.join(LEARNERS, "no-such-class")
+    r = run(["--class", missing_class], env=french)
+    expect(r.returncode == 3 and r.stderr == f"tris-check: '{missing_class}' : impossible de lire le"
+           " dossier de la classe : No such file or directory\n",
+           f"--class of no folder, in French: {r.returncode} {r.stderr!r}")
     # The help into a full device: the write error said, status 4.
     if os.path.exists("/dev/full"):
         with open("/dev/full", "w") as full:
