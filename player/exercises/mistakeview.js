@@ -116,8 +116,10 @@ const TrisMistakeView = (() => {
       const lit = lineOf(code, view.code);
       items.forEach(({row}, index) => {
         row.classList.toggle('lit', index === lit);
-        if (index === lit) row.setAttribute('aria-current', 'step');
-        else row.removeAttribute('aria-current');
+        for (const e of [row, items[index].input].filter(Boolean)) {
+          if (index === lit) e.setAttribute('aria-current', 'step');
+          else e.removeAttribute('aria-current');
+        }
       });
     };
     const go = (k) => {

@@ -209,6 +209,10 @@ const TrisLearn = (() => {
       const round = exercises.round;
       const said = round.texts(t);
       $('tris-exercise-position').textContent = said.position;
+      // A Test's score, empty until its end, is said then; Training's is
+      // said by each verdict.
+      if (round.mode === 'test') score.setAttribute('role', 'status');
+      else score.removeAttribute('role');
       score.textContent = said.score;
       review.hidden = !round.over;
       // A Test over is printed with the handout: its score and its review.
@@ -242,8 +246,10 @@ const TrisLearn = (() => {
         if (!result.refused) for (const follower of followers) follower(ex, result.right, round);
         const frame = exerciseBox.querySelector('.replay-bars input')?.value;
         renderExercise(result.refused ? {answer: text, frame} : round.verdict ? {frame} : null);
-        const focus = result.refused ? null : round.verdict ? '.show-step' : 'input';
-        if (focus) exerciseBox.querySelector(focus)?.focus();
+        // A refused answer keeps the learner in its field.
+        if (round.over) return;
+        const focus = round.verdict ? '.show-step' : result.refused ? 'input:not([type="range"])' : 'input';
+        exerciseBox.querySelector(focus)?.focus();
       });
       exerciseBox.replaceChildren(...note, form);
       told();
@@ -390,6 +396,38 @@ const TrisLearn = (() => {
       const here = Boolean(stop) && atStop(stop);
       $('tris-stop').hidden = !here;
       $('tris-sentence').hidden = here;
+      if (here) keepStopRoom();
+    }
+    player.stopShownAt = (k) => Boolean(lesson) && lesson.at >= 0 && atStop(lesson.stops[lesson.at]) && k === player.step;
+
+    // The room of the lesson's longest stop, kept at every stop, so that
+    // "Previous stop" and "Next stop" below it do not move from one to the
+    // next: measured on a copy, which no screen reader hears, once for a
+    // lesson, a language and a width.
+    let stopRoom = '';
+    function keepStopRoom() {
+      const box = $('tris-stop');
+      const key = `${lesson.sort} ${lesson.values.join(' ')} ${t.lang} ${box.parentElement.getBoundingClientRect().width}`;
+      if (stopRoom === key) return;
+      stopRoom = key;
+      box.style.minHeight = '';
+      const probe = box.cloneNode(true);
+      for (const e of [probe, ...probe.querySelectorAll('[id]')]) e.removeAttribute('id');
+      probe.removeAttribute('aria-live');
+      probe.setAttribute('aria-hidden', 'true');
+      Object.assign(probe.style, {position: 'absolute', visibility: 'hidden', width: `${box.getBoundingClientRect().width}px`});
+      box.after(probe);
+      const [title, body] = [box.querySelector('#tris-stop-title'), box.querySelector('#tris-stop-body')]
+        .map((e) => probe.children[[...box.children].indexOf(e)]);
+      let height = 0;
+      for (const stop of lesson.stops) {
+        const said = TrisLesson.text(t, stop);
+        title.textContent = said.title;
+        body.textContent = said.body;
+        height = Math.max(height, probe.getBoundingClientRect().height);
+      }
+      probe.remove();
+      box.style.minHeight = `${Math.ceil(height)}px`;
     }
 
     function renderStop() {
@@ -444,13 +482,16 @@ const TrisLearn = (() => {
       const button = element('button', {type: 'button', class: 'see-mistake-button', 'aria-expanded': 'false',
         'aria-controls': id, text: m.seeMistake});
       const box = element('div', {id, hidden: ''});
+      // What the button shows, said once it shows it.
+      const said = element('p', {class: 'visually-hidden', role: 'status'});
       button.addEventListener('click', () => {
         const open = box.hidden;
         box.hidden = !open;
         button.setAttribute('aria-expanded', String(open));
         if (open && !box.firstChild) box.append(TrisMistakeView.compare(`tris-compare-${++serial}`, t, stop.replay, stop.mistake.replay, mistake, stop.mistake.step, 'h3'));
+        said.textContent = open ? m.mistakeShown(stop.mistake.name, stop.mistake.step) : '';
       });
-      $('tris-stop-question').before(element('div', {class: 'see-mistake'}, button, box));
+      $('tris-stop-question').before(element('div', {class: 'see-mistake'}, button, said, box));
     }
 
     // Shows stop at, its table and its step in the player; the learner's

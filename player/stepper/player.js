@@ -414,7 +414,9 @@ const TrisPlayer = (() => {
         this.buttons[name].setAttribute('aria-disabled', String(off));
       }
       $('tris-sentence').textContent = view.sentence;
-      this.say(view.sentence);
+      // Where the lesson's stop stands in the sentence's place, the stop
+      // is what is said.
+      if (!this.stopShownAt?.(this.step)) this.say(view.sentence);
       if (this.soundSwitch.checked && this.sounded !== this.step && view === this.views[this.step]) this.sound();
       this.sounded = this.step;
       this.rows.render(view, this.shown.theoryText(this.step));

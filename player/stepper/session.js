@@ -85,7 +85,8 @@ const TrisSession = (() => {
         question: asked ? question(t, asked) : this.verdict ? question(t, this.verdict.choice) : '',
         values: asked ? (asked.kind === 'heads' ? {left: asked.named[0], right: asked.named[1]} : {}) : {},
         verdict: this.verdict ? verdict(t, this.verdict.choice, this.verdict.right) : '',
-        score: t.score(this.score.right, this.score.of),
+        // Nothing said of a score before the first answer.
+        score: this.score.of ? t.score(this.score.right, this.score.of) : '',
       };
     }
   }

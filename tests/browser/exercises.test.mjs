@@ -206,6 +206,10 @@ await check('bad answers are said and not counted', async () => {
     const said = await region.getByRole('alert').textContent();
     if (typeof message === 'string') assert.equal(said, message);
     else assert.match(said, message);
+    // The learner stays in the answer's field, to mend it.
+    const focused = await page.evaluate(() => [document.activeElement.tagName, document.activeElement.type,
+      Boolean(document.activeElement.closest('#tris-exercise form'))]);
+    assert.deepEqual(focused, ['INPUT', answer.text === null ? 'radio' : 'text', true], `${label}: the focus after a refused answer`);
     assert.equal((await shownExercise(page)).score, '0 right of 0');
     assert.equal(await region.locator('.verdict p').count(), 0);
   }
@@ -238,6 +242,7 @@ await check('a Test of ten: no verdict until the end, then the score and a revie
     if (k < 9) assert.equal(await schedule(), before, `the review's schedule after answer ${k + 1}`);
   }
   assert.equal(await region.locator('#tris-exercise-score').textContent(), 'Test over: 7 right of 10.');
+  assert.equal(await region.locator('#tris-exercise-score').getAttribute('role'), 'status', 'the score said at the end');
   assert.match(await schedule(), /^Nothing to review yet: 3 kinds wait;/, 'the wrong answers kept for the review once the Test is over');
   const review = region.getByRole('list').filter({ has: page.locator('.verdict') });
   const items = await region.locator('.review > ol > li').evaluateAll((li) => li.map((e) =>

@@ -599,7 +599,7 @@ await check('predicting the next step', async () => {
   assert.equal(await page.getByRole('group', { name: 'Your prediction' }).count(), 0);
   await predict.check();
   const group = page.getByRole('group', { name: 'Your prediction' });
-  assert.equal(await group.locator('.score').textContent(), '0 right of 0');
+  assert.equal(await group.locator('.score').textContent(), '', 'no score before the first answer');
   for (const [values, sort] of [[['2', '7', '2', '2', '7', '0', '2'], 'merge'], [['4', '1', '4', '3', '0'], 'insertion']]) {
     await p.values.fill(values.join(' '));
     await p.algorithm.selectOption(sort);
@@ -611,7 +611,7 @@ await check('predicting the next step', async () => {
   await p.values.fill(sample.join(' '));
   await p.algorithm.selectOption('merge');
   await p.sort.click();
-  assert.equal(await group.locator('.score').textContent(), '0 right of 0', 'a new table, a new score');
+  assert.equal(await group.locator('.score').textContent(), '', 'a new table, a new score, said from its first answer');
   const play = page.getByRole('button', { name: 'Play' });
   await page.getByRole('combobox', { name: 'Speed' }).selectOption('50');
   await play.click();

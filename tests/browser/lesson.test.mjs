@@ -421,6 +421,40 @@ await check('marks: neighbouring sorted runs told apart, heads ringed only where
   }
 });
 
+// Through every stop by the keyboard alone, at both widths: "Previous
+// stop" and "Next stop" stand still from one stop to the next, so that a
+// second press lands where the first did; each press says the stop, not
+// the step's sentence, which the stop hides.
+await check('"Next stop" by Enter: the stop said once, the buttons still', async () => {
+  for (const viewport of [{ width: 1280, height: 800 }, { width: 360, height: 740 }]) {
+    for (const sort of ['merge', 'insertion']) {
+      const page = await open(web ? lessonUrl : explainPage(lessonTable, sort), viewport);
+      const lesson = page.getByRole('region', { name: 'Lesson' });
+      await lesson.getByRole('combobox', { name: 'Lesson on' }).selectOption(sort);
+      await lesson.getByRole('button', { name: 'Start the lesson' }).click();
+      const next = page.getByRole('button', { name: 'Next stop' });
+      const places = async () => Promise.all(['Previous stop', 'Next stop'].map((name) =>
+        page.getByRole('button', { name }).evaluate((e) => {
+          const r = e.getBoundingClientRect();
+          return [Math.round(r.left + window.scrollX), Math.round(r.top + window.scrollY)];
+        })));
+      const first = await places();
+      const said = () => page.locator('#tris-said').textContent();
+      await next.focus();
+      for (let k = 2; await next.getAttribute('aria-disabled') !== 'true'; ++k) {
+        const before = await said();
+        await page.keyboard.press('Enter');
+        await page.waitForFunction((n) => /\d+/.exec(document.getElementById('tris-lesson-position').textContent)?.[0] === String(n), k);
+        const where = `${sort} at ${viewport.width} px, stop ${k}`;
+        assert.deepEqual(await places(), first, `${where}: the stop's buttons where they were`);
+        assert.equal(await said(), before, `${where}: the step's sentence not said`);
+        assert.equal(await page.locator('#tris-stop').isVisible(), true, where);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'tris-lesson-next', where);
+      }
+    }
+  }
+});
+
 await check('no console error and no request', async () => {
   const problems = opened.flatMap((p) => p.problems);
   assert.deepEqual(problems, []);

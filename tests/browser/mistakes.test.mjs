@@ -91,6 +91,10 @@ async function answerFind({ stepWrong, lineWrong, keyboard, lang = 'en' }) {
   assert.equal(words[2], en ? `The right answer: step ${answer.step}, line ${answer.line}.`
     : `La bonne réponse\u202f: étape ${answer.step}, ligne ${answer.line}.`);
   await checkCompare(region, values, sort, answer.name, answer.step, lang);
+  // The line the run's step ran, lit, told as the player's is.
+  const lit = await region.locator('.mistake-code .code-line.lit').evaluateAll((rows) => rows.map((r) =>
+    [r.getAttribute('aria-current'), r.querySelector('input')?.getAttribute('aria-current') ?? null]));
+  assert.deepEqual(lit.length ? lit : [['step', 'step']], [['step', 'step']], `${answer.name}: the lit line exposed`);
   // The changed line, marked in the run's code.
   const marked = await region.locator('.mistake-code .changed .number').allTextContents();
   assert.deepEqual(marked.map(Number), answer.lines, `${answer.name}: the changed lines marked`);
@@ -214,6 +218,8 @@ await check('the lesson\'s "See the mistake": the mistake\'s run beside the sort
     await button.focus();
     await page.keyboard.press('Enter');
     assert.equal(await button.getAttribute('aria-expanded'), 'true');
+    assert.equal(await lesson.locator('.see-mistake [role="status"]').textContent(),
+      `Shown below: the run of the mistake ${name} beside the library’s sort, at step ${k}, where it first departs from it.`);
     await checkCompare(lesson, values, sort, name, k);
     // The stop's question answered as the mistake's run answers it: the
     // verdict names the mistake. (The copy it writes at step k.)

@@ -93,7 +93,7 @@ test('a question can be dropped, with or without its verdict', () => {
 test('the texts of the box, in both languages', () => {
   for (const t of [texts.en, texts.fr]) {
     const session = new Session(replayOf(['2', '1'], 'merge', t));
-    assert.deepEqual(session.texts(t), { question: '', values: {}, verdict: '', score: t.score(0, 0) });
+    assert.deepEqual(session.texts(t), { question: '', values: {}, verdict: '', score: '' }, 'no score before the first answer');
     session.ask(session.questionBefore(0, 100));
     const asking = session.texts(t);
     assert.equal(asking.question, t.askHeads(0));
