@@ -418,8 +418,9 @@ void unlockTree(int at, const char* name, int depth) {
       if (e->d_type != DT_DIR || std::strcmp(e->d_name, ".") == 0 ||
           std::strcmp(e->d_name, "..") == 0)
         continue;
-      fchmodat(dir, e->d_name, S_IRWXU, 0);
-      if (depth < 4096) unlockTree(dir, e->d_name, depth + 1);
+      // A folder that cannot be unlocked is left as it is.
+      if (fchmodat(dir, e->d_name, S_IRWXU, 0) == 0 && depth < 4096)
+        unlockTree(dir, e->d_name, depth + 1);
     }
   }
   close(dir);
