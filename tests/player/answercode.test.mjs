@@ -122,8 +122,9 @@ test('no code for a kind or a mode that has no id: the page is told, no code of 
     { kind: 'nope', mode: 'exam' }]) {
     assert.throws(() => C.write({ ...set, seed: 7 }, 'Ana', []), /no code for a set of kind/, JSON.stringify(set));
   }
-  // The code points at the edges of those a name may hold, kept.
-  for (const name of ['\u{10FFFF}x', 'a\u{D7FF}\u{E000}b']) {
+  // The code points at the edges of those a name may hold, and every
+  // digit, kept.
+  for (const name of ['\u{10FFFF}x', 'a\u{D7FF}\u{E000}b', 'Bo 1999']) {
     assert.equal(C.read(C.write({ kind: 'comparisons', mode: 'test', seed: 7 }, name, [])).name, C.normalName(name));
   }
 });

@@ -45,9 +45,12 @@ const layout = {
       return { left: 5 + pitch * k, top: 0, width: 30, height: 30 };
     }
     if (e.matches('.row-scroll')) return { left: 0, top: 0, width: rowWidth, height: 40 };
-    if (['tris-sentence', 'tris-theory', 'tris-question', 'tris-verdict'].includes(e.id)) {
+    if (['tris-sentence', 'tris-theory'].includes(e.id)) {
       return { left: 0, top: 0, width: 300, height: e.textContent ? 20 * linesOf(e, 60) : 0 };
     }
+    // The question and the verdict a pixel a character, so that the
+    // longest alone is the tallest.
+    if (['tris-question', 'tris-verdict'].includes(e.id)) return { left: 0, top: 0, width: 300, height: e.textContent.length };
     if (e.id === 'tris-vars') return { left: 0, top: 0, width: 300, height: 24 * e.children.length };
     return { left: 0, top: 0, width: 0, height: 0 };
   },
@@ -283,6 +286,25 @@ test('the room: the tallest text of any step kept; the columns, the line of code
       const count = run.expected[k].trace.length;
       assert.equal($('tris-trace-scroller').scrollTop, Math.max(0, count - 5) * 16, `${sort}, step ${k}: the trace's scroll`);
     }
+  }
+});
+
+// The verdict's room is that of any verdict a choice can show, for either
+// answer, right or wrong.
+test('the room of the question and the verdict: kept for the tallest of any step while Your prediction is shown, none while hidden', () => {
+  const { question, verdict } = load('player/stepper/session.js');
+  for (const sort of ['merge', 'insertion']) {
+    const run = drawn(tables[3][1], sort);
+    const $ = (id) => run.document.getElementById(id);
+    for (const id of ['tris-question', 'tris-verdict']) assert.equal($(id).style.minHeight, undefined, `${sort}: ${id} hidden`);
+    run.room.measure(run.replay, run.shown, texts.en, { hidden: false });
+    const choices = run.replay.states.map((s) => s.choice).filter(Boolean);
+    assert.ok(choices.length > 2, sort);
+    const tallest = (texts) => `${Math.max(...texts.map((text) => text.length))}px`;
+    assert.equal($('tris-question').style.minHeight, tallest(choices.map((c) => question(texts.en, c))), sort);
+    assert.equal($('tris-verdict').style.minHeight,
+      tallest(choices.flatMap((c) => (c.kind === 'heads' ? ['left', 'right'] : ['moves', 'stays'])
+        .flatMap((answer) => [true, false].map((right) => verdict(texts.en, { ...c, answer }, right))))), sort);
   }
 });
 
