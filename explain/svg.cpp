@@ -18,7 +18,8 @@ constexpr int kTitleHeight = 40;
 constexpr int kBoxHeight = 28;
 constexpr int kRowPitch = 64;
 constexpr int kGap = 14;
-constexpr int kCharWidth = 9;  // a generous width for a 14 px monospace digit
+constexpr int kCharWidth = 9;   // a generous width for a 14 px monospace digit
+constexpr int kNotePitch = 18;  // a line under the title, in 13 px sans-serif
 
 constexpr const char* kSplitFill = "#dbe9f6";
 constexpr const char* kLeafFill = "#fdf1d0";
@@ -27,11 +28,31 @@ constexpr const char* kKeyFill = "#f8c471";
 constexpr const char* kMovedFill = "#fdebd0";
 constexpr const char* kPlainFill = "#ffffff";
 
+// Text as XML holds it: a line of code may hold '<' or '&'.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '&') {
+      out += "&amp;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // An SVG document built in memory: a picture is at most kPictureLimit
 // values wide, so it stays small.
 class Svg {
  public:
-  Svg(int width, int height, const std::string& title) {
+  // title, the document's; shown, the one drawn, and notes, the lines
+  // drawn under it.
+  Svg(int width, int height, const std::string& title, const std::string& shown,
+      const std::vector<std::string>& notes = {}) {
     text_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     text_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + decimal(width) +
              "\" height=\"" + decimal(height) + "\" viewBox=\"0 0 " + decimal(width) + " " +
@@ -40,7 +61,13 @@ class Svg {
     text_ += "<rect x=\"0\" y=\"0\" width=\"" + decimal(width) + "\" height=\"" + decimal(height) +
              "\" fill=\"#ffffff\"/>\n";
     text_ += "<text x=\"" + decimal(kMargin) + "\" y=\"26\" font-family=\"sans-serif\" " +
-             "font-size=\"16\" font-weight=\"bold\" fill=\"#222222\">" + title + "</text>\n";
+             "font-size=\"16\" font-weight=\"bold\" fill=\"#222222\">" + shown + "</text>\n";
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+      text_ += "<text x=\"" + decimal(kMargin) + "\" y=\"" +
+               decimal(26 + kNotePitch * static_cast<int>(k + 1)) +
+               "\" font-family=\"sans-serif\" font-size=\"13\" fill=\"#8e2b1f\">" +
+               escaped(notes[k]) + "</text>\n";
+    }
   }
 
   void box(int x, int y, int width, const char* fill, long value) {
@@ -96,6 +123,32 @@ int titleWidth(const std::string& title) {
   return static_cast<int>(title.size()) * 10 + 2 * kMargin;
 }
 
+// A mistake's picture says so under its title, in lines of their own, so
+// that it is as wide as the library's: which mistake, and the first line
+// it puts in place of the library's, its markers off. None for the
+// library's run.
+std::vector<std::string> mistakeLines(const Run& run) {
+  if (run.mistake == nullptr) return {};
+  std::string line(run.mistake->text);
+  line = line.substr(0, line.find('\n'));
+  for (const char* marker : {"  STEP(", "  MARK("})
+    line = line.substr(0, line.find(marker));
+  line.erase(0, line.find_first_not_of(' '));
+  return {std::string("Not the library's sort: the mistake ") + run.mistake->name + ".",
+          "Its changed line: " + line};
+}
+
+// The room the lines under a title take, and their width, in 13 px.
+int notesHeight(const std::vector<std::string>& notes) {
+  return kNotePitch * static_cast<int>(notes.size());
+}
+int notesWidth(const std::vector<std::string>& notes) {
+  int width = 0;
+  for (const std::string& note : notes)
+    width = std::max(width, static_cast<int>(note.size()) * 8 + 2 * kMargin);
+  return width;
+}
+
 // One call of the recursion, as the merge sort reported it.
 struct Range {
   std::size_t first = 0;
@@ -141,7 +194,8 @@ class Recorder final : public Observer {
 // two parts, each row centred on the widest.
 class Layout {
  public:
-  Layout(const std::vector<Range>& ranges, std::size_t n, int cell) : n_(n), cell_(cell) {
+  Layout(const std::vector<Range>& ranges, std::size_t n, int cell, int top)
+      : n_(n), cell_(cell), top_(top) {
     for (const Range& r : ranges)
       deepest_ = std::max(deepest_, r.depth);
     part_.assign(deepest_ + 1, std::vector<std::size_t>(n, 0));
@@ -168,7 +222,7 @@ class Layout {
   std::size_t deepest() const { return deepest_; }
   std::size_t rows() const { return 2 * deepest_ + 1; }
   int width() const { return kLabelWidth + widest_ + 2 * kMargin; }
-  int height() const { return kTitleHeight + static_cast<int>(rows()) * kRowPitch; }
+  int height() const { return top_ + static_cast<int>(rows()) * kRowPitch; }
 
   // Row of the descent for a depth, and row of the way back up.
   std::size_t splitRow(std::size_t depth) const { return depth; }
@@ -183,7 +237,7 @@ class Layout {
     return kMargin + kLabelWidth + (widest_ - rowWidth) / 2 + static_cast<int>(k) * cell_ +
            static_cast<int>(part_[d][k]) * kGap;
   }
-  int y(std::size_t row) const { return kTitleHeight + static_cast<int>(row) * kRowPitch + 10; }
+  int y(std::size_t row) const { return top_ + static_cast<int>(row) * kRowPitch + 10; }
 
   // Centre of the boxes of [first, size) in a row.
   int centre(std::size_t first, std::size_t size, std::size_t row) const {
@@ -193,6 +247,7 @@ class Layout {
  private:
   std::size_t n_;
   int cell_;
+  int top_;  // the room of the title and the lines under it
   std::size_t deepest_ = 0;
   std::vector<std::vector<std::size_t>> part_;  // part of each element, a row per depth
   std::vector<int> offset_;                     // room the gaps of a row take
@@ -211,10 +266,12 @@ void writeMergePicture(long A[], std::size_t n, const Run& run, std::FILE* out) 
   observe(A, n, run, recorder);
   const std::vector<Range>& ranges = recorder.ranges;
 
-  const Layout layout(ranges, n, cell);
-  const std::string title = "triFusion of " + decimal(n) + (n == 1 ? " value" : " values") +
-                            ": the splits going down, the merges coming back up" + mistakeNote(run);
-  Svg svg(std::max(layout.width(), titleWidth(title)), layout.height(), title);
+  const std::vector<std::string> notes = mistakeLines(run);
+  const Layout layout(ranges, n, cell, kTitleHeight + notesHeight(notes));
+  const std::string shown = "triFusion of " + decimal(n) + (n == 1 ? " value" : " values") +
+                            ": the splits going down, the merges coming back up";
+  Svg svg(std::max({layout.width(), titleWidth(shown), notesWidth(notes)}), layout.height(),
+          shown + mistakeNote(run), shown, notes);
   const std::size_t deepest = layout.deepest();
   for (std::size_t row = 0; row < layout.rows(); ++row) {
     const std::size_t d = layout.depthOf(row);
@@ -287,14 +344,16 @@ void writeInsertionPicture(long A[], std::size_t n, const Run& run, std::FILE* o
   observe(A, n, run, recorder);
 
   const std::size_t rows = recorder.steps.size() + 1;
-  const std::string title = "triInsertion of " + decimal(n) + (n == 1 ? " value" : " values") +
-                            ": the table after each key" + mistakeNote(run);
-  const int width =
-      std::max(titleWidth(title), 2 * kMargin + kLabelWidth + static_cast<int>(n) * cell);
-  const int height = kTitleHeight + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
-  Svg svg(width, height, title);
-  const auto rowY = [](std::size_t row) {
-    return kTitleHeight + static_cast<int>(row) * (kBoxHeight + 12) + 10;
+  const std::vector<std::string> notes = mistakeLines(run);
+  const int top = kTitleHeight + notesHeight(notes);
+  const std::string shown = "triInsertion of " + decimal(n) + (n == 1 ? " value" : " values") +
+                            ": the table after each key";
+  const int width = std::max({titleWidth(shown), notesWidth(notes),
+                              2 * kMargin + kLabelWidth + static_cast<int>(n) * cell});
+  const int height = top + static_cast<int>(rows) * (kBoxHeight + 12) + 10;
+  Svg svg(width, height, shown + mistakeNote(run), shown, notes);
+  const auto rowY = [top](std::size_t row) {
+    return top + static_cast<int>(row) * (kBoxHeight + 12) + 10;
   };
   const auto boxX = [cell](std::size_t k) {
     return kMargin + kLabelWidth + static_cast<int>(k) * cell;

@@ -79,6 +79,23 @@ TEST(ExplainMistake, EveryFormatSaysItIsNotTheLibrarysSort) {
                                 "coming back up") +
         " " + note;
     EXPECT_NE(svg.out.find("<title>" + title + "</title>"), std::string::npos) << svg.out;
+    // Drawn under the title, its name and its line, the picture as wide as
+    // the library's: the title drawn is the library's.
+    const std::string changed =
+        insertion ? "std::swap(A[j + 1], A[j]);" : "} else if (ag[indg] &lt;= ad[indd]) {";
+    EXPECT_NE(
+        svg.out.find(std::string(">Not the library's sort: the mistake ") + name + ".</text>"),
+        std::string::npos)
+        << svg.out;
+    EXPECT_NE(svg.out.find(">Its changed line: " + changed + "</text>"), std::string::npos)
+        << svg.out;
+    const process::Result library =
+        explain(with({"-f", "svg", "-s", insertion ? "insertion" : "merge", "--"}));
+    const auto widthOf = [](const std::string& picture) {
+      const std::size_t at = picture.find("width=\"");
+      return picture.substr(at, picture.find('"', at + 7) - at);
+    };
+    EXPECT_EQ(widthOf(svg.out), widthOf(library.out));
 
     const process::Result json = explain(with({"-f", "json", "--mistake", name}));
     ASSERT_EQ(json.status, 0) << json.err;
