@@ -212,14 +212,15 @@ const TrisText = (() => {
     keyMoved: (j, value) => `A[${j + 1}] = A[${j}] = ${value}: it moves up one place; A[${j}] is free to be written over.`,
     keyWrapped: 'j went below 0 (as an unsigned index it wraps), so the scan stops: ',
     keyStored: (to, cle) => `A[${to}] = cle = ${cle}: the key is stored.`,
-    keyInserted: (i, whole) => `Key ${i} is in place: A[0..${i}] is sorted${whole ? ', and so is the whole table' : ''}.`,
+    // The key named by its place and its value, which differ.
+    keyInserted: (i, whole, cle) => `The key of A[${i}], cle = ${cle}, is in place: A[0..${i}] is sorted${whole ? ', and so is the whole table' : ''}.`,
     // A mistake's run, where the library's sentence would not be true
     // (TrisView): where a range is out of order, A[at - 1] = before comes
     // before A[at] = after.
     rangeSortedNot: (first, size, at, before, after) => `sousTriFusion(A, ${first}, ${size}) is done, but [${first}, ${size}) is not sorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
     mergeStartedUnsorted: (first, middle, size, at, before, after) => `fusion(A, ${first}, ${middle}, ${size}) starts: it merges [${first}, ${middle}) and [${middle}, ${size}), which are not both sorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
     mergeDoneNot: (first, middle, size, freed, at, before, after) => `fusion(A, ${first}, ${middle}, ${size}) is done${freed ? ', and ag and ad are freed' : ''}, but [${first}, ${size}) is not one sorted run: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
-    keyInsertedNot: (i, at, before, after) => `Key ${i} is done, but A[0..${i}] is not sorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
+    keyInsertedNot: (i, at, before, after) => `The key of A[${i}] is stored, but A[0..${i}] is not sorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
     traceEndNot: (shown, n, at, before, after) => `triFusion(A, ${n}) writes ${shown} last, but the table is not sorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
     tableLeftUnsorted: (at, before, after) => `The table is left unsorted: A[${at - 1}] = ${before} comes before A[${at}] = ${after}.`,
     leftNotLess: (took, left, right) => `${took}: the left head ${left} goes, though it is not less than the right head ${right}.`,
@@ -716,11 +717,11 @@ const TrisText = (() => {
     keyMoved: (j, value) => `A[${j + 1}] = A[${j}] = ${value}\u202f: la valeur monte d’une place\u202f; A[${j}] peut être écrasé.`,
     keyWrapped: 'j est passé sous 0 (en indice non signé, il fait le tour), donc la recherche s’arrête\u202f: ',
     keyStored: (to, cle) => `A[${to}] = cle = ${cle}\u202f: la clé est rangée.`,
-    keyInserted: (i, whole) => `La clé ${i} est en place\u202f: A[0..${i}] est trié${whole ? ', et le tableau entier aussi' : ''}.`,
+    keyInserted: (i, whole, cle) => `La clé de A[${i}], cle = ${cle}, est en place\u202f: A[0..${i}] est trié${whole ? ', et le tableau entier aussi' : ''}.`,
     rangeSortedNot: (first, size, at, before, after) => `sousTriFusion(A, ${first}, ${size}) a fini, mais [${first}, ${size}) n’est pas trié\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
     mergeStartedUnsorted: (first, middle, size, at, before, after) => `fusion(A, ${first}, ${middle}, ${size}) commence\u202f: elle fusionne [${first}, ${middle}) et [${middle}, ${size}), qui ne sont pas triées toutes les deux\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
     mergeDoneNot: (first, middle, size, freed, at, before, after) => `fusion(A, ${first}, ${middle}, ${size}) a fini${freed ? ', et ag et ad sont libérés' : ''}, mais [${first}, ${size}) n’est pas une seule suite triée\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
-    keyInsertedNot: (i, at, before, after) => `La clé ${i} a fini, mais A[0..${i}] n’est pas trié\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
+    keyInsertedNot: (i, at, before, after) => `La clé de A[${i}] est rangée, mais A[0..${i}] n’est pas trié\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
     traceEndNot: (shown, n, at, before, after) => `triFusion(A, ${n}) écrit ${shown} en dernier, mais le tableau n’est pas trié\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
     tableLeftUnsorted: (at, before, after) => `Le tableau reste non trié\u202f: A[${at - 1}] = ${before} vient avant A[${at}] = ${after}.`,
     leftNotLess: (took, left, right) => `${took}\u202f: la tête gauche ${left} passe, bien qu’elle ne soit pas inférieure à la tête droite ${right}.`,

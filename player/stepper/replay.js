@@ -288,7 +288,7 @@ const TrisReplay = (() => {
       const to = num(e.to);
       s.insertion = {...ins, hole: null, moved: -1, to};
       s.sorted = [{first: 0, size: i + 1}];
-      s.said = [['keyInserted', i, i + 1 === num(e.n)]];
+      s.said = [['keyInserted', i, i + 1 === num(e.n), named(e.cle, ins.tag)]];
     },
   };
 

@@ -282,3 +282,22 @@ test('every stop in words, in both languages', () => {
     }
   }
 });
+
+// The step that puts a key in place names it by its place and by its
+// value, with its letter, as the steps worked out here give them: "Key 5"
+// read as the value 5 where cle = 8.
+test('each key put in place named by its place and its value', () => {
+  for (const values of tables) {
+    const events = json(values, 'insertion');
+    const states = statesOf(events, values);
+    const views = new Views(run(values, 'insertion'), texts.en);
+    let key = null;
+    events.slice(1, -1).forEach((e, j) => {
+      const k = j + 1;
+      if (e.event === 'keyTaken') key = `${states[k - 1].table[Number(e.i)]}${states[k - 1].tags[Number(e.i)] ?? ''}`;
+      if (e.event !== 'keyInserted') return;
+      assert.ok(views.sentence(k).startsWith(`The key of A[${e.i}], cle = ${key}, is in place: A[0..${e.i}] is sorted`),
+        `${values}: ${views.sentence(k)}`);
+    });
+  }
+});
