@@ -396,10 +396,20 @@ const TrisAnswerCode = (() => {
     return answer.text ?? null;
   };
 
+  // Whether a code's answer to exercise is a table after a merge written
+  // before such a table was graded with the letters of its equal values:
+  // values alone, none with a letter, one at least a value with copies
+  // (which an answer now always letters). Such a code stays readable, and
+  // is graded as it was when sent, by its values.
+  const unlettered = (exercise, answer) => {
+    const words = namedValues(exercise) && /^-?\d+( -?\d+)*$/.test(answer.text ?? '') ? answer.text.split(' ') : [];
+    return words.some((w) => Object.hasOwn(exercise.answer.copies, w));
+  };
+
   // What identifies a set among codes: all of it but the learner's own
   // settings, as one string.
   const setKey = (set) => JSON.stringify(Object.entries(set).filter(([k]) => !learnerSettings.includes(k))
     .sort(([a], [b]) => (a < b ? -1 : 1)));
 
-  return {version, kindIds, modes, normalName, nameMost, normalId, idMost, hash, ownSeed, pageHash, write, read, answerOf, givenOf, setKey};
+  return {version, kindIds, modes, normalName, nameMost, normalId, idMost, hash, ownSeed, pageHash, write, read, answerOf, givenOf, unlettered, setKey};
 })();

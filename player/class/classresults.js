@@ -126,6 +126,14 @@ const TrisClassResults = (() => {
     };
   };
 
+  // An answer of a code made before the table after a merge was graded
+  // with its letters (TrisAnswerCode.unlettered), graded as it was then:
+  // right where its values are the table's after the merge, in order. It
+  // names no mistake: values alone cannot show which copy of an equal
+  // value a merge put first, the one mistake the letters catch.
+  const byValues = (exercise) => ({...exercise, answer: {...exercise.answer, copies: {}},
+    right: exercise.right.map((v) => String(v).replace(/[a-z]+$/, ''))});
+
   // Grades one code read, of the set, with exercises (from exercisesOf):
   // {line, name, id, answers: [{exercise, given, right}], right}, or {line,
   // refused}: 'otherSet', 'count' (not the Test's number of answers: count,
@@ -144,9 +152,10 @@ const TrisClassResults = (() => {
     for (let k = 0; k < answers.length; ++k) {
       const ex = exercises.exercise(name, k);
       const given = TrisAnswerCode.givenOf(ex, answers[k]);
-      const verdict = given === null ? {refused: 'none'} : TrisExercises.grade(ex, given, {naming: false});
+      const old = TrisAnswerCode.unlettered(ex, answers[k]);
+      const verdict = given === null ? {refused: 'none'} : TrisExercises.grade(old ? byValues(ex) : ex, given, {naming: false});
       if (verdict.refused) return {line, text, refused: 'answer', k: k + 1};
-      graded.push({exercise: ex, given: verdict.given, right: verdict.right});
+      graded.push({exercise: ex, given: verdict.given, right: verdict.right, ...(old ? {mistake: null} : {})});
     }
     return {line, text, name, id, same: JSON.stringify(entry.code), answers: graded,
       right: graded.filter((a) => a.right).length, started: entry.code.set.started ?? null};

@@ -421,3 +421,38 @@ test("the class's mistakes: each wrong answer with the mistake whose run gives i
       `own tables, question ${k + 1}`);
   });
 });
+
+test('a code sent before the table after a merge was lettered is graded by its values, as it was; a lettered one by its letters', () => {
+  const lset = { kind: 'afterMerge', mode: 'training', seed: 3 };
+  const questions = [0, 1].map((k) => X.make(lset.kind, lset.seed, k, source));
+  const rights = questions.map((ex) => answerOf(ex));
+  const valuesOf = (answer) => answer.replace(/([0-9])[a-z]+/g, '$1');
+  // The tables asked, worked out here: 23a 23b 6 19 29, and ten values with
+  // three 29s; the library's merge keeps 23b before 23a.
+  assert.deepEqual(questions.map((ex) => ex.values.join(' ')), ['23 23 6 19 29', '3 4 29 14 30 29 2 29 10 5']);
+  assert.deepEqual(rights, ['6 19 23b 23a 29', '3 4 14 29a 30 2 29b 29c 5 10']);
+  // Made by the page before equal values carried letters in this answer,
+  // by Old, on this set: "6 19 23 23 29", right by its values then, and
+  // "3 4 14 29 30 2 29 29 10 5", wrong.
+  const oldCode = '1110300000-0CVDDWBG25-6KQQX89S0H-BQQ8FQA1B1-N';
+  const oldGiven = ['6 19 23 23 29', '3 4 14 29 30 2 29 29 10 5'];
+  assert.deepEqual(C.read(oldCode).answers, oldGiven.map((text) => ({ text })));
+  // Made by today's page, by New: the left head taken on the tie, and the
+  // second right with its letters.
+  const newCode = '1110300000-0CQHRYBR9H-1G0JF71264-8CAEJGY1BE-G';
+  const newGiven = ['6 19 23a 23b 29', rights[1]];
+  assert.equal(C.write(lset, 'New', questions.map((ex, k) => C.answerOf(ex, newGiven[k]))), newCode);
+
+  const table = R.results(`${oldCode}\n${newCode}`, source);
+  assert.deepEqual(table.refused, []);
+  assert.deepEqual(table.learners.map((l) => [l.name, l.answers.map((a) => [a.given, a.right])]), [
+    ['New', newGiven.map((g, k) => [g, g === rights[k]])],
+    ['Old', oldGiven.map((g, k) => [g, g === valuesOf(rights[k])])],
+  ]);
+  assert.deepEqual(table.learners.map((l) => l.answers.map((a) => a.right)), [[false, true], [true, false]]);
+  // Values alone cannot show which copy went first: an old answer names no
+  // mistake; the lettered one names the left head taken.
+  const { byQuestion } = R.classMistakes(table, source.mistakes);
+  assert.deepEqual(byQuestion.map((wrongs) => wrongs.map((w) => [w.given, w.mistake])),
+    [[[newGiven[0], 'stable-merge']], [[oldGiven[1], null]]]);
+});
