@@ -456,3 +456,49 @@ test('a code sent before the table after a merge was lettered is graded by its v
   assert.deepEqual(byQuestion.map((wrongs) => wrongs.map((w) => [w.given, w.mistake])),
     [[[newGiven[0], 'stable-merge']], [[oldGiven[1], null]]]);
 });
+
+test("a round's code says what the learner was asked: their own tables, and the starts their device counted", () => {
+  // Two answers right, on Ana's own tables or the set's.
+  const roundOn = (own, starts) => {
+    const round = new X.Round('comparisons', 'training', 41, source, own ? { tables: C.ownSeed(41, 'Ana') } : {});
+    for (let k = 0; k < 2; ++k) {
+      round.check(answerOf(round.exercise));
+      round.next();
+    }
+    if (starts !== undefined) round.starts = starts;
+    return round;
+  };
+  const plain = { version: 1, kind: 'comparisons', mode: 'training', seed: 41 };
+  // [own, starts as the device kept them, the set read back from the code]:
+  // no count of starts, or none yet, says nothing.
+  for (const [own, starts, set] of [
+    [true, undefined, { ...plain, own: true }], [false, undefined, { ...plain, own: false }],
+    [false, 3, { ...plain, own: false, started: 3 }], [true, 1, { ...plain, own: true, started: 1 }],
+    [false, 0, { ...plain, own: false }], [false, null, { ...plain, own: false }], [false, 2.5, { ...plain, own: false }],
+  ]) {
+    const code = R.codeOfRound(roundOn(own, starts), source, own, 'Ana');
+    assert.deepEqual(C.read(code).set, set, `own ${own}, starts ${starts}`);
+    const table = R.results(code, source);
+    assert.deepEqual(table.learners.map((l) => [l.name, l.right, l.started]), [['Ana', 2, set.started ?? null]],
+      `own ${own}, starts ${starts}: graded on the tables asked`);
+  }
+});
+
+test('a code with an answer that cannot be graded says which; names sort as a class list does', () => {
+  const pia = learner(set, 'Pia', () => true);
+  // Answer 4 left out.
+  const gap = C.write(set, 'Pia', pia.given.map(({ ex, answer }, k) => (k === 3 ? {} : C.answerOf(ex, answer))));
+  const table = R.results([learners[0].code, gap].join('\n'), source);
+  assert.deepEqual(table.refused.map((r) => [r.line, r.refused, r.k]), [[2, 'answer', 4]]);
+  assert.equal(texts.en.resultsLine(2, R.refusalText(texts.en, table.refused[0])), 'Line 2: answer 4 cannot be graded.');
+
+  // Numbers in names by their value; a name without an identifier, pasted
+  // first, that is neither of two learners of that name, before them: by
+  // the lines, as pasted.
+  const named = (name, id = '') => C.write(set, name, pia.given.map(({ ex, answer }) => C.answerOf(ex, answer)), id);
+  const lines = [named('Max'), named('Group 10'), named('Max', 'max2@u.fr'), named('Group 9'), named('Max', 'max1@u.fr'),
+    named('Group 2')];
+  const sorted = R.results(lines.join('\n'), source);
+  assert.deepEqual(sorted.learners.map((l) => [l.name, l.line, l.id]), [['Group 2', 6, ''], ['Group 9', 4, ''], ['Group 10', 2, ''],
+    ['Max', 1, ''], ['Max', 3, 'max2@u.fr'], ['Max', 5, 'max1@u.fr']]);
+});

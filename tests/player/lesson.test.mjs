@@ -54,6 +54,9 @@ function expect(stop, { events, states, w, values }) {
       assert.equal(stop.question.right, String(w.calls.length));
       // Shown where the trace holds a "Sous Tri fusion" for each call.
       assert.equal(states[stop.question.show].trace.filter((l) => l === 'Sous Tri fusion').length, w.calls.length, where);
+      // ... at the step that prints the last of them.
+      assert.equal(events[stop.question.show].line, 'Sous Tri fusion', where);
+      assert.ok(events.slice(stop.question.show + 1).every((x) => x.line !== 'Sous Tri fusion'), where);
       assert.ok(said.why.includes(`${w.calls.length} in all`), said.why);
       break;
     case 'base':
@@ -77,6 +80,7 @@ function expect(stop, { events, states, w, values }) {
         assert.equal(stop.question.right, 'stays', where);
         assert.ok(said.ask.includes(`A[${events[stop.asked].j}] = ${heads.compared}`), said.ask);
         assert.doesNotMatch(said.body, /stays|stops here/, `${where}: the words do not give the answer`);
+        assert.match(said.why, /^A\[j\] stays: cle is not less than it\..*stable\.$/, where);
         break;
       }
     // falls through
@@ -94,6 +98,8 @@ function expect(stop, { events, states, w, values }) {
         .map((b) => `${b.value}${b.tag ?? ''}`);
       assert.deepEqual(ringed, heads.named, where);
       assert.equal(stop.question.right, stop.id === 'rule' ? events[stop.asked].run : heads.named[1].slice(heads.heads[1].length), where);
+      // On equal heads, why the right run's goes first.
+      if (stop.id === 'equal') assert.match(said.why, /on equal heads the right run goes first\.$/, where);
       break;
     }
     case 'usedUp': {
@@ -224,6 +230,10 @@ test('what a table lacks for the lesson, and the page that cannot run another ta
   assert.deepEqual(L.lacking(lesson(lessonTable, 'merge'), lesson(['38', '27', '43', '3', '9', '82', '10'], 'merge')), ['equal']);
   assert.deepEqual(L.lacking(lesson(lessonTable, 'insertion'), lesson(['1', '2', '3'], 'insertion')), ['shift', 'equal', 'inversions']);
   assert.deepEqual(L.lacking(lesson(lessonTable, 'merge'), lesson(tables[3], 'merge')), []);
+  // Two values: one split, into two tables of one.
+  const two = lesson(['2', '1'], 'merge');
+  assert.deepEqual(two.filter((s) => s.id === 'split' || s.id === 'base').map((s) => [s.id, s.step]), [['split', 1], ['base', 2]]);
+  assert.equal(two[0].question.right, '3', 'three calls: the table and its halves');
   // Without another run, the best and worst cases are left out.
   assert.deepEqual(L.stops(run(lessonTable, 'insertion')).map((s) => s.id), ['key', 'shift', 'stop', 'pass', 'equal', 'inversions']);
 });
