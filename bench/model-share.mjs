@@ -1,6 +1,6 @@
 // The share of the pages' JavaScript lines that are in models node's tests
-// load: the pages' scripts as the build lists them (text.js, every text, and
-// the files the build makes aside), those that a test of tests/ loads, or
+// load: the pages' scripts as the build lists them (the text.js of each
+// folder, every text, and the files the build makes aside), those that a test of tests/ loads, or
 // that such a script uses in its turn (a global of another it names in its
 // code), counted as models.
 //   node bench/model-share.mjs
@@ -14,7 +14,7 @@ const read = (file) => readFileSync(path.join(root, file), 'utf8');
 const lines = (file) => read(file).split('\n').length - 1;
 
 const pages = [...playerScripts(), ...webScripts()];
-const scripts = pages.filter((file) => file !== 'player/shared/text.js');
+const scripts = pages.filter((file) => path.basename(file) !== 'text.js');
 const tests = ['tests/player', 'tests/web'].flatMap((dir) => readdirSync(path.join(root, dir))
   .filter((name) => name.endsWith('.mjs')).map((name) => `${dir}/${name}`));
 // The script that defines each global.

@@ -5,7 +5,9 @@
 # step shows, drawn), lesson/ (the lesson, and the regions Lesson and
 # Exercises), exercises/ (the exercises, the mistakes and their views, the
 # trace check, the review) and class/ (answer codes, a class's results, a
-# set made for a class).
+# set made for a class). Each folder's texts are in its text.js, English and
+# French side by side, before the scripts that show them: shared/text.js,
+# which holds the web page's, puts them all together.
 # Both pages are put together from these lists, by cmake/page.cmake; a new
 # script of the player's goes in TRIS_PLAYER_MODULES and nowhere else.
 set(TRIS_PLAYER_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -13,13 +15,14 @@ set(TRIS_PLAYER_STYLE ${TRIS_PLAYER_DIR}/player.css)
 set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After limits.js and listing.js, which the build makes from the limit in
 # explain/limits.hpp and from listing.cpp.
-set(TRIS_PLAYER_MODULES shared/numbers.js shared/text.js shared/link.js stepper/marks.js stepper/replay.js
-                        stepper/view.js stepper/session.js exercises/mistakes.js exercises/exercises.js
-                        class/answercode.js class/classresults.js lesson/lesson.js exercises/tracecheck.js
-                        stepper/layout.js stepper/controls.js stepper/prediction.js stepper/rows.js
-                        stepper/room.js shared/dom.js exercises/review.js class/classset.js
-                        exercises/reviewing.js class/setmaker.js exercises/mistakeview.js lesson/learn.js
-                        exercises/check.js class/results.js stepper/player.js)
+set(TRIS_PLAYER_MODULES shared/numbers.js stepper/text.js exercises/text.js class/text.js lesson/text.js
+                        shared/text.js shared/link.js stepper/marks.js stepper/replay.js stepper/view.js
+                        stepper/session.js exercises/mistakes.js exercises/exercises.js class/answercode.js
+                        class/classresults.js lesson/lesson.js exercises/tracecheck.js stepper/layout.js
+                        stepper/controls.js stepper/prediction.js stepper/rows.js stepper/room.js shared/dom.js
+                        exercises/review.js class/classset.js exercises/reviewing.js class/setmaker.js
+                        exercises/mistakeview.js lesson/learn.js exercises/check.js class/results.js
+                        stepper/player.js)
 
 # Adds the rules that make limits.js and listing.js (which holds the
 # mistakes too, from the build's mistakes/mistakes.json: a target that

@@ -1,7 +1,7 @@
 # Checks what the documentation says where a script can tell:
 # - the split of sousTriFusion is one text in the library (src/tris.cpp), in
 #   the code the pages show (player/listing.cpp), in docs/library.md and in
-#   the lesson's sentence in both languages (player/shared/text.js);
+#   the lesson's sentence in both languages (player/lesson/text.js);
 # - no example's -o FILE (or --output=FILE) writes over a file of the
 #   sources, as the examples run from the source folder: a file that git
 #   lists, or, without git, any file in a folder of the sources.
@@ -25,18 +25,18 @@ string(FIND "${text}" "`${split}`" at)
 if(at EQUAL -1)
   string(APPEND failures "docs/library.md does not give the split as `${split}`\n")
 endif()
-file(READ ${SOURCE_DIR}/player/shared/text.js text)
+file(READ ${SOURCE_DIR}/player/lesson/text.js text)
 # Neither ';' nor an unpaired '[' may stay in a CMake list.
 string(REGEX REPLACE "[][;]" "," text "${text}")
 string(REGEX MATCHALL "lessonSplit:[^\n]*" lessons "${text}")
 list(LENGTH lessons count)
 if(count LESS 2)
-  string(APPEND failures "player/shared/text.js: lessonSplit in fewer than two languages\n")
+  string(APPEND failures "player/lesson/text.js: lessonSplit in fewer than two languages\n")
 endif()
 foreach(lesson IN LISTS lessons)
   string(FIND "${lesson}" "${split}" at)
   if(at EQUAL -1)
-    string(APPEND failures "player/shared/text.js does not give the split as ${split}:${lesson}\n")
+    string(APPEND failures "player/lesson/text.js does not give the split as ${split}:${lesson}\n")
   endif()
 endforeach()
 
