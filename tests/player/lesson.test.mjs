@@ -198,6 +198,13 @@ test('each stop at a step of its own, after the one before, showing what it says
       const own = stops.filter((stop) => stop.values === stops[0].values);
       own.forEach((stop, k) => {
         if (k) assert.ok(stop.step > own[k - 1].step, `${values}, ${sort}: ${stop.id} after ${own[k - 1].id}`);
+        // The call after the first range of two values or more sorted, after
+        // the stop before.
+        if (stop.id === 'postOrder') {
+          const first = events.findIndex((e, j) => j > own[k - 1].step && e.line === 'Sous Tri fusion'
+            && sizeOf(events.slice(0, j).findLast((x) => x.event === 'rangeSorted')) >= 2);
+          assert.equal(stop.step, first, `${values}: postOrder`);
+        }
       });
       for (const stop of stops) {
         expect(stop, { events, states, w, values });
