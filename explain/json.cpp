@@ -49,6 +49,12 @@ class JsonLines final : public Observer {
     end();
   }
 
+  // A mistake's comparisons and writes as its code made them.
+  void worked(const mistakes::Work& work) override {
+    counts_.comparisons = work.comparisons;
+    counts_.writes = work.writes;
+  }
+
   void take(const TrisStep& s) override {
     count(s);
     if (!steps_) return;

@@ -20,7 +20,8 @@ std::string mistakeNote(const Run& run) {
 
 void observe(long T[], std::size_t n, const Run& run, Observer& observer) {
   if (run.mistake != nullptr) {
-    run.mistake->observe(T, n, observer);
+    const mistakes::Work work = run.mistake->observe(T, n, observer);
+    if (!observer.failed_) observer.worked(work);
   } else if (run.sort == Sort::Merge) {
     triFusionObserved(T, n, observer);
   } else {

@@ -37,6 +37,10 @@ class Observer : public TrisObserver {
 
  protected:
   virtual void take(const TrisStep& s) = 0;
+  // After a mistake's run, the work its code counted as it ran, which its
+  // steps do not tell: a mistake compares and writes as the library's rules
+  // would not.
+  virtual void worked(const mistakes::Work& work) { static_cast<void>(work); }
 
  private:
   friend void observe(long T[], std::size_t n, const Run& run, Observer& observer);

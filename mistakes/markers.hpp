@@ -8,11 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "listing_keys.hpp"
+#include "mistakes.hpp"
 #include "observer.hpp"
 
 namespace mistakes {
@@ -25,6 +28,7 @@ struct Run {
   TrisObserver* observer = nullptr;
   const long* A = nullptr;
   size_t n = 0;
+  Work work;
 };
 
 inline thread_local Run current;
@@ -33,12 +37,61 @@ inline thread_local Run current;
 class RunScope {
  public:
   RunScope(const long A[], size_t n, TrisObserver& observer) noexcept {
-    current = Run{&observer, A, n};
+    current = Run{&observer, A, n, Work{}};
   }
   ~RunScope() { current = Run{}; }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 };
+
+// The work of the current run so far.
+inline Work work() noexcept {
+  return current.work;
+}
+
+// A value as a mistake's code handles it, in the table, in a scratch run or
+// as the key: a long, laid out as one, that counts each comparison of two
+// values and each value stored into the table as the code makes them, so
+// that a mistake's work is what its run did, not what the library's steps
+// would have done. A value copied to a scratch run or to the key is not a
+// write; a value stored into A is, wherever it comes from.
+class Value {
+ public:
+  Value() = default;
+  Value(const Value&) = default;
+  Value& operator=(const Value& other) noexcept {
+    v_ = other.v_;
+    const std::less<const void*> before;
+    if (!before(this, current.A) && before(this, current.A + current.n)) ++current.work.writes;
+    return *this;
+  }
+  ~Value() = default;
+  // The value itself, for the markers that report it.
+  operator long() const noexcept { return v_; }  // NOLINT(*-explicit-*)
+
+  friend bool operator<(const Value& a, const Value& b) noexcept { return compared(a.v_ < b.v_); }
+  friend bool operator<=(const Value& a, const Value& b) noexcept { return compared(a.v_ <= b.v_); }
+  friend bool operator>(const Value& a, const Value& b) noexcept { return compared(a.v_ > b.v_); }
+  friend bool operator>=(const Value& a, const Value& b) noexcept { return compared(a.v_ >= b.v_); }
+  friend bool operator==(const Value& a, const Value& b) noexcept { return compared(a.v_ == b.v_); }
+  friend bool operator!=(const Value& a, const Value& b) noexcept { return compared(a.v_ != b.v_); }
+
+ private:
+  static bool compared(bool answer) noexcept {
+    ++current.work.comparisons;
+    return answer;
+  }
+  long v_;
+};
+static_assert(sizeof(Value) == sizeof(long) && alignof(Value) == alignof(long));
+static_assert(std::is_trivially_default_constructible_v<Value> &&
+                  std::is_trivially_destructible_v<Value>,
+              "a scratch run had from malloc holds values without constructing them");
+
+// The table as the mistake's code sees it: the same memory, as values.
+inline Value* valuesOf(long A[]) noexcept {
+  return reinterpret_cast<Value*>(A);  // NOLINT(*-reinterpret-cast)
+}
 
 inline TrisStep stepOf(TrisStepKind kind) noexcept {
   TrisStep s{};

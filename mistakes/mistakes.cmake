@@ -61,6 +61,14 @@ function(json_lines lines out)
   set(${out} "[${json}]" PARENT_SCOPE)
 endfunction()
 
+# The line of the listing as a mistake's source has it: its values of type
+# long as values of type Value (markers.hpp), which count the work.
+function(counted line out)
+  string(REGEX REPLACE "(^|[^A-Za-z0-9_])long([^A-Za-z0-9_]|$)" "\\1Value\\2" line "${line}")
+  string(REGEX REPLACE "(^|[^A-Za-z0-9_])long([^A-Za-z0-9_]|$)" "\\1Value\\2" line "${line}")
+  set(${out} "${line}" PARENT_SCOPE)
+endfunction()
+
 function(refuse number text)
   message(FATAL_ERROR "${MISTAKES}:${number}: ${text}")
 endfunction()
@@ -142,11 +150,11 @@ function(finish)
 // NOLINTBEGIN
 namespace mistakes::${space} {
 
-void triFusion(long A[], size_t size)${semicolon}
-void sousTriFusion(long A[], size_t first, size_t size)${semicolon}
-void fusion(long A[], size_t first, size_t middle, size_t size)${semicolon}
-void copySousTable(const long mainT[], long underT[], size_t id, size_t size)${semicolon}
-void triInsertion(long A[], size_t n)${semicolon}
+void triFusion(Value A[], size_t size)${semicolon}
+void sousTriFusion(Value A[], size_t first, size_t size)${semicolon}
+void fusion(Value A[], size_t first, size_t middle, size_t size)${semicolon}
+void copySousTable(const Value mainT[], Value underT[], size_t id, size_t size)${semicolon}
+void triInsertion(Value A[], size_t n)${semicolon}
 ")
   math(EXPR after "${found} + ${oldLength}")
   set(k 0)
@@ -156,6 +164,7 @@ void triInsertion(long A[], size_t n)${semicolon}
         if(newLine STREQUAL " ")
           set(newLine "")
         endif()
+        counted("${newLine}" newLine)
         string(APPEND source "${newLine}\n")
       endforeach()
     endif()
@@ -163,6 +172,7 @@ void triInsertion(long A[], size_t n)${semicolon}
       if(line STREQUAL " ")
         set(line "")
       endif()
+      counted("${line}" line)
       string(APPEND source "${line}\n")
     endif()
     math(EXPR k "${k} + 1")
@@ -173,9 +183,10 @@ void triInsertion(long A[], size_t n)${semicolon}
     set(entry "triInsertion")
   endif()
   string(APPEND source "
-void observe(long A[], size_t n, TrisObserver& observer) {
+Work observe(long A[], size_t n, TrisObserver& observer) {
   const RunScope run(A, n, observer)${semicolon}
-  ${entry}(A, n)${semicolon}
+  ${entry}(valuesOf(A), n)${semicolon}
+  return work()${semicolon}
 }
 
 }  // namespace mistakes::${space}
@@ -202,7 +213,7 @@ void observe(long A[], size_t n, TrisObserver& observer) {
     set(insertion false)
   endif()
   string(APPEND declarations
-         "namespace ${space} {\nvoid observe(long A[], size_t n, TrisObserver& observer)${semicolon}\n}\n")
+         "namespace ${space} {\nWork observe(long A[], size_t n, TrisObserver& observer)${semicolon}\n}\n")
   string(APPEND table "    {\"${name}\", ${insertion},\n     ${english},\n     ${french},\n"
                       "     ${line}, ${oldLength}, ${text}, ${space}::observe},\n")
   json_string("${en}" english)

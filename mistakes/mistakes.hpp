@@ -11,6 +11,13 @@
 
 namespace mistakes {
 
+// The work a mistake's run did, counted by its code as it ran: each
+// comparison of two values, each value stored into the table.
+struct Work {
+  std::size_t comparisons = 0;
+  std::size_t writes = 0;
+};
+
 struct Mistake {
   const char* name;  // kebab-case, as tris-explain --mistake takes it
   bool insertion;    // its sort: the insertion sort, or else the merge sort
@@ -19,10 +26,10 @@ struct Mistake {
   std::size_t line;      // the first line of player/listing.cpp it replaces
   std::size_t replaced;  // how many lines it replaces, from that one
   const char* text;      // the lines in their place, markers included
-  // Sorts A[0, n) as the mistake does, reporting each step to observer.
-  // Every step sets A and n. Memory that runs out is thrown as
-  // std::bad_alloc.
-  void (*observe)(long A[], std::size_t n, TrisObserver& observer);
+  // Sorts A[0, n) as the mistake does, reporting each step to observer, and
+  // returns the work it did. Every step sets A and n. Memory that runs out
+  // is thrown as std::bad_alloc.
+  Work (*observe)(long A[], std::size_t n, TrisObserver& observer);
 };
 
 // In the order of mistakes/mistakes.txt.

@@ -129,6 +129,51 @@ TEST(ExplainMistake, EveryFormatSaysItIsNotTheLibrarysSort) {
             std::string::npos);
 }
 
+// The comparisons and writes of a mistake's run are those its code made,
+// worked out here by hand on 3 1 2 by running each mistake's changed line:
+// concatenated compares no heads, swap-down writes twice a swap, where the
+// library's rules read from the steps would say 2 comparisons and 4 writes.
+TEST(ExplainMistake, CountsAreWhatTheMistakesRunDid) {
+  struct Case {
+    const char* name;  // "" for the library's sort
+    const char* sort;
+    const char* counts;
+  };
+  const Case cases[] = {
+      {"", "merge", R"("comparisons":3,"writes":5,)"},
+      {"", "insertion", R"("comparisons":3,"writes":4,)"},
+      {"stable-merge", "merge", R"("comparisons":3,"writes":5,)"},
+      // [1]|[2] and [3]|[1,2] each stop once the right run is used up.
+      {"rest-dropped", "merge", R"("comparisons":3,"writes":3,)"},
+      {"merged-before-sorted", "merge", R"("comparisons":3,"writes":5,)"},
+      {"concatenated", "merge", R"("comparisons":0,"writes":5,)"},
+      {"split-one-off", "merge", R"("comparisons":3,"writes":5,)"},
+      {"right-copied-early", "merge", R"("comparisons":3,"writes":5,)"},
+      // Two swaps of two writes, two keys stored.
+      {"swap-down", "insertion", R"("comparisons":3,"writes":6,)"},
+      {"past-equal-values", "insertion", R"("comparisons":3,"writes":4,)"},
+      {"last-key-skipped", "insertion", R"("comparisons":1,"writes":2,)"},
+      {"compared-with-next", "insertion", R"("comparisons":3,"writes":4,)"},
+  };
+  std::size_t named = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-f", "json", "-s", c.sort};
+    if (*c.name != '\0') {
+      args.insert(args.end(), {"--mistake", c.name});
+      ++named;
+    }
+    args.insert(args.end(), {"3", "1", "2"});
+    const process::Result r = explain(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(std::string(R"("counts":{)") + c.counts), std::string::npos)
+        << lines.back();
+  }
+  EXPECT_EQ(named, mistakes::kMistakeCount);
+}
+
 TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
   const process::Result list = explain({"--mistake", "list"}, {"LC_ALL=C"});
   ASSERT_EQ(list.status, 0);

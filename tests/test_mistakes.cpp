@@ -58,11 +58,15 @@ TEST(Mistakes, EachIsTheListingWithItsLinesChangedAndNothingMore) {
         std::find(listing.begin(), at(m.line - 1), "//== insertion") != at(m.line - 1);
     EXPECT_EQ(inInsertion, m.insertion);
 
-    // The source compiled is the listing with those lines replaced, between
-    // the declarations it needs and the function that runs it.
+    // The source compiled is the listing with those lines replaced, its
+    // values of type long as values that count the work, between the
+    // declarations it needs and the function that runs it.
     std::vector<std::string> changed(listing.begin(), at(m.line - 1));
     changed.insert(changed.end(), replacement.begin(), replacement.end());
     changed.insert(changed.end(), at(m.line - 1 + m.replaced), listing.end());
+    for (std::string& line : changed)
+      for (std::size_t w = line.find("long"); w != std::string::npos; w = line.find("long", w + 1))
+        line.replace(w, 4, "Value");
     std::string space = m.name;
     std::replace(space.begin(), space.end(), '-', '_');
     const std::vector<std::string> source =
@@ -74,9 +78,10 @@ TEST(Mistakes, EachIsTheListingWithItsLinesChangedAndNothingMore) {
     const std::vector<std::string> after(from + static_cast<long>(changed.size()), source.end());
     const std::vector<std::string> ending = {
         "",
-        "void observe(long A[], size_t n, TrisObserver& observer) {",
+        "Work observe(long A[], size_t n, TrisObserver& observer) {",
         "  const RunScope run(A, n, observer);",
-        std::string("  ") + (m.insertion ? "triInsertion" : "triFusion") + "(A, n);",
+        std::string("  ") + (m.insertion ? "triInsertion" : "triFusion") + "(valuesOf(A), n);",
+        "  return work();",
         "}",
         "",
         "}  // namespace mistakes::" + space,

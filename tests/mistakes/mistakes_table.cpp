@@ -7,10 +7,10 @@ namespace mistakes {
 using std::size_t;
 
 namespace quoted_trace {
-void observe(long A[], size_t n, TrisObserver& observer);
+Work observe(long A[], size_t n, TrisObserver& observer);
 }
 namespace blank_kept {
-void observe(long A[], size_t n, TrisObserver& observer);
+Work observe(long A[], size_t n, TrisObserver& observer);
 }
 
 const Mistake kMistakes[] = {
