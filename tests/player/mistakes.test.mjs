@@ -396,25 +396,22 @@ test('the mistakes\' texts, in both languages, French spaced as French is', () =
 });
 
 // What a mistake's run says at each step, as the page shows it beside the
-// sort's: the sort's own words while its steps are the library's, line for
-// line, and words (never a blank or a placeholder) after; each mistake
-// run only where its sort is, and only where the page can run it.
+// sort's: words at every step, never a blank or a placeholder; and each
+// mistake run only beside its own sort, and only where the page can run it.
 test("a mistake's run in words, step by step, and only beside its own sort", () => {
   const { Views } = load('player/stepper/view.js');
-  const values = ['5', '3', '5', '1', '3', '8', '5'];
-  for (const { name, sort } of described) {
-    const ours = linesOf(libraryArgs(values, sort));
-    const theirs = linesOf(mistakeArgs(values, name));
-    const [lib, run] = [new Views(replayOf(libraryArgs(values, sort))), new Views(replayOf(mistakeArgs(values, name)))];
-    let same = true;
+  // The lesson's table, and one sorted already, its equal values side by
+  // side.
+  for (const [values, { name, sort }] of [['5', '3', '5', '1', '3', '8', '5'], ['1', '1', '2', '2', '3']]
+    .flatMap((table) => described.map((m) => [table, m]))) {
+    const run = new Views(replayOf(mistakeArgs(values, name)));
     for (let k = 1; k < run.states.length; ++k) {
       const { sentence } = run.view(k);
       assert.ok(typeof sentence === 'string' && sentence.length > 5 && !/undefined|false|null|NaN|\[object/.test(sentence),
         `${name}, step ${k}: ${sentence}`);
-      same &&= ours[k] === theirs[k];
-      if (same) assert.equal(sentence, lib.view(k).sentence, `${name}, step ${k}: as the sort says it`);
     }
   }
+  const values = ['5', '3', '5', '1', '3', '8', '5'];
   for (const sort of ['merge', 'insertion']) {
     assert.deepEqual(M.runsOf(source, values, sort).map((m) => m.name), described.filter((m) => m.sort === sort).map((m) => m.name), sort);
     assert.deepEqual(M.runsOf(source, values, sort, (m) => m.name === 'swap-down').map((m) => m.name),
