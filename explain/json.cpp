@@ -217,6 +217,13 @@ class JsonLines final : public Observer {
   }
 
   void begin(const char* event) {
+    if (!held_.empty()) {
+      // The comparison its line makes has been made by now.
+      line_.swap(held_);
+      work(mistakes::Work{mistakes::workSoFar().comparisons, heldWrites_});
+      line_ += "}\n";
+      write();
+    }
     line_ = "{\"event\":\"";
     line_ += event;
     line_ += '"';
@@ -240,11 +247,30 @@ class JsonLines final : public Observer {
     appendJsonString(line_, text);
   }
 
+  // A mistake's step ends on the table after it and the work its code has
+  // done by then, "work":{"comparisons":c,"writes":w}. A keyCompared step is
+  // reported before its line compares, so its line is held until the next
+  // step, when its comparison has been counted.
   void end() {
-    if (mistake_ != nullptr && step_ != nullptr && step_->kind != TrisStepKind::MergedInPlace)
-      values(step_->A, step_->n);
+    if (mistake_ != nullptr && step_ != nullptr) {
+      if (step_->kind != TrisStepKind::MergedInPlace) values(step_->A, step_->n);
+      if (step_->kind == TrisStepKind::KeyCompared) {
+        held_.swap(line_);
+        heldWrites_ = mistakes::workSoFar().writes;
+        return;
+      }
+      work(mistakes::workSoFar());
+    }
     line_ += "}\n";
     write();
+  }
+
+  void work(const mistakes::Work& done) {
+    line_ += R"(,"work":{"comparisons":)";
+    appendDecimal(line_, done.comparisons);
+    line_ += R"(,"writes":)";
+    appendDecimal(line_, done.writes);
+    line_ += '}';
   }
 
   void write() {
@@ -257,6 +283,8 @@ class JsonLines final : public Observer {
   const char* mistake_;
   const TrisStep* step_ = nullptr;
   std::string line_;
+  std::string held_;
+  std::size_t heldWrites_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,12 @@
 #include "mistakes.hpp"
 
+#include "markers.hpp"
+
 namespace mistakes {
+
+Work workSoFar() noexcept {
+  return work();
+}
 
 const Mistake* find(std::string_view name) noexcept {
   for (std::size_t k = 0; k < kMistakeCount; ++k) {

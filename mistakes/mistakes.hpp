@@ -18,6 +18,10 @@ struct Work {
   std::size_t writes = 0;
 };
 
+// The work of the mistake's run going on in this thread, so far: for an
+// observer, while it takes a step of that run.
+Work workSoFar() noexcept;
+
 struct Mistake {
   const char* name;  // kebab-case, as tris-explain --mistake takes it
   bool insertion;    // its sort: the insertion sort, or else the merge sort

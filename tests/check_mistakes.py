@@ -21,7 +21,7 @@ LONG_MIN = -(2**63)
 LONG_MAX = 2**63 - 1
 with open(os.environ["TRIS_MISTAKES"], encoding="utf-8") as listed:
     SORT = {m["name"]: m["sort"] for m in json.load(listed)["mistakes"]}
-LABELS = ("mistake", "values")
+LABELS = ("mistake", "values", "work")
 
 
 def steps_of(args):

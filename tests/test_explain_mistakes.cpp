@@ -174,6 +174,51 @@ TEST(ExplainMistake, CountsAreWhatTheMistakesRunDid) {
   EXPECT_EQ(named, mistakes::kMistakeCount);
 }
 
+// The number after "member": in line, or -1.
+long long memberOf(const std::string& line, const std::string& member) {
+  const std::string key = "\"" + member + "\":";
+  const std::size_t at = line.find(key);
+  return at == std::string::npos ? -1 : std::stoll(line.substr(at + key.size()));
+}
+
+// Each step of a mistake's run gives the work its code has done by then,
+// which grows step by step as worked out here from the steps: a key
+// compared makes one comparison, a key moved one write (a swap two), a key
+// stored one, an element merged one write and, but for concatenated, one
+// comparison at most; no other step any. The last step's is the end's.
+TEST(ExplainMistake, EachStepGivesTheWorkSoFar) {
+  for (std::size_t k = 0; k < mistakes::kMistakeCount; ++k) {
+    const std::string name = mistakes::kMistakes[k].name;
+    SCOPED_TRACE(name);
+    const process::Result r = explain(with({"-f", "json", "--mistake", name}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_GE(lines.size(), 3U);
+    long long comparisons = 0;
+    long long writes = 0;
+    for (std::size_t at = 1; at + 1 < lines.size(); ++at) {
+      const std::string& line = lines[at];
+      SCOPED_TRACE(line);
+      const auto is = [&line](const char* event) {
+        return line.find(std::string(R"("event":")") + event + '"') != std::string::npos;
+      };
+      long long compared = 0;
+      long long written = 0;
+      if (is("keyCompared")) compared = 1;
+      if (is("keyMoved")) written = name == "swap-down" ? 2 : 1;
+      if (is("keyStored") || is("elementMerged")) written = 1;
+      const long long now = memberOf(line, "comparisons");
+      if (is("elementMerged") && name != "concatenated" && now == comparisons + 1) compared = 1;
+      comparisons += compared;
+      writes += written;
+      EXPECT_EQ(now, comparisons);
+      EXPECT_EQ(memberOf(line, "writes"), writes);
+    }
+    EXPECT_EQ(memberOf(lines.back(), "comparisons"), comparisons);
+    EXPECT_EQ(memberOf(lines.back(), "writes"), writes);
+  }
+}
+
 TEST(ExplainMistake, TheListNamesEachWithWhatItDoes) {
   const process::Result list = explain({"--mistake", "list"}, {"LC_ALL=C"});
   ASSERT_EQ(list.status, 0);

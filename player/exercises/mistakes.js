@@ -44,8 +44,8 @@ const TrisMistakes = (() => {
   });
 
   // A step as the library reports it, without what only a mistake's run
-  // adds: its name, and the table after the step.
-  const labels = new Set(['mistake', 'values']);
+  // adds: its name, the table after the step and its work so far.
+  const labels = new Set(['mistake', 'values', 'work']);
   const sameStep = (a, b) => {
     const keys = (e) => Object.keys(e).filter((k) => !labels.has(k));
     const ka = keys(a);

@@ -421,6 +421,11 @@ const TrisReplay = (() => {
           this.unfollowed += 1;
           departs(k + 1);
         }
+        // A mistake's run gives its comparisons and writes so far as its code
+        // made them, which its steps do not tell by the library's rules.
+        if (this.mistake && e.work) {
+          state.counts = {...state.counts, comparisons: num(e.work.comparisons), writes: num(e.work.writes)};
+        }
         if (e.event === 'traceLine') this.traceLines.push(e.line);
         this.states.push(state);
       });

@@ -197,7 +197,7 @@ export function departureOf(ours, theirs, values) {
   const tables = statesOf(ours, values).map((s) => s.table.join(' '));
   const lib = ours.slice(1, -1);
   const their = theirs.slice(1, -1);
-  const bare = (e) => JSON.stringify(Object.fromEntries(Object.entries(e).filter(([k]) => k !== 'mistake' && k !== 'values')));
+  const bare = (e) => JSON.stringify(Object.fromEntries(Object.entries(e).filter(([k]) => !['mistake', 'values', 'work'].includes(k))));
   for (let k = 0; k < Math.max(lib.length, their.length); ++k) {
     if (k >= lib.length || k >= their.length) return k + 1;
     if (bare(lib[k]) !== bare(their[k]) || tables[k + 1] !== their[k].values.join(' ')) return k + 1;
