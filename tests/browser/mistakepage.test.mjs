@@ -66,8 +66,9 @@ for (const [name, event] of [['swap-down', 'keyMoved'], ['stable-merge', 'elemen
 
 // Every mistake's page: its title and heading carry the marker, it has no
 // lesson nor exercises (graded by the library's run) and says so, and its
-// last sentence says what the run left, worked out here from its JSON
-// steps: the first two values out of order, the values lost and doubled.
+// last sentence says what the run left and its counts what the run did,
+// worked out here from its JSON steps: the first two values out of order,
+// the values lost and doubled, its comparisons and writes.
 await check('every mistake\'s page says what its run did, under a title that names it', async () => {
   for (const { name } of described) {
     const steps = parseSteps(execFileSync(explain, ['-f', 'json', '--mistake', name, '--', ...values], { encoding: 'utf8' }));
@@ -82,6 +83,28 @@ await check('every mistake\'s page says what its run did, under a title that nam
       assert.equal(await page.getByRole('region', { name: region, exact: true }).count(), 0, `${name}: no ${region}`);
     }
     assert.match(await page.locator('#tris-player > header .mistake-no-lesson').textContent(), /graded by the library’s run/);
+    // The counts shown at the last step, as its run made them, worked out
+    // from its steps: a key compared is one comparison, two heads taken
+    // while both runs have one (but by concatenated, which compares none);
+    // a key moved one write (a swap two), a key stored or an element merged one.
+    let comparisons = 0;
+    let writes = 0;
+    let merge = null;
+    for (const e of steps) {
+      if (e.event === 'mergeStarted') merge = { left: Number(e.middle) - Number(e.first), right: Number(e.size) - Number(e.middle) };
+      if (e.event === 'keyCompared') comparisons += 1;
+      if (e.event === 'keyMoved') writes += name === 'swap-down' ? 2 : 1;
+      if (e.event === 'keyStored') writes += 1;
+      if (e.event === 'elementMerged') {
+        if (name !== 'concatenated' && merge.left > 0 && merge.right > 0) comparisons += 1;
+        merge[e.run] -= 1;
+        writes += 1;
+      }
+    }
+    const counts = await page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#tris-counts li')]
+      .map((e) => [e.firstChild.textContent, Number(e.lastChild.textContent)])));
+    assert.equal(counts.Comparisons, comparisons, `${name}: the comparisons shown`);
+    assert.equal(counts['Writes to A'], writes, `${name}: the writes shown`);
     const sentence = await page.locator('#tris-sentence').textContent();
     const at = table.findIndex((v, k) => k > 0 && BigInt(table[k - 1]) > BigInt(v));
     if (at < 0) {
