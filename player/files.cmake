@@ -16,13 +16,13 @@ set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # After limits.js and listing.js, which the build makes from the limit in
 # explain/limits.hpp and from listing.cpp.
 set(TRIS_PLAYER_MODULES shared/numbers.js stepper/text.js exercises/text.js class/text.js lesson/text.js
-                        shared/text.js shared/link.js stepper/marks.js stepper/replay.js stepper/view.js
-                        stepper/session.js exercises/mistakes.js exercises/exercises.js class/answercode.js
-                        class/classresults.js lesson/lesson.js exercises/tracecheck.js stepper/layout.js
-                        stepper/controls.js stepper/prediction.js stepper/rows.js stepper/room.js
-                        shared/dom.js exercises/review.js class/classset.js exercises/reviewing.js
-                        class/setmaker.js exercises/mistakeview.js lesson/lessonview.js lesson/learn.js
-                        exercises/check.js class/results.js stepper/player.js)
+                        shared/text.js shared/link.js stepper/marks.js stepper/steps.js stepper/replay.js
+                        stepper/view.js stepper/session.js exercises/mistakes.js exercises/exercises.js
+                        class/answercode.js class/classresults.js lesson/lesson.js exercises/tracecheck.js
+                        stepper/layout.js stepper/controls.js stepper/prediction.js stepper/rows.js
+                        stepper/room.js shared/dom.js exercises/review.js class/classset.js
+                        exercises/reviewing.js class/setmaker.js exercises/mistakeview.js lesson/lessonview.js
+                        lesson/learn.js exercises/check.js class/results.js stepper/player.js)
 
 # Adds the rules that make limits.js and listing.js (which holds the
 # mistakes too, from the build's mistakes/mistakes.json: a target that
