@@ -88,7 +88,9 @@ static_assert(std::is_trivially_default_constructible_v<Value> &&
                   std::is_trivially_destructible_v<Value>,
               "a scratch run had from malloc holds values without constructing them");
 
-// The table as the mistake's code sees it: the same memory, as values.
+// The table as the mistake's code sees it: the same memory, as values, so
+// that each step shows the caller's table as the code leaves it. The library
+// of the mistakes is built with -fno-strict-aliasing for this.
 inline Value* valuesOf(long A[]) noexcept {
   return reinterpret_cast<Value*>(A);  // NOLINT(*-reinterpret-cast)
 }
