@@ -402,7 +402,7 @@ test("a mistake's run in words, step by step, and only beside its own sort", () 
   const { Views } = load('player/stepper/view.js');
   // The lesson's table, and one sorted already, its equal values side by
   // side.
-  for (const [values, { name, sort }] of [['5', '3', '5', '1', '3', '8', '5'], ['1', '1', '2', '2', '3']]
+  for (const [values, { name }] of [['5', '3', '5', '1', '3', '8', '5'], ['1', '1', '2', '2', '3']]
     .flatMap((table) => described.map((m) => [table, m]))) {
     const run = new Views(replayOf(mistakeArgs(values, name)));
     for (let k = 1; k < run.states.length; ++k) {
