@@ -17,7 +17,7 @@ set(TRIS_PLAYER_MARKUP ${TRIS_PLAYER_DIR}/player.html)
 # explain/limits.hpp and from listing.cpp.
 set(TRIS_PLAYER_MODULES shared/numbers.js stepper/text.js exercises/text.js class/text.js lesson/text.js
                         shared/text.js shared/link.js stepper/marks.js stepper/steps.js stepper/replay.js
-                        stepper/view.js stepper/session.js exercises/mistakes.js exercises/exercises.js
+                        stepper/view.js stepper/session.js exercises/mistakes.js exercises/kinds.js exercises/exercises.js
                         class/answercode.js class/classresults.js lesson/lesson.js exercises/tracecheck.js
                         stepper/layout.js stepper/controls.js stepper/prediction.js stepper/rows.js
                         stepper/room.js shared/dom.js exercises/review.js class/classset.js

@@ -45,7 +45,7 @@ const TrisAnswerCode = (() => {
   const longest = 1000;
   const groupSize = 10;
 
-  // Each kind's id is its place here, as its descriptor in exercises.js
+  // Each kind's id is its place here, as its descriptor in kinds.js
   // gives it ('mixed' 0), which never changes: the codes of a kind added
   // later, and of those before it, stay as they are.
   const {kindIds} = TrisExercises;
